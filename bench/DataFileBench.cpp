@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/DateTimeValue.h"
+#include "base/DateTimeValue.h"
 #include "data/DataFileParser.h"
 #include "data/DataFileWriter.h"
 #include "graph/ExcelExport.h"

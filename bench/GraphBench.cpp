@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-#include "app/UserPrompt.h"
+#include "base/UserPrompt.h"
 #include "graph/GraphWindow.h"
 
 namespace {

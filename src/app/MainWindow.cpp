@@ -37,11 +37,11 @@
 #include <QVBoxLayout>
 
 #include "app/AboutDialog.h"
-#include "app/FileChooserDialog.h"
-#include "app/Logging.h"
+#include "base/FileChooserDialog.h"
+#include "base/Logging.h"
 #include "app/MainWindowRules.h"
 #include "app/PrgSettingsDialog.h"
-#include "app/Clock.h"
+#include "base/Clock.h"
 #include "data/DataFileLoader.h"
 #include "data/DataTableWidget.h"
 #include "graph/GraphLines.h"
@@ -1021,9 +1021,9 @@ ProgramSettings MainWindow::collectSettings() const {
   s.width = g.width();
   s.channel = findChild<QSpinBox*>(QStringLiteral("JvSpinEditRfChannel"))->value();
   s.dataBlockSize = findChild<QSlider*>(QStringLiteral("TrackBarDataBlockSize"))->value();
-  for (int g = 0; g < 3; ++g) {
-    s.power[g] = findChild<QButtonGroup*>(QStringLiteral("RadioGrPower%1Items").arg(g + 1))->checkedId();
-    s.attempt[g] = findChild<QCheckBox*>(QStringLiteral("CheckBoxAttempt%1").arg(g + 1))->isChecked();
+  for (int i = 0; i < 3; ++i) {
+    s.power[i] = findChild<QButtonGroup*>(QStringLiteral("RadioGrPower%1Items").arg(i + 1))->checkedId();
+    s.attempt[i] = findChild<QCheckBox*>(QStringLiteral("CheckBoxAttempt%1").arg(i + 1))->isChecked();
   }
   s.rfMaxLimit = rfTable_->maxLimit();
   s.rfMinLimit = rfTable_->minLimit();

@@ -6,14 +6,14 @@
 
 #include <memory>
 
-#include "app/MessageBoxPrompt.h"
+#include "base/MessageBoxPrompt.h"
 #include "app/ProgramPaths.h"
 #include "app/ProgramSettings.h"
 #include "data/DataFileHost.h"
 #include "data/DataFileSaveCommands.h"
 #include "data/MeasurementBook.h"
 #include "graph/ExcelExport.h"
-#include "radio/RfLogger.h"
+#include "data/RfLogger.h"
 #include "radio/RfLoggerListHost.h"
 #include "radio/RfLoggerRows.h"
 #include "usb/UsbHost.h"

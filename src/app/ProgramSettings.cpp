@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/IniFile.h"
-#include "app/UserPrompt.h"
+#include "base/IniFile.h"
+#include "base/UserPrompt.h"
 
 namespace {
 const QString kMain = QStringLiteral("Main");

@@ -6,7 +6,7 @@
 #include <csignal>
 #include <cstdio>
 
-#include "app/Clock.h"
+#include "base/Clock.h"
 #include "cli/CliCommand.h"
 #include "sim/RadioSimulator.h"
 

@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/Clock.h"
-#include "app/StringFunc.h"
-#include "app/UserPrompt.h"
+#include "base/Clock.h"
+#include "base/StringFunc.h"
+#include "base/UserPrompt.h"
 #include "cli/CliCommand.h"
 #include "data/MeasurementSet.h"
-#include "radio/RfLogger.h"
+#include "data/RfLogger.h"
 #include "sim/UsbLoggerSimulator.h"
 #include "usb/HidDataModule.h"
 #include "usb/HidapiBackend.h"

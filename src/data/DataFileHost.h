@@ -2,7 +2,7 @@
 
 #include "data/MeasurementSet.h"
 #include "data/UsbFileHeader.h"
-#include "radio/RfLogger.h"
+#include "data/RfLogger.h"
 
 /// What opening a data file does to the main window. Implemented by the main window; tests
 /// use a recording fake. Every call is on the user-interface thread.

@@ -2,10 +2,10 @@
 
 #include <QFile>
 
-#include "app/Clock.h"
-#include "app/FileChooser.h"
-#include "app/RegionalSettings.h"
-#include "app/UserPrompt.h"
+#include "base/Clock.h"
+#include "base/FileChooser.h"
+#include "base/RegionalSettings.h"
+#include "base/UserPrompt.h"
 #include "data/DataFileHost.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <limits>
 #include <optional>
 
-#include "app/Cp1251.h"
-#include "data/Crc8.h"
+#include "base/Cp1251.h"
+#include "base/Crc8.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "data/MeasurementSet.h"
 #include "data/UsbFileHeader.h"
-#include "radio/RfLogger.h"
+#include "data/RfLogger.h"
 
 /// Everything one reading of a data file yields. Reading never changes program state; the
 /// caller decides what to apply (DataFileLoader does it for the main window).

@@ -2,8 +2,8 @@
 
 #include <QFileInfo>
 
-#include "app/FileChooser.h"
-#include "app/UserPrompt.h"
+#include "base/FileChooser.h"
+#include "base/UserPrompt.h"
 #include "data/ChangeFileExt.h"
 #include "data/DataFileWriter.h"
 

@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "data/MeasurementSet.h"
-#include "radio/RfLogger.h"
+#include "data/RfLogger.h"
 
 class Clock;
 class FileChooser;

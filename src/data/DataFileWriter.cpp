@@ -9,11 +9,11 @@
 #include <cmath>
 #include <functional>
 
-#include "app/Clock.h"
-#include "app/Cp1251.h"
-#include "app/DateTimeValue.h"
-#include "app/UserPrompt.h"
-#include "data/Crc8.h"
+#include "base/Clock.h"
+#include "base/Cp1251.h"
+#include "base/DateTimeValue.h"
+#include "base/UserPrompt.h"
+#include "base/Crc8.h"
 #include "data/DayCount.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "data/MeasurementSet.h"
-#include "radio/RfLogger.h"
+#include "data/RfLogger.h"
 
 class Clock;
 class QIODevice;

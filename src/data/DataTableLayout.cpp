@@ -2,7 +2,7 @@
 
 #include <QDateTime>
 
-#include "app/DateTimeValue.h"
+#include "base/DateTimeValue.h"
 #include "data/MeasurementSet.h"
 
 void DataTableLayout::Build(const TMeasurementSet* set, int loggerIndex, DataTableView view, bool dateLineBreak) {

@@ -2,8 +2,8 @@
 
 #include <QDateTime>
 
-#include "app/DateTimeValue.h"
-#include "app/UserPrompt.h"
+#include "base/DateTimeValue.h"
+#include "base/UserPrompt.h"
 
 bool MeasurementBook::FreeAllDynamicVariable(bool askUser, bool destroy, UserPrompt& prompt, MeasurementBookView& view) {
   view.addMemo1Line(DateTimeValue::traceStamp(QDateTime::currentDateTime()) +

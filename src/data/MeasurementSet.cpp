@@ -1,6 +1,6 @@
 #include "data/MeasurementSet.h"
 
-#include "app/Rounding.h"
+#include "base/Rounding.h"
 
 int TMeasurementSet::tkCount(int logger) const {
   return logger >= 0 && logger < loggerCount() ? static_cast<int>(TkSn[logger].size()) : 0;

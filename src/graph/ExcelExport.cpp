@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/Clock.h"
-#include "app/FileChooser.h"
-#include "app/RegionalSettings.h"
-#include "app/UserPrompt.h"
+#include "base/Clock.h"
+#include "base/FileChooser.h"
+#include "base/RegionalSettings.h"
+#include "base/UserPrompt.h"
 #include "data/ChangeFileExt.h"
 #include "data/DayCount.h"
 #include "graph/XlsWriter.h"
-#include "radio/RfLogger.h"
+#include "data/RfLogger.h"
 
 ExcelExport::ExcelExport(FileChooser& chooser, UserPrompt& prompt, XlsExportView& view, const Clock& clock)
     : chooser_(chooser), prompt_(prompt), view_(view), clock_(clock) {}

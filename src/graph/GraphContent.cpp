@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/DateTimeValue.h"
+#include "base/DateTimeValue.h"
 #include "graph/GraphLine.h"
 
 GraphContent::GraphContent(const Clock& clock, QObject* parent) : QObject(parent), clock_(clock) {}

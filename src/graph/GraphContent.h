@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/Clock.h"
+#include "base/Clock.h"
 #include "graph/GraphScales.h"
 
 class TGraphLine;

@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-#include "app/DateTimeValue.h"
+#include "base/DateTimeValue.h"
 #include "graph/GraphContent.h"
 
 namespace {

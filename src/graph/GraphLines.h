@@ -8,7 +8,7 @@
 
 #include "data/MeasurementSet.h"
 #include "graph/GraphLine.h"
-#include "radio/RfLogger.h"
+#include "data/RfLogger.h"
 
 class GraphContent;
 

@@ -1,8 +1,8 @@
 #include "graph/GraphReadout.h"
 
-#include "app/DateTimeValue.h"
-#include "app/RegionalSettings.h"
-#include "app/Rounding.h"
+#include "base/DateTimeValue.h"
+#include "base/RegionalSettings.h"
+#include "base/Rounding.h"
 
 GraphReadout PointerReadout(GraphKind kind, double x, double y, const QString& suffix, const QLocale& locale) {
   GraphReadout r;

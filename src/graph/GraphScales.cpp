@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Rounding.h"
+#include "base/Rounding.h"
 
 void GraphExtents::widen(const GraphExtents& o) {
   minX = std::min(minX, o.minX);

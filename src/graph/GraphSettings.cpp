@@ -1,6 +1,6 @@
 #include "graph/GraphSettings.h"
 
-#include "app/IniFile.h"
+#include "base/IniFile.h"
 
 namespace {
 

@@ -28,9 +28,9 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "app/DateTimeValue.h"
-#include "app/IniFile.h"
-#include "app/UserPrompt.h"
+#include "base/DateTimeValue.h"
+#include "base/IniFile.h"
+#include "base/UserPrompt.h"
 #include "graph/GraphReadout.h"
 
 namespace {
@@ -525,14 +525,14 @@ QWidget* TFormGraphic::buildPanel() {
     limits_.enabled = on;
     syncAxes();
   });
-  connect(maxButton_, &QToolButton::clicked, this, [this](bool down) {
-    if (down)
+  connect(maxButton_, &QToolButton::clicked, this, [this](bool pressed) {
+    if (pressed)
       pressLimitButton(true);
     else
       releaseLimitButton(true);
   });
-  connect(minButton_, &QToolButton::clicked, this, [this](bool down) {
-    if (down)
+  connect(minButton_, &QToolButton::clicked, this, [this](bool pressed) {
+    if (pressed)
       pressLimitButton(false);
     else
       releaseLimitButton(false);

@@ -9,7 +9,7 @@
 #include <optional>
 #include <unordered_map>
 
-#include "app/Clock.h"
+#include "base/Clock.h"
 #include "graph/GraphContent.h"
 #include "graph/GraphLines.h"
 #include "graph/GraphSettings.h"

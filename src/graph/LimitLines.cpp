@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "app/Rounding.h"
+#include "base/Rounding.h"
 
 QString LimitLines::LimitText(double value, const QString& suffix, const QLocale& locale) {
   const double rounded = static_cast<double>(RoundHalfEven(value * 100)) / 100;

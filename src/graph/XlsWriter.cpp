@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/Cp1251.h"
+#include "base/Cp1251.h"
 #include "data/ChangeFileExt.h"
 
 namespace {

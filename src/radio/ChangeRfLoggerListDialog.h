@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "radio/RfLogger.h"
+#include "data/RfLogger.h"
 #include "radio/RfLoggerListEditor.h"
 
 class QPushButton;

@@ -4,8 +4,8 @@
 
 #include <cerrno>
 
-#include "app/Clock.h"
-#include "app/Logging.h"
+#include "base/Clock.h"
+#include "base/Logging.h"
 #include "radio/LoggerCommand.h"
 
 namespace {

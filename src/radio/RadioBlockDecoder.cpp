@@ -1,7 +1,7 @@
 #include "radio/RadioBlockDecoder.h"
 
-#include "app/DateTimeValue.h"
-#include "data/Crc8.h"
+#include "base/DateTimeValue.h"
+#include "base/Crc8.h"
 #include "radio/LoggerCommand.h"
 
 namespace {

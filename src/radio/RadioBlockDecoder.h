@@ -10,7 +10,7 @@
 
 #include "data/MeasurementSet.h"
 #include "radio/RadioPacketAssembler.h"
-#include "radio/RfLogger.h"
+#include "data/RfLogger.h"
 
 /// A decoded header block. Offsets below are from the start of the block; L is the
 /// identifier length, n the sensor count, M = L + 6 + 2n. The block is exactly

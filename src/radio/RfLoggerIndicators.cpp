@@ -1,7 +1,7 @@
 #include "radio/RfLoggerIndicators.h"
 
-#include "app/Rounding.h"
-#include "radio/RfLogger.h"
+#include "base/Rounding.h"
+#include "data/RfLogger.h"
 
 namespace {
 // Voltages arrive as hundredths; the tolerance keeps a voltage that equals a step boundary

@@ -1,6 +1,6 @@
 #include "radio/RfLoggerListCommands.h"
 
-#include "app/UserPrompt.h"
+#include "base/UserPrompt.h"
 #include "radio/RfLoggerListFile.h"
 #include "radio/RfLoggerListHost.h"
 #include "radio/RfLoggerRows.h"

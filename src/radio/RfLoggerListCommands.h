@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "app/FileChooser.h"
+#include "base/FileChooser.h"
 
 class RfLoggerListHost;
 class RfLoggerRows;

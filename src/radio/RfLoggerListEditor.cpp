@@ -1,6 +1,6 @@
 #include "radio/RfLoggerListEditor.h"
 
-#include "app/UserPrompt.h"
+#include "base/UserPrompt.h"
 
 QStringList RfLoggerListEditor::ModelChoices() {
   return {QStringLiteral("ТКЛ-2-RM"), QStringLiteral("ТКЛ-1/100 РМ")};

@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "radio/RfLogger.h"
+#include "data/RfLogger.h"
 
 class UserPrompt;
 

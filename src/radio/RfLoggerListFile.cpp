@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include "app/Cp1251.h"
+#include "base/Cp1251.h"
 
 namespace {
 bool isBlankOrControl(QChar c) { return c.unicode() <= 0x20; }

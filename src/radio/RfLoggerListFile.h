@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "radio/RfLogger.h"
+#include "data/RfLogger.h"
 
 /// Logger list files (*.lst): one LoggerId per line in list order, CR LF line ends,
 /// Windows-1251, nothing else. Reading accepts only well-formed identifiers of models 121 to

@@ -1,7 +1,7 @@
 #include "radio/RfLoggerRows.h"
 
-#include "app/Clock.h"
-#include "app/DateTimeValue.h"
+#include "base/Clock.h"
+#include "base/DateTimeValue.h"
 #include "data/MeasurementSet.h"
 
 RfLoggerRows::RfLoggerRows(TRfLoggerArray& list, QObject* parent) : QObject(parent), list_(list) {}

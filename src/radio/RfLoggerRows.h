@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "radio/RfLogger.h"
+#include "data/RfLogger.h"
 #include "radio/RfLoggerIndicators.h"
 
 class Clock;

@@ -1,8 +1,8 @@
 #include "radio/ThreadLog.h"
 
-#include "app/Clock.h"
-#include "app/DateTimeValue.h"
-#include "app/Logging.h"
+#include "base/Clock.h"
+#include "base/DateTimeValue.h"
+#include "base/Logging.h"
 
 ThreadLog::ThreadLog(const Clock& clock, QString fileName) : clock_(clock), fileName_(std::move(fileName)) {}
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "app/Clock.h"
-#include "radio/RfLogger.h"
+#include "base/Clock.h"
+#include "data/RfLogger.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "data/Crc8.h"
+#include "base/Crc8.h"
 
 namespace {
 void put16(QByteArray& out, uint16_t v) {

@@ -10,7 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "app/Clock.h"
+#include "base/Clock.h"
 
 namespace {
 // A command not completed within this silence is dropped, as a modem drops a frame.

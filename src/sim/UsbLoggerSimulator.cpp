@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "app/Clock.h"
-#include "app/Cp1251.h"
-#include "data/Crc8.h"
+#include "base/Clock.h"
+#include "base/Cp1251.h"
+#include "base/Crc8.h"
 #include "usb/UsbCommands.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "app/Clock.h"
-#include "app/Cp1251.h"
-#include "app/DateTimeValue.h"
-#include "app/Logging.h"
+#include "base/Clock.h"
+#include "base/Cp1251.h"
+#include "base/DateTimeValue.h"
+#include "base/Logging.h"
 #include "usb/UsbCommands.h"
 #include "usb/UsbViewInterface.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/Cp1251.h"
-#include "app/UserPrompt.h"
-#include "data/Crc8.h"
+#include "base/Cp1251.h"
+#include "base/UserPrompt.h"
+#include "base/Crc8.h"
 #include "data/MeasurementSet.h"
 #include "usb/UsbCommands.h"
 #include "usb/UsbErrorCodeText.h"

@@ -1,9 +1,9 @@
 #include "usb/UsbConnectionController.h"
 
-#include "app/Clock.h"
-#include "app/DateTimeValue.h"
-#include "app/Logging.h"
-#include "app/UserPrompt.h"
+#include "base/Clock.h"
+#include "base/DateTimeValue.h"
+#include "base/Logging.h"
+#include "base/UserPrompt.h"
 #include "usb/HidDataModule.h"
 #include "usb/LoggerHidDevice.h"
 #include "usb/UsbAnswerDecoder.h"

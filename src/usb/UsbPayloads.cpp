@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/Cp1251.h"
-#include "app/DateTimeValue.h"
+#include "base/Cp1251.h"
+#include "base/DateTimeValue.h"
 
 const UsbPayloads::TextField UsbPayloads::kGsmFields[10] = {{0, 20},   {20, 8},   {28, 8},   {36, 64},  {100, 8},
                                                             {108, 64}, {172, 64}, {236, 64}, {300, 64}, {364, 64}};

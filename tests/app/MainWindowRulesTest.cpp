@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
 #include "app/MainWindowRules.h"
 
 using namespace MainWindowRules;

@@ -17,10 +17,11 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "app/FileChooser.h"
-#include "app/IniFile.h"
-#include "app/Logging.h"
+#include "base/FileChooser.h"
+#include "base/IniFile.h"
+#include "base/Logging.h"
 #include "app/MainWindow.h"
+#include "ScriptedFileChooser.h"
 
 namespace {
 // Folders inside a temporary directory, so the window never touches the machine's own.

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "app/IniFile.h"
+#include "base/IniFile.h"
 #include "app/ProgramPaths.h"
 #include "app/ProgramSettings.h"
 

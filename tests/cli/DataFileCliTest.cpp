@@ -151,7 +151,7 @@ TEST_F(DataFileCliTest, ExportXlsWritesTheSameWorkbookAsTheProgram) {
   const auto withoutDates = [](const QByteArray& book) {
     QStringList records = describeAll(book);
     const qsizetype all = records.size();
-    records.removeIf([](const QString& r) { return r.startsWith("LABEL 5,") && r != "LABEL 5,1 Data, vremya:"; });
+    records.removeIf([](const QString& record) { return record.startsWith("LABEL 5,") && record != "LABEL 5,1 Data, vremya:"; });
     EXPECT_EQ(all - records.size(), 5);
     return records;
   };

@@ -2,6 +2,8 @@
 
 #include <QProcess>
 
+#include "TestSupport.h"
+
 namespace {
 
 struct CliRun {

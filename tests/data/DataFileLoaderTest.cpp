@@ -5,11 +5,12 @@
 
 #include "DataFileSamples.h"
 #include "TestSupport.h"
-#include "app/Clock.h"
-#include "app/FileChooser.h"
+#include "base/Clock.h"
+#include "base/FileChooser.h"
 #include "data/DataFileHost.h"
 #include "data/DataFileLoader.h"
 #include "data/DataFileWriter.h"
+#include "ScriptedFileChooser.h"
 
 using ::testing::ElementsAre;
 

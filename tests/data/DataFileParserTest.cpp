@@ -4,7 +4,7 @@
 
 #include "DataFileSamples.h"
 #include "TestSupport.h"
-#include "app/Cp1251.h"
+#include "base/Cp1251.h"
 #include "data/DataFileParser.h"
 #include "data/DataFileWriter.h"
 

@@ -4,9 +4,9 @@
 
 #include <QDateTime>
 
-#include "app/DateTimeValue.h"
+#include "base/DateTimeValue.h"
 #include "data/MeasurementSet.h"
-#include "radio/RfLogger.h"
+#include "data/RfLogger.h"
 
 namespace samples {
 

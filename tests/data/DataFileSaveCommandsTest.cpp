@@ -6,9 +6,10 @@
 
 #include "DataFileSamples.h"
 #include "TestSupport.h"
-#include "app/Clock.h"
-#include "app/FileChooser.h"
+#include "base/Clock.h"
+#include "base/FileChooser.h"
 #include "data/DataFileSaveCommands.h"
+#include "ScriptedFileChooser.h"
 
 using ::testing::ElementsAre;
 

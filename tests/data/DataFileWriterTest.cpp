@@ -9,8 +9,8 @@
 
 #include "DataFileSamples.h"
 #include "TestSupport.h"
-#include "app/Clock.h"
-#include "app/Cp1251.h"
+#include "base/Clock.h"
+#include "base/Cp1251.h"
 #include "data/DataFileWriter.h"
 
 using ::testing::ElementsAre;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/DateTimeValue.h"
+#include "TestSupport.h"
+#include "base/DateTimeValue.h"
 #include "data/DataTableLayout.h"
 #include "data/MeasurementSet.h"
 

@@ -8,7 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/DateTimeValue.h"
+#include "base/DateTimeValue.h"
 #include "data/DataTableModel.h"
 #include "data/DataTableWidget.h"
 #include "data/MeasurementSet.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/Clock.h"
+#include "base/Clock.h"
 #include "radio/RadioBlockDecoder.h"
 #include "radio/RadioPacketAssembler.h"
 #include "sim/RadioModemEngine.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/UserPrompt.h"
+#include "base/UserPrompt.h"
 #include "data/MeasurementSet.h"
 #include "usb/UsbAnswerDecoder.h"
 

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/Clock.h"
-#include "app/DateTimeValue.h"
+#include "TestSupport.h"
+#include "base/Clock.h"
+#include "base/DateTimeValue.h"
 #include "graph/GraphContent.h"
 #include "graph/GraphLines.h"
 

@@ -2,7 +2,8 @@
 
 #include <QLocale>
 
-#include "app/DateTimeValue.h"
+#include "TestSupport.h"
+#include "base/DateTimeValue.h"
 #include "graph/GraphScales.h"
 
 namespace {

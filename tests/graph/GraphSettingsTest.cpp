@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/IniFile.h"
+#include "TestSupport.h"
+#include "base/IniFile.h"
 #include "graph/GraphSettings.h"
 
 TEST(GraphSettings, MissingSectionGivesTheDefaultsAndTheCurrentGeometry) {

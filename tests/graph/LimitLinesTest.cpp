@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
 #include "graph/GraphReadout.h"
 #include "graph/LimitLines.h"
 

@@ -9,10 +9,11 @@
 #include "../data/DataFileSamples.h"
 #include "TestSupport.h"
 #include "XlsRecords.h"
-#include "app/Clock.h"
-#include "app/FileChooser.h"
+#include "base/Clock.h"
+#include "base/FileChooser.h"
 #include "graph/ExcelExport.h"
 #include "graph/XlsWriter.h"
+#include "ScriptedFileChooser.h"
 
 using ::testing::ElementsAre;
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/Cp1251.h"
+#include "base/Cp1251.h"
 
 struct XlsRecord {
   uint16_t number = 0;

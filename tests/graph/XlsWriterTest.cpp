@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "TestSupport.h"
 #include "XlsRecords.h"
 #include "graph/XlsWriter.h"
 

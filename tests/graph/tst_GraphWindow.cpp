@@ -12,9 +12,9 @@
 
 #include <cmath>
 
-#include "app/DateTimeValue.h"
-#include "app/IniFile.h"
-#include "app/UserPrompt.h"
+#include "base/DateTimeValue.h"
+#include "base/IniFile.h"
+#include "base/UserPrompt.h"
 #include "graph/GraphWindow.h"
 
 namespace {

@@ -6,7 +6,8 @@
 
 #include <cerrno>
 
-#include "app/Clock.h"
+#include "TestSupport.h"
+#include "base/Clock.h"
 #include "radio/CommThread.h"
 #include "radio/ThreadLog.h"
 #include "sim/RadioModemEngine.h"

@@ -3,8 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/DateTimeValue.h"
-#include "data/Crc8.h"
+#include "TestSupport.h"
+#include "base/DateTimeValue.h"
+#include "base/Crc8.h"
 #include "radio/LoggerCommand.h"
 #include "radio/RadioBlockDecoder.h"
 

@@ -10,8 +10,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include "app/Clock.h"
-#include "app/DateTimeValue.h"
+#include "TestSupport.h"
+#include "base/Clock.h"
+#include "base/DateTimeValue.h"
 #include "radio/CommThread.h"
 #include "radio/LoggerCommand.h"
 #include "radio/RadioBlockDecoder.h"

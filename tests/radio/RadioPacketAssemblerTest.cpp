@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
 #include "radio/RadioPacketAssembler.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "radio/RfLogger.h"
+#include "TestSupport.h"
+#include "data/RfLogger.h"
 #include "radio/RfLoggerIndicators.h"
 
 namespace {

@@ -4,12 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "app/FileChooser.h"
+#include "base/FileChooser.h"
 #include "data/MeasurementSet.h"
 #include "radio/RfLoggerListCommands.h"
 #include "radio/RfLoggerListEditor.h"
 #include "radio/RfLoggerListHost.h"
 #include "radio/RfLoggerRows.h"
+#include "ScriptedFileChooser.h"
 
 TEST(RfLoggerListEditor, AddBuildsIdentifierAndRefusesDuplicates) {
   TRfLoggerArray list;

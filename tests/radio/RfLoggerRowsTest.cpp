@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Clock.h"
-#include "app/DateTimeValue.h"
+#include "TestSupport.h"
+#include "base/Clock.h"
+#include "base/DateTimeValue.h"
 #include "data/MeasurementSet.h"
 #include "radio/RfLoggerRows.h"
 

@@ -2,7 +2,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "app/UserPrompt.h"
+#include "base/UserPrompt.h"
 #include "data/MeasurementSet.h"
 #include "radio/AddRfLoggerDialog.h"
 #include "radio/ChangeRfLoggerListDialog.h"

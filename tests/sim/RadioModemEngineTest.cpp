@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/Clock.h"
+#include "TestSupport.h"
+#include "base/Clock.h"
 #include "radio/LoggerCommand.h"
 #include "radio/RadioBlockDecoder.h"
 #include "radio/RadioPacketAssembler.h"

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Clock.h"
+#include "TestSupport.h"
+#include "base/Clock.h"
 #include "radio/CommThread.h"
 #include "radio/TermiosSerialPort.h"
 

@@ -7,7 +7,7 @@
 
 #include "../usb/UsbTestDoubles.h"
 #include "TestSupport.h"
-#include "app/Clock.h"
+#include "base/Clock.h"
 #include "sim/UsbLoggerSimulator.h"
 #include "usb/HidDataModule.h"
 #include "usb/UsbAnswerDecoder.h"

@@ -6,7 +6,8 @@
 #include <deque>
 #include <vector>
 
-#include "app/UserPrompt.h"
+#include "QtPrinters.h"
+#include "base/UserPrompt.h"
 
 /// A UserPrompt that records every box and answers questions from a script (Yes when the
 /// script runs dry, unless told otherwise).

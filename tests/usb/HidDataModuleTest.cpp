@@ -4,7 +4,7 @@
 #include <QSignalSpy>
 
 #include "UsbTestDoubles.h"
-#include "app/Clock.h"
+#include "base/Clock.h"
 #include "usb/HidDataModule.h"
 #include "usb/UsbCommands.h"
 

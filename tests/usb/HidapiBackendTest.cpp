@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
 #include "usb/HidReportDescriptor.h"
 #include "usb/HidapiBackend.h"
 #include "usb/UsbCommands.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
 #include "usb/UsbActionTable.h"
 #include "usb/UsbState.h"
 

@@ -4,7 +4,7 @@
 
 #include "TestSupport.h"
 #include "UsbTestDoubles.h"
-#include "data/Crc8.h"
+#include "base/Crc8.h"
 #include "data/MeasurementSet.h"
 #include "sim/UsbLoggerSimulator.h"
 #include "usb/UsbAnswerDecoder.h"

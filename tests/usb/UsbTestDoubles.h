@@ -5,16 +5,10 @@
 #include <map>
 #include <ostream>
 
+#include "TestSupport.h"
 #include "usb/SimulatedHidBackend.h"
 #include "usb/UsbHost.h"
 #include "usb/UsbViewInterface.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) {
-  *os << '{';
-  for (const QString& s : l) *os << "\n  \"" << s.toStdString() << '"';
-  *os << '}';
-}
 
 /// Records what the USB link shows.
 class RecordingUsbView : public UsbViewInterface {

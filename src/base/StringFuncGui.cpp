@@ -1,4 +1,4 @@
-#include "app/StringFuncGui.h"
+#include "base/StringFuncGui.h"
 
 #include <QGroupBox>
 

@@ -1,12 +1,12 @@
-#include "app/IniFile.h"
+#include "base/IniFile.h"
 
 #include <QFile>
 #include <QSaveFile>
 
 #include <cmath>
 
-#include "app/Cp1251.h"
-#include "app/RegionalSettings.h"
+#include "base/Cp1251.h"
+#include "base/RegionalSettings.h"
 
 namespace {
 bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }

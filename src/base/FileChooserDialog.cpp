@@ -1,4 +1,4 @@
-#include "app/FileChooserDialog.h"
+#include "base/FileChooserDialog.h"
 
 #include <QDir>
 #include <QFileDialog>

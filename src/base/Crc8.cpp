@@ -1,4 +1,4 @@
-#include "data/Crc8.h"
+#include "base/Crc8.h"
 
 #include <array>
 

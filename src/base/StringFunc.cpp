@@ -1,4 +1,4 @@
-#include "app/StringFunc.h"
+#include "base/StringFunc.h"
 
 QString PadString(const QString& s, QChar fill, int width, bool atLeft) {
   if (s.size() >= width) return s;

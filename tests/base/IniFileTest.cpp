@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/Cp1251.h"
-#include "app/IniFile.h"
+#include "TestSupport.h"
+#include "base/Cp1251.h"
+#include "base/IniFile.h"
 
 TEST(IniFile, KeepsNamesOrderAndRawValuesThroughARoundTrip) {
   const QByteArray original =

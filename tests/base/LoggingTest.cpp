@@ -1,15 +1,11 @@
-#include <QCheckBox>
 #include <QFile>
-#include <QGroupBox>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "app/Logging.h"
-#include "app/StringFuncGui.h"
+#include "base/Logging.h"
 
 TEST(Logging, LinesAreStampedAppendedAndHexDumped) {
   QTemporaryDir dir;
@@ -39,17 +35,4 @@ TEST(Logging, Bin2charRejectsValuesAboveFifteen) {
   ASSERT_EQ(prompt.boxes().size(), 1u);
   EXPECT_EQ(prompt.boxes()[0].kind, UserPrompt::Kind::Plain);
   EXPECT_EQ(prompt.boxes()[0].text, "В данных (bin2char) обнаружены недопустимые значения!");
-}
-
-TEST(EnableGroupBoxes, ReachesDirectChildrenOnly) {
-  QGroupBox outer, inner(&outer);
-  QCheckBox direct(&outer), nested(&inner);
-  EnableGroupBoxes({&inner}, false);
-  EnableGroupBoxes({&outer}, false);
-  EnableGroupBoxes({&outer}, true);
-  EXPECT_TRUE(outer.isEnabled());
-  EXPECT_TRUE(direct.isEnabled());
-  EXPECT_TRUE(inner.isEnabled());
-  // The nested control keeps its own switch, off since the inner box was disabled.
-  EXPECT_FALSE(nested.isEnabled());
 }

@@ -1,4 +1,4 @@
-#include "app/DateTimeValue.h"
+#include "base/DateTimeValue.h"
 
 #include <cmath>
 

@@ -3,7 +3,8 @@
 #include <random>
 #include <vector>
 
-#include "data/Crc8.h"
+#include "TestSupport.h"
+#include "base/Crc8.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "radio/RfLogger.h"
+#include "data/RfLogger.h"
 
 namespace {
 int digitsAt(const QString& id, int from, int count) {

@@ -1,4 +1,4 @@
-#include "app/MessageBoxPrompt.h"
+#include "base/MessageBoxPrompt.h"
 
 #include <QMessageBox>
 

@@ -1,4 +1,4 @@
-#include "app/Logging.h"
+#include "base/Logging.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -8,8 +8,8 @@
 
 #include <atomic>
 
-#include "app/DateTimeValue.h"
-#include "app/UserPrompt.h"
+#include "base/DateTimeValue.h"
+#include "base/UserPrompt.h"
 
 namespace {
 std::atomic<bool> g_loggingOn{false};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/StringFunc.h"
+#include "TestSupport.h"
+#include "base/StringFunc.h"
 
 TEST(GroupThousands, GroupsFromTheRight) {
   const struct {

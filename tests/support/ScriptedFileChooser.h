@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QStringList>
+
+#include "base/FileChooser.h"
+
+/// FileChooser for tests and scripted runs: returns queued answers in order, then empty.
+class ScriptedFileChooser : public FileChooser {
+ public:
+  void answer(const QString& path) { answers_.append(path); }
+  QString openFileName(const Request& request) override { return take(request); }
+  QString saveFileName(const Request& request) override { return take(request); }
+  const Request& lastRequest() const { return last_; }
+
+ private:
+  QString take(const Request& request) {
+    last_ = request;
+    return answers_.isEmpty() ? QString() : answers_.takeFirst();
+  }
+  QStringList answers_;
+  Request last_;
+};
