@@ -2,6 +2,9 @@
 
 #include <QFileInfo>
 
+#include "radio/RadioState.h"
+#include "usb/UsbState.h"
+
 namespace MainWindowRules {
 
 DataCommands radioDataCommands(int radioLoggerCount, int radioState) {
@@ -11,9 +14,28 @@ DataCommands radioDataCommands(int radioLoggerCount, int radioState) {
 }
 
 DataCommands usbDataCommands(bool usbHasDataForLogger0, int usbState) {
-  const bool idle = usbState == UsbNotConnected || usbState == UsbReady || usbState == UsbFileData;
+  const bool idle = usbState == PSUsbNotConnected || usbState == PSUsbReady || usbState == PSUsbFileData;
   const bool data = usbHasDataForLogger0 && idle;
   return {data, data, data, idle};
+}
+
+CommandStates controlStates(const ControlInputs& in) {
+  CommandStates states;
+  auto set = [&states](Command c, bool on) { states[static_cast<size_t>(c)] = on; };
+  const bool radio = in.page == Page::Radio;
+  const DataCommands d = radio ? radioDataCommands(in.radioLoggerCount, in.radioState)
+                               : usbDataCommands(in.usbHasData, in.usbState);
+  set(Command::ShowGraphic, d.showGraphic);
+  set(Command::ExportToExcel, d.exportToExcel);
+  set(radio ? Command::RfSaveDataToFile : Command::UsbSaveDataToFile, d.saveData);
+  set(Command::DataFileOpen, d.dataFileOpen);
+  if (!radio) {
+    for (int a = 0; a < kUsbActionCount; ++a) {
+      const auto action = static_cast<UsbAction>(a);
+      set(CommandOf(action), UsbActionEnabled(static_cast<uint8_t>(in.usbState), action, in.gsmModule));
+    }
+  }
+  return states;
 }
 
 QString startupDataFile(const QStringList& arguments) {

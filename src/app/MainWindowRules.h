@@ -2,15 +2,13 @@
 
 #include <QStringList>
 
+#include "app/Command.h"
 
-/// The main window's rules that need no widgets: which data commands are enabled, the
-/// logger grids' column widths and the start-up argument rule.
+/// The main window's rules that need no widgets: which commands are enabled in which page
+/// and state, and the start-up argument rule.
 namespace MainWindowRules {
 
-/// `RadioState` values the window reads.
-enum RadioStateValue { RadioNotConnected = 0, RadioIdle = 1, RadioFileData = 8, RadioClosing = 9 };
-/// `UsbState` values the window reads (the rest mean connecting or a command running).
-enum UsbStateValue { UsbNotConnected = 0, UsbReady = 2, UsbFileData = 12 };
+enum class Page { Radio = 0, Usb = 1, Settings = 2 };
 
 struct DataCommands {
   bool showGraphic = false;
@@ -21,6 +19,21 @@ struct DataCommands {
 
 DataCommands radioDataCommands(int radioLoggerCount, int radioState);
 DataCommands usbDataCommands(bool usbHasDataForLogger0, int usbState);
+
+/// What UpdateControls looks at.
+struct ControlInputs {
+  Page page = Page::Radio;
+  int radioState = 0;
+  int radioLoggerCount = 0;
+  int usbState = 0;
+  bool usbHasData = false;  ///< the USB set has data for logger 0
+  bool gsmModule = true;    ///< the current USB logger has a GSM module (or none is current)
+};
+
+/// The enabled states UpdateControls sets: the data commands of the active page and, on the
+/// USB and settings pages, the USB commands by UsbState (the USB page refresh). Commands
+/// the rules leave alone carry no value.
+CommandStates controlStates(const ControlInputs& in);
 
 /// The data file named by the first argument (arguments without the program name), or
 /// empty: it must be longer than 5 characters, exist as a file and end in ".tmd" in any case.

@@ -18,11 +18,11 @@ class DataFileHost {
   /// RadioState := 8 (data from a file shown).
   virtual void setRadioStateFileData() = 0;
   virtual TRfLoggerArray& rfLoggers() = 0;
-  virtual TMeasurementSet& radioSet() = 0;
+  virtual TMeasurementSet& RadioSet() = 0;
   /// ShowLoggerList: rebuilds the logger grid from rfLoggers() and empties the radio set.
-  virtual void showLoggerList(bool warnIfEmpty) = 0;
+  virtual void ShowLoggerList(bool warnIfEmpty) = 0;
   /// ShowRadioData: refreshes the logger grid cells, the radio table and the graph lines.
-  virtual void showRadioData() = 0;
+  virtual void ShowRadioData() = 0;
   virtual void showRadioPage() = 0;
 
   // USB page.
@@ -34,7 +34,7 @@ class DataFileHost {
   virtual void setUsbStateFileData() = 0;
   /// ClearUsbData without asking, all arrays.
   virtual void clearUsbDataAll() = 0;
-  virtual TMeasurementSet& usbSet() = 0;
+  virtual TMeasurementSet& UsbSet() = 0;
   /// Makes a logger image without a HID device current (creating it when there is none)
   /// and gives it the file's values.
   virtual void setUsbFileImage(const UsbFileHeader& header) = 0;
@@ -42,6 +42,6 @@ class DataFileHost {
   virtual void dropUsbImage() = 0;
   virtual void showUsbPage() = 0;
 
-  virtual void updateControls() = 0;
+  virtual void UpdateControls() = 0;
   virtual void setBusyCursor(bool busy) = 0;
 };

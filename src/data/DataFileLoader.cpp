@@ -91,15 +91,15 @@ DataFileLoader::Outcome DataFileLoader::DataFileOpen(const QString& fileName) {
     if (host_.radioConnectedIdle()) host_.disconnectComPort();
     host_.setRadioStateFileData();
     host_.rfLoggers().clear();
-    host_.showLoggerList(false);
+    host_.ShowLoggerList(false);
     host_.rfLoggers() = std::move(content.radioLoggers);
-    host_.radioSet() = std::move(content.radioSet);
+    host_.RadioSet() = std::move(content.radioSet);
   }
   if (content.usbFile) {
     if (host_.usbReady()) host_.disconnectUsb();
     host_.setUsbStateFileData();
     host_.clearUsbDataAll();
-    host_.usbSet() = std::move(content.usbSet);
+    host_.UsbSet() = std::move(content.usbSet);
     host_.setUsbFileImage(content.usbHeader);
   }
 
@@ -118,18 +118,18 @@ DataFileLoader::Outcome DataFileLoader::DataFileOpen(const QString& fileName) {
       host_.dropUsbImage();
     } else if (content.radioTaken) {
       // The loggers read stay in the list; only their data go.
-      host_.radioSet().clear();
+      host_.RadioSet().clear();
     }
-    host_.updateControls();
+    host_.UpdateControls();
     return Outcome::Discarded;
   }
   if (content.usbFile) {
     host_.showUsbPage();
-    host_.updateControls();
+    host_.UpdateControls();
   } else if (radioLoggerCount > 0) {
-    host_.showRadioData();
+    host_.ShowRadioData();
     host_.showRadioPage();
-    host_.updateControls();
+    host_.UpdateControls();
   }
   return Outcome::Kept;
 }

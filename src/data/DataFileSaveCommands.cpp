@@ -36,7 +36,7 @@ bool DataFileSaveCommands::ActionRfSaveDataToFile(const TMeasurementSet& radioSe
                                                   int radioReceivedCount, bool& dataSaved,
                                                   const QString& dataFilesDir) {
   view_.showRadioPage();
-  view_.updateControls();
+  view_.UpdateControls();
   if (view_.radioCommandRunning()) {
     prompt_.error(QStringLiteral("Дождитесь завершения предыдущей команды!"));
     return false;
@@ -54,7 +54,7 @@ bool DataFileSaveCommands::ActionRfSaveDataToFile(const TMeasurementSet& radioSe
   if (!ok) return false;
   dataSaved = true;
   view_.showRadioPage();
-  view_.updateControls();
+  view_.UpdateControls();
   return true;
 }
 
@@ -72,6 +72,6 @@ bool DataFileSaveCommands::ActionUsbSaveDataToFile(const TMeasurementSet& usbSet
   if (!ok) return false;
   dataSaved = true;
   view_.showUsbPage();
-  view_.updateControls();
+  view_.UpdateControls();
   return true;
 }

@@ -17,7 +17,7 @@ class DataSaveView {
   virtual bool radioCommandRunning() const = 0;
   virtual void showRadioPage() = 0;
   virtual void showUsbPage() = 0;
-  virtual void updateControls() = 0;
+  virtual void UpdateControls() = 0;
   virtual void setBusyCursor(bool busy) = 0;
 };
 

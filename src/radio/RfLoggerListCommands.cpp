@@ -1,6 +1,7 @@
 #include "radio/RfLoggerListCommands.h"
 
 #include "base/UserPrompt.h"
+#include "radio/RadioState.h"
 #include "radio/RfLoggerListFile.h"
 #include "radio/RfLoggerListHost.h"
 #include "radio/RfLoggerRows.h"
@@ -15,7 +16,7 @@ void RfLoggerListCommands::ShowLoggerList(bool warnIfEmpty) {
 }
 
 bool RfLoggerListCommands::releaseRadioData() {
-  if (host_.RadioState() == RadioStateFileData) {
+  if (host_.RadioState() == RadioFileData) {
     // Data from a file belongs to that file's loggers: they go with it.
     if (!host_.FreeAllDynamicVariable(true, true)) return false;
     rows_.list().clear();
@@ -27,11 +28,11 @@ bool RfLoggerListCommands::releaseRadioData() {
 
 void RfLoggerListCommands::ChangeLoggerList() {
   if (!releaseRadioData()) return;
-  host_.ActivateRadioPage();
+  host_.showRadioPage();
   host_.UpdateControls();
   host_.ShowListEditor();
   ShowLoggerList(true);
-  host_.ActivateRadioPage();
+  host_.showRadioPage();
   host_.UpdateControls();
 }
 
@@ -45,12 +46,12 @@ FileChooser::Request RfLoggerListCommands::DialogRequest() const {
 
 void RfLoggerListCommands::OpenListFile(FileChooser& chooser) {
   const FileChooser::Request request = DialogRequest();
-  host_.ActivateRadioPage();
+  host_.showRadioPage();
   host_.UpdateControls();
   const QString fileName = chooser.openFileName(request);
   if (fileName.isEmpty()) return;
   if (!releaseRadioData()) return;
-  host_.ActivateRadioPage();
+  host_.showRadioPage();
   host_.UpdateControls();
   TRfLoggerArray loaded;
   if (!RfLoggerListFile::Load(fileName, loaded)) {
@@ -59,13 +60,13 @@ void RfLoggerListCommands::OpenListFile(FileChooser& chooser) {
   }
   rows_.list() = std::move(loaded);
   ShowLoggerList(false);
-  host_.ActivateRadioPage();
+  host_.showRadioPage();
   host_.UpdateControls();
 }
 
 void RfLoggerListCommands::SaveListFile(FileChooser& chooser) {
   const FileChooser::Request request = DialogRequest();
-  host_.ActivateRadioPage();
+  host_.showRadioPage();
   host_.UpdateControls();
   const QString fileName = chooser.saveFileName(request);
   if (fileName.isEmpty()) return;
@@ -73,6 +74,6 @@ void RfLoggerListCommands::SaveListFile(FileChooser& chooser) {
     prompt_.warning(RfLoggerListFile::SaveFailedText(fileName));
     return;
   }
-  host_.ActivateRadioPage();
+  host_.showRadioPage();
   host_.UpdateControls();
 }

@@ -12,9 +12,6 @@ class UserPrompt;
 /// opening and saving list files. Runs on the user-interface thread.
 class RfLoggerListCommands {
  public:
-  /// Radio state in which the radio page shows data from a file.
-  static constexpr int RadioStateFileData = 8;
-
   RfLoggerListCommands(RfLoggerRows& rows, RfLoggerListHost& host, UserPrompt& prompt)
       : rows_(rows), host_(host), prompt_(prompt) {}
 

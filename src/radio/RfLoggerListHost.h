@@ -15,7 +15,7 @@ class RfLoggerListHost {
   virtual bool FreeAllDynamicVariable(bool askUser, bool destroy) = 0;
   virtual int RadioState() const = 0;
   virtual TMeasurementSet& RadioSet() = 0;
-  virtual void ActivateRadioPage() = 0;
+  virtual void showRadioPage() = 0;
   virtual void UpdateControls() = 0;
   /// Rebuilds the radio data table for a logger; -1 shows no logger.
   virtual void FillRfDataGrid(int loggerIndex) = 0;

@@ -1,32 +1,21 @@
 #include "usb/UsbViewGui.h"
 
-#include <QAction>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QWidget>
 
-UsbViewGui::UsbViewGui(QWidget* root) : root_(root) {
-  const auto find = [root](auto* type, const char* name) {
-    using T = std::remove_pointer_t<decltype(type)>;
-    return root->findChild<T*>(QString::fromLatin1(name));
-  };
-  memo1_ = find(static_cast<QPlainTextEdit*>(nullptr), "Memo1");
-  memo2_ = find(static_cast<QPlainTextEdit*>(nullptr), "Memo2");
-  usb_ = {find(static_cast<QProgressBar*>(nullptr), "ProgressBarUsbExec"),
-          find(static_cast<QLabel*>(nullptr), "LabelUsbExecution"),
-          find(static_cast<QLabel*>(nullptr), "JvLabelUsbProgressStatus")};
-  settings_ = {find(static_cast<QProgressBar*>(nullptr), "ProgressBarSettingsExec"),
-               find(static_cast<QLabel*>(nullptr), "LabelSettingsExecution"),
-               find(static_cast<QLabel*>(nullptr), "JvLabelSettingsProgressStatus")};
-  pages_ = find(static_cast<QTabWidget*>(nullptr), "PageControl1");
-  pageWidgets_ = {find(static_cast<QWidget*>(nullptr), "TabSheetRadio"),
-                  find(static_cast<QWidget*>(nullptr), "TabSheetUsb"),
-                  find(static_cast<QWidget*>(nullptr), "TabSheetConfig")};
-  for (int a = 0; a < kUsbActionCount; ++a)
-    actions_[static_cast<size_t>(a)] = root->findChild<QAction*>(UsbActionObjectName(static_cast<UsbAction>(a)));
-}
+UsbViewGui::UsbViewGui(const Widgets& w)
+    : window_(w.window),
+      memo1_(w.memo1),
+      memo2_(w.memo2),
+      usb_{w.usb.bar, w.usb.title, w.usb.status},
+      settings_{w.settings.bar, w.settings.title, w.settings.status},
+      pages_(w.pages),
+      pageWidgets_{w.pageWidgets[0], w.pageWidgets[1], w.pageWidgets[2]},
+      enableAction_(w.enableAction),
+      panel2_(w.setStatusPanel2) {}
 
 void UsbViewGui::addMemo1Line(const QString& line) {
   if (memo1_) memo1_->appendPlainText(line);
@@ -38,7 +27,7 @@ void UsbViewGui::setStatusPanel2(const QString& text) {
   if (panel2_) panel2_(text);
 }
 void UsbViewGui::setWindowCaption(const QString& text) {
-  if (root_) root_->window()->setWindowTitle(text);
+  if (window_) window_->setWindowTitle(text);
 }
 void UsbViewGui::setProgressRange(Bar bar, int minimum, int maximum) {
   if (trio(bar).bar) trio(bar).bar->setRange(minimum, maximum);
@@ -63,7 +52,7 @@ void UsbViewGui::setProgressStatus(Bar bar, const QString& text) {
   if (trio(bar).status) trio(bar).status->setText(text);
 }
 void UsbViewGui::setActionEnabled(UsbAction action, bool enabled) {
-  if (QAction* a = actions_[static_cast<size_t>(action)]) a->setEnabled(enabled);
+  if (enableAction_) enableAction_(action, enabled);
 }
 UsbViewInterface::Page UsbViewGui::activePage() const {
   if (pages_) {

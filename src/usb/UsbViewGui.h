@@ -7,24 +7,38 @@
 
 #include "usb/UsbViewInterface.h"
 
-class QAction;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QTabWidget;
 class QWidget;
 
-/// UsbViewInterface over the main window's widgets, found by their objectNames under root:
-/// Memo1, Memo2, ProgressBarUsbExec, LabelUsbExecution, JvLabelUsbProgressStatus,
-/// ProgressBarSettingsExec, LabelSettingsExecution, JvLabelSettingsProgressStatus,
-/// PageControl1 (pages TabSheetRadio, TabSheetUsb, TabSheetConfig) and the QActions named
-/// by UsbActionObjectName. Missing widgets are skipped. The status bar's second panel is
-/// reached through setStatusPanel2Handler.
+/// UsbViewInterface over the main window's widgets, handed over by the pages that own them.
+/// A widget left null is skipped. Main thread only.
 class UsbViewGui : public UsbViewInterface {
  public:
-  explicit UsbViewGui(QWidget* root);
+  /// A progress bar with its bold title above and its result label below.
+  struct ProgressTrio {
+    QProgressBar* bar = nullptr;
+    QLabel* title = nullptr;
+    QLabel* status = nullptr;
+  };
+  struct Widgets {
+    QWidget* window = nullptr;  ///< takes the caption
+    QPlainTextEdit* memo1 = nullptr;
+    QPlainTextEdit* memo2 = nullptr;
+    ProgressTrio usb;
+    ProgressTrio settings;
+    QTabWidget* pages = nullptr;
+    std::array<QWidget*, 3> pageWidgets{};  ///< radio, USB and settings pages
+    /// Enables a command; the window decides what enabling means (a command without a
+    /// handler stays off).
+    std::function<void(UsbAction, bool)> enableAction;
+    /// The second panel of the status bar.
+    std::function<void(const QString&)> setStatusPanel2;
+  };
 
-  void setStatusPanel2Handler(std::function<void(const QString&)> handler) { panel2_ = std::move(handler); }
+  explicit UsbViewGui(const Widgets& widgets);
 
   void addMemo1Line(const QString& line) override;
   void addMemo2Line(const QString& line) override;
@@ -49,11 +63,11 @@ class UsbViewGui : public UsbViewInterface {
   };
   const Trio& trio(Bar bar) const { return bar == Bar::Usb ? usb_ : settings_; }
 
-  QPointer<QWidget> root_;
+  QPointer<QWidget> window_;
   QPointer<QPlainTextEdit> memo1_, memo2_;
   Trio usb_, settings_;
   QPointer<QTabWidget> pages_;
   std::array<QPointer<QWidget>, 3> pageWidgets_;
-  std::array<QPointer<QAction>, kUsbActionCount> actions_;
+  std::function<void(UsbAction, bool)> enableAction_;
   std::function<void(const QString&)> panel2_;
 };

@@ -6,6 +6,7 @@
 
 #include "TestSupport.h"
 #include "app/MainWindowRules.h"
+#include "usb/UsbState.h"
 
 using namespace MainWindowRules;
 
@@ -21,11 +22,11 @@ TEST(MainWindowRules, DataCommandsFollowStateAndData) {
     EXPECT_EQ(d.saveData, c.data) << c.state;
     EXPECT_EQ(d.dataFileOpen, c.open) << c.state;
   }
-  EXPECT_TRUE(usbDataCommands(true, UsbFileData).exportToExcel);
+  EXPECT_TRUE(usbDataCommands(true, PSUsbFileData).exportToExcel);
   EXPECT_FALSE(usbDataCommands(true, 5).exportToExcel);
   EXPECT_FALSE(usbDataCommands(true, 5).dataFileOpen);
-  EXPECT_FALSE(usbDataCommands(false, UsbReady).saveData);
-  EXPECT_TRUE(usbDataCommands(false, UsbReady).dataFileOpen);
+  EXPECT_FALSE(usbDataCommands(false, PSUsbReady).saveData);
+  EXPECT_TRUE(usbDataCommands(false, PSUsbReady).dataFileOpen);
 }
 
 TEST(MainWindowRules, StartupArgumentRule) {
@@ -47,4 +48,52 @@ TEST(MainWindowRules, StartupArgumentRule) {
   EXPECT_TRUE(startupDataFile({"a.tmd"}).isEmpty());
   { QFile f("ab.tmd"); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); }
   EXPECT_EQ(startupDataFile({"ab.tmd"}), "ab.tmd");
+}
+
+TEST(MainWindowRules, ControlStatesSetTheActivePagesCommandsOnly) {
+  using C = Command;
+  const auto state = [](const CommandStates& s, C c) { return s[static_cast<size_t>(c)]; };
+  ControlInputs radio;
+  radio.page = Page::Radio;
+  radio.radioState = 1;
+  radio.radioLoggerCount = 2;
+  radio.usbState = PSUsbReady;
+  const CommandStates r = controlStates(radio);
+  EXPECT_EQ(state(r, C::ShowGraphic), true);
+  EXPECT_EQ(state(r, C::RfSaveDataToFile), true);
+  // The USB commands keep what the USB link last set while the radio page is shown.
+  EXPECT_FALSE(state(r, C::UsbSaveDataToFile).has_value());
+  EXPECT_FALSE(state(r, C::UsbConnect).has_value());
+  EXPECT_FALSE(state(r, C::RfComPortConnect).has_value());
+
+  ControlInputs usb;
+  usb.page = Page::Usb;
+  usb.radioState = 1;
+  usb.radioLoggerCount = 2;
+  usb.usbState = PSUsbReady;
+  usb.gsmModule = false;
+  const CommandStates u = controlStates(usb);
+  EXPECT_EQ(state(u, C::ShowGraphic), false);  // no USB data
+  EXPECT_EQ(state(u, C::DataFileOpen), true);
+  EXPECT_EQ(state(u, C::UsbDownloadData), true);
+  EXPECT_EQ(state(u, C::UsbStartGsmSending), false);
+  EXPECT_EQ(state(u, C::UsbConnect), false);
+  EXPECT_FALSE(state(u, C::RfSaveDataToFile).has_value());
+
+  usb.page = Page::Settings;
+  usb.usbState = PSUsbDownloadData;
+  usb.usbHasData = true;
+  const CommandStates d = controlStates(usb);
+  EXPECT_EQ(state(d, C::UsbCancelDataLoading), true);
+  EXPECT_EQ(state(d, C::UsbSaveDataToFile), false);
+  EXPECT_EQ(state(d, C::DataFileOpen), false);
+}
+
+TEST(Command, NamesFollowTheUsbActionsTheyStandFor) {
+  for (int a = 0; a < kUsbActionCount; ++a) {
+    const auto action = static_cast<UsbAction>(a);
+    EXPECT_EQ(CommandName(CommandOf(action)), UsbActionObjectName(action));
+  }
+  EXPECT_EQ(CommandName(Command::DataFileOpen), "ActionDataFileOpen");
+  EXPECT_EQ(CommandName(Command::About), "ActionAbout");
 }

@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QtTest>
 
 #include <gtest/gtest.h>
 
@@ -20,45 +21,12 @@
 #include "base/FileChooser.h"
 #include "base/IniFile.h"
 #include "base/Logging.h"
+#include "MainWindowFixture.h"
 #include "app/MainWindow.h"
-#include "ScriptedFileChooser.h"
+#include "usb/UsbState.h"
+#include "usb/UsbViewInterface.h"
 
-namespace {
-// Folders inside a temporary directory, so the window never touches the machine's own.
-class TempFolders : public SystemFolders {
- public:
-  explicit TempFolders(const QString& root) : root_(root) { QDir(root).mkpath("bin"); }
-  QString commonAppData() const override { return root_ + "/common"; }
-  QString userAppData() const override { return root_ + "/user"; }
-  QString commonDocuments() const override { return {}; }
-  QString userDocuments() const override { return root_ + "/docs"; }
-  QString userConfig() const override { return root_ + "/config"; }
-  QString programFilePath() const override { return root_ + "/bin/tundrabase"; }
-  QString iniPath() const { return root_ + "/config/Gradus/tundrabase/tundrabase.ini"; }
-
- private:
-  QString root_;
-};
-
-struct Fixture {
-  QTemporaryDir dir;
-  TempFolders folders{dir.path()};
-  RecordingPrompt prompt;
-  ScriptedFileChooser files;
-
-  std::unique_ptr<MainWindow> make(QStringList args = {}) {
-    StartupOptions options;
-    options.arguments = args;
-    return std::make_unique<MainWindow>(options, &prompt, &files, folders);
-  }
-  void writeIni(const QByteArray& text) {
-    QDir().mkpath(QFileInfo(folders.iniPath()).path());
-    QFile f(folders.iniPath());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-  }
-};
-}  // namespace
+using mainwindowtest::Fixture;
 
 TEST(MainWindow, BuildsMenusToolBarPagesAndStartingState) {
   Fixture fx;
@@ -72,21 +40,21 @@ TEST(MainWindow, BuildsMenusToolBarPagesAndStartingState) {
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->actions().size(), 17);  // 14 commands and 3 separators
 
-  QAction* open = w->action("ActionDataFileOpen");
+  QAction* open = w->action(Command::DataFileOpen);
   EXPECT_EQ(open->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
-  EXPECT_EQ(w->action("ActionRfSetTkPollPeriod")->toolTip(), "Задать период опроса датчиков логгером");
-  EXPECT_EQ(w->action("ActionUsbResetToDefaults")->text(), "Сброс к настройкам по умолч.");
+  EXPECT_EQ(w->action(Command::RfSetTkPollPeriod)->toolTip(), "Задать период опроса датчиков логгером");
+  EXPECT_EQ(w->action(Command::UsbResetToDefaults)->text(), "Сброс к настройкам по умолч.");
 
   auto* pages = w->findChild<QTabWidget*>("PageControl1");
   EXPECT_EQ(pages->count(), 3);
-  EXPECT_FALSE(pages->isTabVisible(MainWindow::ConfigPage));
-  EXPECT_EQ(pages->tabText(MainWindow::UsbPage), "USB-интерфейс");
+  EXPECT_FALSE(pages->isTabVisible(MainWindow::ConfigTab));
+  EXPECT_EQ(pages->tabText(MainWindow::UsbTab), "USB-интерфейс");
 
   // Nothing loaded, not connected: files can be opened, nothing can be shown or saved.
   EXPECT_TRUE(open->isEnabled());
-  EXPECT_FALSE(w->action("ActionShowGraphic")->isEnabled());
-  EXPECT_FALSE(w->action("ActionRfSaveDataToFile")->isEnabled());
-  EXPECT_FALSE(w->action("ActionUsbDisconnect")->isEnabled());
+  EXPECT_FALSE(w->action(Command::ShowGraphic)->isEnabled());
+  EXPECT_FALSE(w->action(Command::RfSaveDataToFile)->isEnabled());
+  EXPECT_FALSE(w->action(Command::UsbDisconnect)->isEnabled());
   EXPECT_EQ(w->radioState(), 0);
 
   // The logging switch is off: the trace panes are hidden.
@@ -151,21 +119,21 @@ TEST(MainWindow, FirstShowingOpensAFileOrConnectsUsbOnlyOnce) {
   QStringList requested;
   QObject::connect(w.get(), &MainWindow::dataFileRequested, [&](const QString& p) { requested << p; });
   int connects = 0;
-  QObject::connect(w->action("ActionUsbConnect"), &QAction::triggered, [&] { ++connects; });
+  QObject::connect(w->action(Command::UsbConnect), &QAction::triggered, [&] { ++connects; });
   w->show();
   EXPECT_EQ(requested, QStringList({file}));
   EXPECT_EQ(connects, 0);
   w->hide();
 
   auto plain = fx.make({"short"});
-  QObject::connect(plain->action("ActionUsbConnect"), &QAction::triggered, [&] { ++connects; });
+  QObject::connect(plain->action(Command::UsbConnect), &QAction::triggered, [&] { ++connects; });
   plain->show();
   auto* pages = plain->findChild<QTabWidget*>("PageControl1");
-  pages->setCurrentIndex(MainWindow::UsbPage);
+  pages->setCurrentIndex(MainWindow::UsbTab);
   plain->hide();
   plain->show();
   // Showing again brings the radio page back but never connects again.
-  EXPECT_EQ(pages->currentIndex(), MainWindow::RadioPage);
+  EXPECT_EQ(pages->currentIndex(), MainWindow::RadioTab);
   EXPECT_EQ(connects, 1);
   EXPECT_TRUE(plain->usbAutoConnectDone());
   plain->hide();
@@ -178,4 +146,31 @@ TEST(MainWindow, LoggingMarkerShowsTheTracePanes) {
   EXPECT_FALSE(w->findChild<QPlainTextEdit*>("Memo1")->isHidden());
   EXPECT_FALSE(w->findChild<QPlainTextEdit*>("Memo2")->isHidden());
   SetLoggingOn(false);
+}
+
+TEST(MainWindow, EveryEnabledCommandHasAHandler) {
+  Fixture fx;
+  auto w = fx.make({}, true);  // the simulated USB logger connects at the first showing
+  const auto expectHandlers = [&w](const char* when) {
+    for (int c = 0; c < kCommandCount; ++c) {
+      const auto command = static_cast<Command>(c);
+      if (w->action(command)->isEnabled()) {
+        EXPECT_TRUE(w->actions().hasHandler(command)) << CommandName(command).toStdString() << " " << when;
+      }
+    }
+  };
+  expectHandlers("before the first showing");
+  w->show();
+  for (int i = 0; i < 500 && w->usbState() != PSUsbReady; ++i) QTest::qWait(10);
+  ASSERT_EQ(w->usbState(), PSUsbReady);
+  for (const MainWindow::Tab tab : {MainWindow::UsbTab, MainWindow::ConfigTab, MainWindow::RadioTab}) {
+    w->tabs().setCurrentIndex(tab);
+    expectHandlers(tab == MainWindow::RadioTab ? "radio page" : "USB pages");
+  }
+  // The USB link enables its commands by state; one without a handler stays off.
+  w->usbView().setActionEnabled(UsbAction::DownloadData, true);
+  EXPECT_FALSE(w->action(Command::UsbDownloadData)->isEnabled());
+  w->usbView().setActionEnabled(UsbAction::StartMeas, true);
+  EXPECT_TRUE(w->action(Command::UsbStartMeas)->isEnabled());
+  w->hide();
 }

@@ -31,12 +31,12 @@ class FakeHost : public DataFileHost {
   void disconnectComPort() override { calls << "disconnectComPort"; }
   void setRadioStateFileData() override { calls << "radioState8"; }
   TRfLoggerArray& rfLoggers() override { return loggers; }
-  TMeasurementSet& radioSet() override { return radio; }
-  void showLoggerList(bool warnIfEmpty) override {
-    calls << QStringLiteral("showLoggerList(%1,%2)").arg(warnIfEmpty).arg(loggers.size());
+  TMeasurementSet& RadioSet() override { return radio; }
+  void ShowLoggerList(bool warnIfEmpty) override {
+    calls << QStringLiteral("ShowLoggerList(%1,%2)").arg(warnIfEmpty).arg(loggers.size());
     radio.reset(static_cast<int>(loggers.size()));
   }
-  void showRadioData() override { calls << "showRadioData"; }
+  void ShowRadioData() override { calls << "showRadioData"; }
   void showRadioPage() override { calls << "radioPage"; }
   bool usbReady() const override { return usbIsReady; }
   void disconnectUsb() override { calls << "disconnectUsb"; }
@@ -45,7 +45,7 @@ class FakeHost : public DataFileHost {
     calls << "clearUsbData";
     usb.clear();
   }
-  TMeasurementSet& usbSet() override { return usb; }
+  TMeasurementSet& UsbSet() override { return usb; }
   void setUsbFileImage(const UsbFileHeader& header) override {
     calls << "usbImage";
     hasImage = true;
@@ -56,7 +56,7 @@ class FakeHost : public DataFileHost {
     hasImage = false;
   }
   void showUsbPage() override { calls << "usbPage"; }
-  void updateControls() override { calls << "updateControls"; }
+  void UpdateControls() override { calls << "updateControls"; }
   void setBusyCursor(bool busy) override { calls << (busy ? "busy" : "idle"); }
 };
 
@@ -110,7 +110,7 @@ TEST_F(DataFileLoaderTest, CleanRadioFileLoadsSilently) {
   const QString name = write("archive.TMD", example());
   EXPECT_EQ(loader.DataFileOpen(name), DataFileLoader::Outcome::Kept);
   EXPECT_TRUE(prompt.boxes().empty());
-  EXPECT_THAT(host.calls, ElementsAre("busy", "disconnectComPort", "radioState8", "showLoggerList(0,0)", "idle",
+  EXPECT_THAT(host.calls, ElementsAre("busy", "disconnectComPort", "radioState8", "ShowLoggerList(0,0)", "idle",
                                       "showRadioData", "radioPage", "updateControls"));
   ASSERT_EQ(host.loggers.size(), 1u);
   EXPECT_EQ(host.loggers[0].LoggerId, QStringLiteral("D122SN00017"));

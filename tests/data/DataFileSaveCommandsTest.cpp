@@ -22,7 +22,7 @@ class FakeSaveView : public DataSaveView {
   bool radioCommandRunning() const override { return running; }
   void showRadioPage() override { calls << "radioPage"; }
   void showUsbPage() override { calls << "usbPage"; }
-  void updateControls() override { calls << "updateControls"; }
+  void UpdateControls() override { calls << "updateControls"; }
   void setBusyCursor(bool busy) override { calls << (busy ? "busy" : "idle"); }
 };
 

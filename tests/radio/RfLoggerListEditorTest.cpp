@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "base/FileChooser.h"
 #include "data/MeasurementSet.h"
+#include "radio/RadioState.h"
 #include "radio/RfLoggerListCommands.h"
 #include "radio/RfLoggerListEditor.h"
 #include "radio/RfLoggerListHost.h"
@@ -86,7 +87,7 @@ class FakeHost : public RfLoggerListHost {
   }
   int RadioState() const override { return state; }
   TMeasurementSet& RadioSet() override { return set; }
-  void ActivateRadioPage() override { calls << "Radio"; }
+  void showRadioPage() override { calls << "Radio"; }
   void UpdateControls() override { calls << "Update"; }
   void FillRfDataGrid(int loggerIndex) override { calls << QStringLiteral("Fill(%1)").arg(loggerIndex); }
   QString DeviceListDir() const override { return "/lists"; }
@@ -148,7 +149,7 @@ TEST(RfLoggerListCommands, ChangeLoggerListByRadioState) {
   {
     // Data from a file: the file's loggers go with the data before the editor opens.
     Commands c;
-    c.host.state = RfLoggerListCommands::RadioStateFileData;
+    c.host.state = RadioFileData;
     c.list.resize(2);
     c.commands.ChangeLoggerList();
     EXPECT_EQ(c.host.calls.mid(0, 4), (QStringList{"Free(1,1)", "Free(0,1)", "Fill(-1)", "Radio"}));

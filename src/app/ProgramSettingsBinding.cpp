@@ -1,0 +1,77 @@
+#include "app/ProgramSettingsBinding.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QMainWindow>
+#include <QSlider>
+#include <QSpinBox>
+
+#include "app/RadioPage.h"
+#include "app/UsbPage.h"
+#include "data/DataTableWidget.h"
+#include "radio/ComPortList.h"
+
+void ProgramSettingsBinding::fillPortList(const ProgramSettings& s, const QString& simulatedPort) {
+  QComboBox* box = radio_.portBox();
+  box->clear();
+  QStringList ports = ListComPorts();
+  // The simulated modem's pseudo-terminal is offered like a plugged-in adapter.
+  if (!simulatedPort.isEmpty()) ports.prepend(simulatedPort);
+  box->addItems(ports);
+  int index = simulatedPort.isEmpty() ? ports.indexOf(s.portName) : 0;
+  if (index < 0) index = ports.indexOf(QStringLiteral("COM%1").arg(s.port));
+  box->setCurrentIndex(index);
+  if (index < 0) box->setEditText(s.portName);
+}
+
+void ProgramSettingsBinding::apply(const ProgramSettings& s) {
+  window_.move(s.left, s.top);
+  window_.resize(s.width, s.height);
+  for (QSpinBox* spin : {radio_.channelSpin(), radio_.newChannelSpin()}) {
+    spin->setRange(s.minChannel, s.maxChannel);
+    spin->setValue(s.channel);
+  }
+  radio_.blockSizeSlider()->setValue(s.dataBlockSize);
+  for (int g = 0; g < 3; ++g) {
+    if (QAbstractButton* b = radio_.powerButtons(g)->button(s.power[g])) b->setChecked(true);
+    radio_.attemptBox(g)->setChecked(s.attempt[g]);
+    radio_.powerGroup(g)->setEnabled(s.attempt[g]);
+  }
+  DataTableWidget* rf = radio_.table();
+  rf->setMaxLimit(s.rfMaxLimit);
+  rf->setMinLimit(s.rfMinLimit);
+  rf->setHighlightOutOfRange(s.rfHighlight);
+  DataTableWidget* usb = usb_.table();
+  usb->setMaxLimit(s.usbMaxLimit);
+  usb->setMinLimit(s.usbMinLimit);
+  usb->setHighlightOutOfRange(s.usbHighlight);
+  applied_ = s;
+}
+
+ProgramSettings ProgramSettingsBinding::collect() const {
+  ProgramSettings s = applied_;
+  const QRect g = window_.normalGeometry().isValid() ? window_.normalGeometry() : window_.geometry();
+  s.top = g.top();
+  s.left = g.left();
+  s.height = g.height();
+  s.width = g.width();
+  s.channel = radio_.channelSpin()->value();
+  s.dataBlockSize = radio_.blockSizeSlider()->value();
+  for (int i = 0; i < 3; ++i) {
+    s.power[i] = radio_.powerButtons(i)->checkedId();
+    s.attempt[i] = radio_.attemptBox(i)->isChecked();
+  }
+  const DataTableWidget* rf = radio_.table();
+  s.rfMaxLimit = rf->maxLimit();
+  s.rfMinLimit = rf->minLimit();
+  s.rfHighlight = rf->highlightOutOfRange();
+  const DataTableWidget* usb = usb_.table();
+  s.usbMaxLimit = usb->maxLimit();
+  s.usbMinLimit = usb->minLimit();
+  s.usbHighlight = usb->highlightOutOfRange();
+  return s;
+}
+
+QString ProgramSettingsBinding::portText() const { return radio_.portBox()->currentText(); }

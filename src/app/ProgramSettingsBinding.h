@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/ProgramSettings.h"
+
+class QMainWindow;
+class RadioPage;
+class UsbPage;
+
+/// Carries the program's preferences between the settings file's record and the controls
+/// that show them: the window's place and size, the radio exchange parameters and both data
+/// tables' range limits. What the controls do not show (MinChannel, MaxChannel, Port) keeps
+/// the value that was read.
+class ProgramSettingsBinding {
+ public:
+  ProgramSettingsBinding(QMainWindow& window, RadioPage& radio, UsbPage& usb)
+      : window_(window), radio_(radio), usb_(usb) {}
+
+  /// Fills the port box with the ports found (a simulated modem's port first, and chosen)
+  /// and selects the stored one; a stored port that is not present stays as typed text.
+  void fillPortList(const ProgramSettings& s, const QString& simulatedPort);
+  void apply(const ProgramSettings& s);
+  /// The settings as the controls show them now, over the values last applied.
+  ProgramSettings collect() const;
+  /// The port box's text, as the settings file stores it.
+  QString portText() const;
+
+ private:
+  QMainWindow& window_;
+  RadioPage& radio_;
+  UsbPage& usb_;
+  ProgramSettings applied_;
+};
