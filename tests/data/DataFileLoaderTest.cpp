@@ -11,6 +11,7 @@
 #include "data/DataFileLoader.h"
 #include "data/DataFileWriter.h"
 #include "ScriptedFileChooser.h"
+#include "ManualClock.h"
 
 using ::testing::ElementsAre;
 

@@ -10,6 +10,7 @@
 #include "base/FileChooser.h"
 #include "data/DataFileSaveCommands.h"
 #include "ScriptedFileChooser.h"
+#include "ManualClock.h"
 
 using ::testing::ElementsAre;
 

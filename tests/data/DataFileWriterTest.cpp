@@ -12,6 +12,7 @@
 #include "base/Clock.h"
 #include "base/Cp1251.h"
 #include "data/DataFileWriter.h"
+#include "ManualClock.h"
 
 using ::testing::ElementsAre;
 

@@ -10,6 +10,7 @@
 #include "radio/RadioBlockDecoder.h"
 #include "radio/RadioPacketAssembler.h"
 #include "sim/RadioModemEngine.h"
+#include "ManualClock.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int count = static_cast<int>(std::min<size_t>(size, 1 << 20));

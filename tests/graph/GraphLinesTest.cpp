@@ -5,6 +5,7 @@
 #include "base/DateTimeValue.h"
 #include "graph/GraphContent.h"
 #include "graph/GraphLines.h"
+#include "ManualClock.h"
 
 namespace {
 

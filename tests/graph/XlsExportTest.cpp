@@ -14,6 +14,7 @@
 #include "graph/ExcelExport.h"
 #include "graph/XlsWriter.h"
 #include "ScriptedFileChooser.h"
+#include "ManualClock.h"
 
 using ::testing::ElementsAre;
 

@@ -12,6 +12,7 @@
 
 #include <cmath>
 
+#include "ManualClock.h"
 #include "base/DateTimeValue.h"
 #include "base/IniFile.h"
 #include "base/UserPrompt.h"

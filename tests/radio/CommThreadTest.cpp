@@ -11,7 +11,8 @@
 #include "radio/CommThread.h"
 #include "radio/ThreadLog.h"
 #include "sim/RadioModemEngine.h"
-#include "sim/SimulatedSerialPort.h"
+#include "SimulatedSerialPort.h"
+#include "ManualClock.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "radio/RadioPacketAssembler.h"
 #include "radio/TermiosSerialPort.h"
 #include "sim/RadioSimulator.h"
+#include "ManualClock.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "base/DateTimeValue.h"
 #include "data/MeasurementSet.h"
 #include "radio/RfLoggerRows.h"
+#include "ManualClock.h"
 
 namespace {
 TRfLoggerArray twoLoggers() {

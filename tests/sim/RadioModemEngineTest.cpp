@@ -6,6 +6,7 @@
 #include "radio/RadioBlockDecoder.h"
 #include "radio/RadioPacketAssembler.h"
 #include "sim/RadioModemEngine.h"
+#include "ManualClock.h"
 
 namespace {
 

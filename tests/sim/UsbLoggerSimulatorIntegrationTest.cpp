@@ -13,6 +13,7 @@
 #include "usb/UsbAnswerDecoder.h"
 #include "usb/UsbCommands.h"
 #include "usb/UsbConnectionController.h"
+#include "ManualClock.h"
 
 namespace {
 

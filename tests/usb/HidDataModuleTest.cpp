@@ -7,6 +7,7 @@
 #include "base/Clock.h"
 #include "usb/HidDataModule.h"
 #include "usb/UsbCommands.h"
+#include "ManualClock.h"
 
 namespace {
 

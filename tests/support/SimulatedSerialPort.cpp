@@ -1,4 +1,4 @@
-#include "sim/SimulatedSerialPort.h"
+#include "SimulatedSerialPort.h"
 
 #include <cerrno>
 #include <cstring>
