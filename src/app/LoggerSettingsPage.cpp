@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 
+#include "app/CommandButton.h"
 #include "ui_LoggerSettingsPage.h"
 
 namespace {
@@ -39,14 +40,14 @@ LoggerSettingsPage::LoggerSettingsPage(const MainActions& actions, QWidget* pare
   const std::pair<QToolButton*, Command> buttons[] = {
       {ui_->ButtonUsbReadSettings, Command::UsbReadSettings},
       {ui_->ButtonUsbWriteSettings, Command::UsbWriteSettings},
-      {ui_->ButtonUsbResetToDefaults, Command::UsbResetToDefaults},
       {ui_->ButtonConfigFileSaveAs, Command::ConfigFileSaveAs},
       {ui_->ButtonConfigFileOpen, Command::ConfigFileOpen},
       {ui_->ButtonUsbPcTimeSync, Command::UsbPcTimeSync},
       {ui_->ButtonUsbGsmTimeSync, Command::UsbGsmTimeSync},
   };
-  for (const auto& [button, command] : buttons) button->setDefaultAction(actions.action(command));
-  ui_->ButtonUsbResetToDefaults->setText(QStringLiteral("Сброс настроек по умолч."));
+  for (const auto& [button, command] : buttons) setCommandButton(button, actions.action(command));
+  setCommandButton(ui_->ButtonUsbResetToDefaults, actions.action(Command::UsbResetToDefaults),
+                   QStringLiteral("Сброс настроек по умолч."));
 
   QLineEdit* time = ui_->JvMaskEditUsbLoggerTime;
   time->setMinimumWidth(time->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000 00:00:00")) + 16);

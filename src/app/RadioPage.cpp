@@ -4,6 +4,7 @@
 
 #include "data/DataTableWidget.h"
 #include "radio/RfLoggerGrid.h"
+#include "app/CommandButton.h"
 #include "ui_RadioPage.h"
 
 RadioPage::RadioPage(RfLoggerRows& rows, const TMeasurementSet& radioSet, const MainActions& actions, QWidget* parent)
@@ -31,7 +32,7 @@ RadioPage::RadioPage(RfLoggerRows& rows, const TMeasurementSet& radioSet, const 
       {ui_->ButtonRfSetTkPollPeriod, Command::RfSetTkPollPeriod},
       {ui_->ButtonRfSetRadiochannel, Command::RfSetRadiochannel},
   };
-  for (const auto& [button, command] : buttons) button->setDefaultAction(actions.action(command));
+  for (const auto& [button, command] : buttons) setCommandButton(button, actions.action(command));
 
   powerGroups_ = {ui_->RadioGrPower1, ui_->RadioGrPower2, ui_->RadioGrPower3};
   attemptBoxes_ = {ui_->CheckBoxAttempt1, ui_->CheckBoxAttempt2, ui_->CheckBoxAttempt3};

@@ -5,6 +5,7 @@
 
 #include "data/DataTableWidget.h"
 #include "radio/RfLoggerIndicators.h"
+#include "app/CommandButton.h"
 #include "ui_UsbPage.h"
 
 namespace {
@@ -24,17 +25,16 @@ UsbPage::UsbPage(const TMeasurementSet& usbSet, const MainActions& actions, QWid
   const std::pair<QToolButton*, Command> buttons[] = {
       {ui_->ButtonUsbConnect, Command::UsbConnect},
       {ui_->ButtonUsbDisconnect, Command::UsbDisconnect},
-      {ui_->ButtonUsbDownloadData, Command::UsbDownloadData},
       {ui_->ButtonUsbCancelDataLoading, Command::UsbCancelDataLoading},
-      {ui_->ButtonUsbSaveDataToFile, Command::UsbSaveDataToFile},
       {ui_->ButtonUsbStartMeas, Command::UsbStartMeas},
       {ui_->ButtonUsbClearLoggerData, Command::UsbClearLoggerData},
       {ui_->ButtonUsbStartGsmSending, Command::UsbStartGsmSending},
   };
-  for (const auto& [button, command] : buttons) button->setDefaultAction(actions.action(command));
+  for (const auto& [button, command] : buttons) setCommandButton(button, actions.action(command));
   // The column's buttons carry shorter captions than the menus.
-  ui_->ButtonUsbDownloadData->setText(QStringLiteral("Принять"));
-  ui_->ButtonUsbSaveDataToFile->setText(QStringLiteral("Сохранить"));
+  setCommandButton(ui_->ButtonUsbDownloadData, actions.action(Command::UsbDownloadData), QStringLiteral("Принять"));
+  setCommandButton(ui_->ButtonUsbSaveDataToFile, actions.action(Command::UsbSaveDataToFile),
+                   QStringLiteral("Сохранить"));
 
   QTableWidget* grid = ui_->StringGridUsbLogger;
   grid->verticalHeader()->setVisible(false);

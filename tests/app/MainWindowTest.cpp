@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 #include <gtest/gtest.h>
@@ -173,4 +174,25 @@ TEST(MainWindow, EveryEnabledCommandHasAHandler) {
   w->usbView().setActionEnabled(UsbAction::StartMeas, true);
   EXPECT_TRUE(w->action(Command::UsbStartMeas)->isEnabled());
   w->hide();
+}
+
+TEST(MainWindow, ColumnButtonsKeepTheirShortCaptionsWhenTheirCommandChanges) {
+  Fixture fx;
+  auto w = fx.make();
+  const struct {
+    const char* button;
+    Command command;
+    const char* caption;
+  } cases[] = {{"ButtonUsbDownloadData", Command::UsbDownloadData, "Принять"},
+               {"ButtonUsbSaveDataToFile", Command::UsbSaveDataToFile, "Сохранить"},
+               {"ButtonUsbResetToDefaults", Command::UsbResetToDefaults, "Сброс настроек по умолч."}};
+  for (const auto& c : cases) {
+    auto* button = w->findChild<QToolButton*>(c.button);
+    ASSERT_NE(button, nullptr) << c.button;
+    QAction* a = w->action(c.command);
+    a->setEnabled(!a->isEnabled());
+    a->setToolTip(QStringLiteral("changed"));
+    EXPECT_EQ(button->text(), QString::fromUtf8(c.caption));
+    EXPECT_EQ(button->defaultAction(), a);
+  }
 }
