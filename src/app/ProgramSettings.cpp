@@ -2,73 +2,88 @@
 
 #include <algorithm>
 
+#include "base/IniField.h"
 #include "base/IniFile.h"
 #include "base/UserPrompt.h"
 
 namespace {
-const QString kMain = QStringLiteral("Main");
-const QString kSettings = QStringLiteral("Settings");
-const QString kStrategy = QStringLiteral("Strategy");
-const QString kRf = QStringLiteral("RF");
-const QString kUsb = QStringLiteral("USB");
-const QString kPrg = QStringLiteral("PrgSettings");
 
-QString powerKey(int i) { return QStringLiteral("Power%1").arg(i + 1); }
-QString attemptKey(int i) { return QStringLiteral("Attempt%1").arg(i + 1); }
+/// When the close writes a key.
+enum class Saved {
+  Always,
+  /// Read only: the close leaves the line in the file as it was.
+  Never,
+  /// Only when the port box shows "COM" followed by a number; that number is written.
+  ForComPort,
+  /// Only when the port box shows a device path; that path is written.
+  ForDevicePath,
+};
+
+struct Key {
+  const char* section;
+  const char* name;
+  IniField<ProgramSettings> field;
+  Saved saved = Saved::Always;
+};
+
+// The keys in file order; loading and saving both walk it.
+constexpr Key kKeys[] = {
+    {"Main", "Top", iniMember<&ProgramSettings::top>()},
+    {"Main", "Left", iniMember<&ProgramSettings::left>()},
+    {"Main", "Height", iniMember<&ProgramSettings::height>()},
+    {"Main", "Width", iniMember<&ProgramSettings::width>()},
+    {"Settings", "Port", iniMember<&ProgramSettings::port>(), Saved::ForComPort},
+    {"Settings", "PortName", iniMember<&ProgramSettings::portName>(), Saved::ForDevicePath},
+    {"Settings", "MinChannel", iniMember<&ProgramSettings::minChannel>(), Saved::Never},
+    {"Settings", "MaxChannel", iniMember<&ProgramSettings::maxChannel>(), Saved::Never},
+    {"Settings", "Channel", iniMember<&ProgramSettings::channel>()},
+    {"Strategy", "DataBlockSize", iniMember<&ProgramSettings::dataBlockSize>()},
+    {"Strategy", "Power1", iniElement<&ProgramSettings::power, 0>()},
+    {"Strategy", "Power2", iniElement<&ProgramSettings::power, 1>()},
+    {"Strategy", "Power3", iniElement<&ProgramSettings::power, 2>()},
+    {"Strategy", "Attempt1", iniElement<&ProgramSettings::attempt, 0>()},
+    {"Strategy", "Attempt2", iniElement<&ProgramSettings::attempt, 1>()},
+    {"Strategy", "Attempt3", iniElement<&ProgramSettings::attempt, 2>()},
+    {"RF", "DataMaxLimit", iniMember<&ProgramSettings::rfMaxLimit>()},
+    {"RF", "DataMinLimit", iniMember<&ProgramSettings::rfMinLimit>()},
+    {"RF", "HighlightOutOfRangeData", iniMember<&ProgramSettings::rfHighlight>()},
+    {"USB", "DataMaxLimit", iniMember<&ProgramSettings::usbMaxLimit>()},
+    {"USB", "DataMinLimit", iniMember<&ProgramSettings::usbMinLimit>()},
+    {"USB", "HighlightOutOfRangeData", iniMember<&ProgramSettings::usbHighlight>()},
+    {"PrgSettings", "DataFiles", iniMember<&ProgramSettings::dataFilesDir>()},
+    {"PrgSettings", "DeviceList", iniMember<&ProgramSettings::deviceListDir>()},
+};
+
 }  // namespace
 
 ProgramSettings ProgramSettings::load(const QString& iniFileName, const ProgramSettings& defaults) {
   IniFile ini;
   ini.load(iniFileName);
   ProgramSettings s = defaults;
-  s.top = ini.readInteger(kMain, QStringLiteral("Top"), s.top);
-  s.left = ini.readInteger(kMain, QStringLiteral("Left"), s.left);
-  s.height = ini.readInteger(kMain, QStringLiteral("Height"), s.height);
-  s.width = ini.readInteger(kMain, QStringLiteral("Width"), s.width);
+  for (const Key& key : kKeys)
+    readIniField(ini, QString::fromLatin1(key.section), QString::fromLatin1(key.name), key.field, s);
   // Taken as one byte, as the port list compares it.
-  s.port = ini.readInteger(kSettings, QStringLiteral("Port"), s.port) & 0xFF;
-  s.portName = ini.value(kSettings, QStringLiteral("PortName"), s.portName);
-  s.minChannel = ini.readInteger(kSettings, QStringLiteral("MinChannel"), s.minChannel);
-  s.maxChannel = ini.readInteger(kSettings, QStringLiteral("MaxChannel"), s.maxChannel);
+  s.port &= 0xFF;
   if (s.maxChannel < s.minChannel) s.maxChannel = s.minChannel;
-  s.channel = std::clamp(ini.readInteger(kSettings, QStringLiteral("Channel"), s.channel), s.minChannel, s.maxChannel);
-  s.dataBlockSize = ini.readInteger(kStrategy, QStringLiteral("DataBlockSize"), s.dataBlockSize);
-  for (int i = 0; i < 3; ++i) s.power[i] = ini.readInteger(kStrategy, powerKey(i), s.power[i]);
-  for (int i = 0; i < 3; ++i) s.attempt[i] = ini.readBool(kStrategy, attemptKey(i), s.attempt[i]);
-  s.rfMaxLimit = ini.readReal(kRf, QStringLiteral("DataMaxLimit"), s.rfMaxLimit);
-  s.rfMinLimit = ini.readReal(kRf, QStringLiteral("DataMinLimit"), s.rfMinLimit);
-  s.rfHighlight = ini.readBool(kRf, QStringLiteral("HighlightOutOfRangeData"), s.rfHighlight);
-  s.usbMaxLimit = ini.readReal(kUsb, QStringLiteral("DataMaxLimit"), s.usbMaxLimit);
-  s.usbMinLimit = ini.readReal(kUsb, QStringLiteral("DataMinLimit"), s.usbMinLimit);
-  s.usbHighlight = ini.readBool(kUsb, QStringLiteral("HighlightOutOfRangeData"), s.usbHighlight);
-  s.dataFilesDir = ini.value(kPrg, QStringLiteral("DataFiles"), s.dataFilesDir);
-  s.deviceListDir = ini.value(kPrg, QStringLiteral("DeviceList"), s.deviceListDir);
+  s.channel = std::clamp(s.channel, s.minChannel, s.maxChannel);
   return s;
 }
 
 bool ProgramSettings::save(const QString& iniFileName, const QString& portText, UserPrompt& prompt) const {
   IniFile ini;
   ini.load(iniFileName);
-  ini.writeInteger(kMain, QStringLiteral("Top"), top);
-  ini.writeInteger(kMain, QStringLiteral("Left"), left);
-  ini.writeInteger(kMain, QStringLiteral("Height"), height);
-  ini.writeInteger(kMain, QStringLiteral("Width"), width);
   bool isComNumber = false;
   const int comNumber = portText.startsWith(QLatin1String("COM")) ? portText.mid(3, 10).toInt(&isComNumber) : 0;
-  if (isComNumber) ini.writeInteger(kSettings, QStringLiteral("Port"), comNumber);
-  if (portText.startsWith(QLatin1Char('/'))) ini.setValue(kSettings, QStringLiteral("PortName"), portText);
-  ini.writeInteger(kSettings, QStringLiteral("Channel"), channel);
-  ini.writeInteger(kStrategy, QStringLiteral("DataBlockSize"), dataBlockSize);
-  for (int i = 0; i < 3; ++i) ini.writeInteger(kStrategy, powerKey(i), power[i]);
-  for (int i = 0; i < 3; ++i) ini.writeBool(kStrategy, attemptKey(i), attempt[i]);
-  ini.writeReal(kRf, QStringLiteral("DataMaxLimit"), rfMaxLimit);
-  ini.writeReal(kRf, QStringLiteral("DataMinLimit"), rfMinLimit);
-  ini.writeBool(kRf, QStringLiteral("HighlightOutOfRangeData"), rfHighlight);
-  ini.writeReal(kUsb, QStringLiteral("DataMaxLimit"), usbMaxLimit);
-  ini.writeReal(kUsb, QStringLiteral("DataMinLimit"), usbMinLimit);
-  ini.writeBool(kUsb, QStringLiteral("HighlightOutOfRangeData"), usbHighlight);
-  ini.setValue(kPrg, QStringLiteral("DataFiles"), dataFilesDir);
-  ini.setValue(kPrg, QStringLiteral("DeviceList"), deviceListDir);
+  const bool isDevicePath = portText.startsWith(QLatin1Char('/'));
+  // The port keys take what the port box shows, not the values loaded.
+  ProgramSettings written = *this;
+  written.port = comNumber;
+  written.portName = portText;
+  for (const Key& key : kKeys) {
+    const bool write = key.saved == Saved::Always || (key.saved == Saved::ForComPort && isComNumber) ||
+                       (key.saved == Saved::ForDevicePath && isDevicePath);
+    if (write) writeIniField(ini, QString::fromLatin1(key.section), QString::fromLatin1(key.name), key.field, written);
+  }
   if (ini.save(iniFileName)) return true;
   // The failure surfaces like any uncaught error: its text with a full stop appended.
   prompt.error(QStringLiteral("Unable to write to ") + iniFileName + QLatin1Char('.'));

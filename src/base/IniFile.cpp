@@ -70,7 +70,10 @@ bool IniFile::save(const QString& path) const {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return false;
   const QByteArray bytes = toBytes();
-  if (file.write(bytes) != bytes.size()) {
+  // commit() does not report a failed write of what is still buffered, so that goes out
+  // first: a full disk must fail the save and keep the old file, not replace it with a
+  // truncated one.
+  if (file.write(bytes) != bytes.size() || !file.flush()) {
     file.cancelWriting();
     return false;
   }

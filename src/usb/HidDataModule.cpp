@@ -9,6 +9,7 @@
 #include "base/DateTimeValue.h"
 #include "base/Logging.h"
 #include "usb/UsbCommands.h"
+#include "usb/UsbCompletionRule.h"
 #include "usb/UsbViewInterface.h"
 
 namespace {
@@ -231,69 +232,38 @@ void THidDataModule1::HidCtlDeviceData(const HidDeviceInfo& from, const QByteArr
 
   const UsbCommandInfo* info = FindUsbCommand(dev.pendingCode);
   const UsbCompletionClass cls = info ? info->completionClass : UsbCompletionClass::B;
-  const bool echo = id == USB_REPORT_CMD_IN && count >= 1 && dev.cmdPacket[0] == dev.pendingCode;
-  const uint8_t status = id == USB_REPORT_CMD_IN && count >= 2 ? dev.cmdPacket[1] : 0;
-  const QString stamp = DateTimeValue::traceStamp(received);
-  const auto done = [&] {
-    dev.verdict = UsbVerdict::Done;
-    dev.doneTime = received;
-    finish();
-  };
-  const auto acknowledged = [&] {
-    dev.verdict = UsbVerdict::Acknowledged;
-    dev.ackTime = received;
-    restartWithTimeout2(dev);
-  };
-  // A report that does not fit the command fails it with an empty error text, so a
-  // time-out text of an earlier expiry is not taken for a second time-out.
-  const auto failed = [&] {
-    dev.verdict = UsbVerdict::Failed;
-    dev.errorText.clear();
-  };
-
-  switch (cls) {
-    case UsbCompletionClass::A:
-      if (id == USB_REPORT_DATA_IN) {
-        acknowledged();
-        memo1(QStringLiteral("Data packet received at ") + stamp);
-      } else if (echo) {
-        done();
-        memo1(QStringLiteral("Cmd packet received at ") + stamp);
-      } else {
-        failed();
-        finish();
-        memo1(QStringLiteral("Error packet received at ") + stamp);
-      }
+  const UsbCompletionStep step = judgeUsbReport(cls, dev.verdict, dev.pendingCode, report);
+  switch (step) {
+    case UsbCompletionStep::Acknowledge:
+      dev.verdict = UsbVerdict::Acknowledged;
+      dev.ackTime = received;
+      restartWithTimeout2(dev);
       break;
-    case UsbCompletionClass::B:
-      if (echo) {
-        done();
-      } else {
-        failed();
-        finish();
-      }
+    case UsbCompletionStep::Done:
+      dev.verdict = UsbVerdict::Done;
+      dev.doneTime = received;
+      finish();
       break;
-    case UsbCompletionClass::C:
-      if (echo && dev.verdict == UsbVerdict::Sent) {
-        acknowledged();
-      } else if (echo && status == USB_STATUS_DONE && dev.verdict == UsbVerdict::Acknowledged) {
-        done();
-      } else {
-        failed();
+    case UsbCompletionStep::Fail:
+    case UsbCompletionStep::FailTimerRunning:
+      // A report that does not fit the command fails it with an empty error text, so a
+      // time-out text of an earlier expiry is not taken for a second time-out.
+      dev.verdict = UsbVerdict::Failed;
+      dev.errorText.clear();
+      if (step == UsbCompletionStep::Fail)
         finish();
-      }
-      break;
-    case UsbCompletionClass::D:
-      if (echo && status == USB_STATUS_ACCEPTED) {
-        acknowledged();
-      } else if (echo && status == USB_STATUS_DONE) {
-        done();
-      } else {
-        // The timer keeps running: its expiry posts a second failure.
-        failed();
+      else
         post(WM_USB_COMMAND_DONE);
-      }
       break;
+  }
+  if (cls == UsbCompletionClass::A) {
+    const QString stamp = DateTimeValue::traceStamp(received);
+    switch (step) {
+      case UsbCompletionStep::Acknowledge: memo1(QStringLiteral("Data packet received at ") + stamp); break;
+      case UsbCompletionStep::Done: memo1(QStringLiteral("Cmd packet received at ") + stamp); break;
+      case UsbCompletionStep::Fail:
+      case UsbCompletionStep::FailTimerRunning: memo1(QStringLiteral("Error packet received at ") + stamp); break;
+    }
   }
 }
 

@@ -54,6 +54,76 @@ TEST(ProgramSettings, ChannelIsClippedAndCloseKeepsWhatItDoesNotWrite) {
   EXPECT_TRUE(prompt.boxes().empty());
 }
 
+namespace {
+auto fieldsOf(const ProgramSettings& s) {
+  return std::make_tuple(s.top, s.left, s.height, s.width, s.port, s.portName, s.minChannel, s.maxChannel, s.channel,
+                         s.dataBlockSize, s.power[0], s.power[1], s.power[2], s.attempt[0], s.attempt[1],
+                         s.attempt[2], s.rfMaxLimit, s.rfMinLimit, s.rfHighlight, s.usbMaxLimit, s.usbMinLimit,
+                         s.usbHighlight, s.dataFilesDir, s.deviceListDir);
+}
+}  // namespace
+
+// Every field differs from its neighbours and its default, so a key wired to the wrong field
+// shows in the file or after loading it.
+TEST(ProgramSettings, SavesEveryKeyInFileOrderAndLoadsEachIntoItsField) {
+  ProgramSettings s;
+  s.top = 11;
+  s.left = 12;
+  s.height = 613;
+  s.width = 914;
+  s.minChannel = 17;
+  s.maxChannel = 22;
+  s.channel = 19;
+  s.dataBlockSize = 3;
+  s.power[0] = 4, s.power[1] = 5, s.power[2] = 6;
+  s.attempt[0] = false, s.attempt[1] = true, s.attempt[2] = true;
+  s.rfMaxLimit = 2.5;
+  s.rfMinLimit = -1.25;
+  s.rfHighlight = true;
+  s.usbMaxLimit = 30.5;
+  s.usbMinLimit = -40.75;
+  s.usbHighlight = false;
+  s.dataFilesDir = "/data/files";
+  s.deviceListDir = "/data/lists";
+
+  QTemporaryDir dir;
+  const QString comFile = dir.filePath("com.ini");
+  const QString pathFile = dir.filePath("path.ini");
+  RecordingPrompt prompt;
+  ASSERT_TRUE(s.save(comFile, "COM5", prompt));
+  ASSERT_TRUE(s.save(pathFile, "/dev/ttyUSB1", prompt));
+  const QByteArray head = "[Main]\r\nTop=11\r\nLeft=12\r\nHeight=613\r\nWidth=914\r\n[Settings]\r\n";
+  const QByteArray tail =
+      "Channel=19\r\n"
+      "[Strategy]\r\nDataBlockSize=3\r\nPower1=4\r\nPower2=5\r\nPower3=6\r\nAttempt1=0\r\nAttempt2=1\r\nAttempt3=1\r\n"
+      "[RF]\r\nDataMaxLimit=2,5\r\nDataMinLimit=-1,25\r\nHighlightOutOfRangeData=1\r\n"
+      "[USB]\r\nDataMaxLimit=30,5\r\nDataMinLimit=-40,75\r\nHighlightOutOfRangeData=0\r\n"
+      "[PrgSettings]\r\nDataFiles=/data/files\r\nDeviceList=/data/lists\r\n";
+  EXPECT_EQ(readTestFile(comFile), head + "Port=5\r\n" + tail);
+  EXPECT_EQ(readTestFile(pathFile), head + "PortName=/dev/ttyUSB1\r\n" + tail);
+
+  // MinChannel and MaxChannel are never written; loading reads them when present.
+  writeTestFile(comFile, readTestFile(comFile).replace("Port=5\r\n", "Port=5\r\nMinChannel=17\r\nMaxChannel=22\r\n"));
+  ProgramSettings expected = s;
+  expected.port = 5;
+  EXPECT_EQ(fieldsOf(ProgramSettings::load(comFile, {})), fieldsOf(expected));
+  expected = s;
+  expected.minChannel = ProgramSettings{}.minChannel;
+  expected.maxChannel = ProgramSettings{}.maxChannel;
+  expected.portName = "/dev/ttyUSB1";
+  EXPECT_EQ(fieldsOf(ProgramSettings::load(pathFile, {})), fieldsOf(expected));
+  EXPECT_TRUE(prompt.boxes().empty());
+}
+
+TEST(ProgramSettings, PortIsTakenAsOneByteAndAReversedChannelRangeCollapses) {
+  QTemporaryDir dir;
+  const QString path = writeTestFile(dir.filePath("tundrabase.ini"),
+                                     "[Settings]\r\nPort=0x105\r\nMinChannel=21\r\nMaxChannel=18\r\nChannel=16\r\n");
+  const ProgramSettings s = ProgramSettings::load(path, {});
+  EXPECT_EQ(s.port, 5);
+  EXPECT_EQ(std::make_tuple(s.minChannel, s.maxChannel, s.channel), std::make_tuple(21, 21, 21));
+}
+
 TEST(ProgramSettings, FailedWriteNamesTheFile) {
   RecordingPrompt prompt;
   const QString path = "/no/such/folder/tundrabase.ini";

@@ -1,10 +1,15 @@
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include "FileSizeLimit.h"
 #include "TestSupport.h"
 #include "base/Cp1251.h"
 #include "base/IniFile.h"
+
+namespace {}  // namespace
 
 TEST(IniFile, KeepsNamesOrderAndRawValuesThroughARoundTrip) {
   const QByteArray original =
@@ -54,6 +59,18 @@ TEST(IniFile, FailedSaveLeavesTheOldFile) {
   IniFile back;
   ASSERT_TRUE(back.load(path));
   EXPECT_EQ(back.value("Main", "Top"), "1");
+  const QByteArray before = readTestFile(path);
+
+  // A save over the file that cannot complete (a file-size limit, as a full disk would)
+  // fails and keeps the old file as it was, with no partial file left beside it.
+  ini.setValue("Main", "Title", QString(4096, QLatin1Char('x')));
+  {
+    const FileSizeLimit limit(1024);
+    EXPECT_FALSE(ini.save(path));
+  }
+  EXPECT_EQ(readTestFile(path), before);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.ini"});
+
   EXPECT_FALSE(ini.save(dir.filePath("no/such/folder/a.ini")));
   EXPECT_FALSE(back.load(dir.filePath("missing.ini")));
   EXPECT_TRUE(back.sections().isEmpty());

@@ -1,13 +1,12 @@
 #include <gmock/gmock.h>
-#include <sys/resource.h>
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <csignal>
 
 #include "DataFileSamples.h"
+#include "FileSizeLimit.h"
 #include "TestSupport.h"
 #include "base/Clock.h"
 #include "base/Cp1251.h"
@@ -182,14 +181,11 @@ TEST(DataFileWriter, FailedWriteKeepsThePreviousFile) {
   ManualClock clock;
 
   // A file-size limit makes the writes fail part-way, as a full disk would.
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  rlimit small = old;
-  small.rlim_cur = 64 * 1024;
-  setrlimit(RLIMIT_FSIZE, &small);
-  const bool ok = WriteRadioDataFile(name, true, set, loggers, prompt, clock);
-  setrlimit(RLIMIT_FSIZE, &old);
+  bool ok = false;
+  {
+    const FileSizeLimit limit(64 * 1024);
+    ok = WriteRadioDataFile(name, true, set, loggers, prompt, clock);
+  }
 
   EXPECT_FALSE(ok);
   EXPECT_THAT(prompt.texts(), ElementsAre(QStringLiteral("Критическая ошибка при сохранении файла ") + name + "!"));

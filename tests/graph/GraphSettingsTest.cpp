@@ -55,3 +55,44 @@ TEST(GraphSettings, ReadsHexColoursAndIgnoresOtherSections) {
   EXPECT_TRUE(g.dots);
   EXPECT_EQ(g.dotSize, 2);
 }
+
+namespace {
+auto fieldsOf(const GraphSettings& g) {
+  return std::make_tuple(g.autoZoom, g.backColor, g.gridColor, g.tracking, g.trackingLine, g.dots, g.dotSize,
+                         g.setRange, g.rangeMin, g.rangeMax, g.rangeMinColor, g.rangeMaxColor, g.xAxisScaleIndex,
+                         g.yAxisMin, g.yAxisMax, g.windowHeight, g.windowWidth, g.windowXPos, g.windowYPos);
+}
+}  // namespace
+
+// Every field differs from its neighbours and its default, so a key wired to the wrong field
+// shows in the text or after reading it back.
+TEST(GraphSettings, WritesEachFieldUnderItsKeyAndReadsItBack) {
+  GraphSettings g;
+  g.autoZoom = false;
+  g.backColor = RgbColor(1, 2, 3);
+  g.gridColor = 0xFF000005u;
+  g.tracking = false;
+  g.trackingLine = 3;
+  g.dots = false;
+  g.dotSize = 4;
+  g.setRange = true;
+  g.rangeMin = -7.5;
+  g.rangeMax = 8.25;
+  g.rangeMinColor = RgbColor(4, 5, 6);
+  g.rangeMaxColor = RgbColor(7, 8, 9);
+  g.xAxisScaleIndex = 12;
+  g.yAxisMin = -30.5;
+  g.yAxisMax = 45.5;
+  g.windowHeight = 583;
+  g.windowWidth = 701;
+  g.windowXPos = 33;
+  g.windowYPos = 44;
+  IniFile ini;
+  g.save(ini);
+  EXPECT_EQ(ini.toBytes(),
+            QByteArray("[Graphic ]\r\nAutozoom=0\r\nBackColor=197121\r\nGridColor=-16777211\r\nTracking=0\r\n"
+                       "TrackingLine=3\r\nDots=0\r\nDotSize=4\r\nSetRange=1\r\nRangeMin=-7,5\r\nRangeMax=8,25\r\n"
+                       "RangeMinColor=394500\r\nRangeMaxColor=591879\r\nxAxisScaleIndex=12\r\nyAxisMin=-30,5\r\n"
+                       "yAxisMax=45,5\r\nWindowHeight=583\r\nWindowWidth=701\r\nWindowXPos=33\r\nWindowYPos=44\r\n"));
+  EXPECT_EQ(fieldsOf(GraphSettings::load(ini, GraphSettings{})), fieldsOf(g));
+}

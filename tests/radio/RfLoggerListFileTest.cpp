@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FileSizeLimit.h"
 #include "TestSupport.h"
 #include "radio/RfLoggerListFile.h"
 
@@ -92,17 +93,20 @@ TEST(RfLoggerListFile, FailedLoadLeavesListAndFailedSaveLeavesFile) {
   // A file whose folder does not exist cannot be written.
   EXPECT_FALSE(RfLoggerListFile::Save(dir.filePath("no/such/folder/x.lst"), list));
 
-  // A save that cannot complete keeps the previous file as it was.
+  // A save that cannot complete (a file-size limit, as a full disk would) fails and keeps
+  // the previous file as it was, with no partial file left beside it.
   const QString path = dir.filePath("kept.lst");
   ASSERT_TRUE(RfLoggerListFile::Save(path, list));
   const QByteArray before = readAll(path);
-  QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-  TRfLoggerArray other(2);
-  other[0].LoggerId = other[1].LoggerId = "D122SN00001";
-  const bool saved = RfLoggerListFile::Save(path, other);
-  QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  // Root may write into the read-only folder; either way the file is whole, old or new.
-  EXPECT_EQ(readAll(path), saved ? RfLoggerListFile::Serialize(other) : before);
+  TRfLoggerArray other(40);
+  for (auto& logger : other) logger.LoggerId = "D122SN00001";
+  ASSERT_GT(RfLoggerListFile::Serialize(other).size(), 64);
+  {
+    const FileSizeLimit limit(64);
+    EXPECT_FALSE(RfLoggerListFile::Save(path, other));
+  }
+  EXPECT_EQ(readAll(path), before);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"kept.lst"});
 }
 
 TEST(RfLoggerListFile, MessagesQuoteTheFileName) {

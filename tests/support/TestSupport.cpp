@@ -26,4 +26,9 @@ QString writeTestFile(const QString& path, const QByteArray& bytes) {
   return path;
 }
 
+QByteArray readTestFile(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 QString fixturePath(const QString& name) { return QStringLiteral(TUNDRA_FIXTURES_DIR "/") + name; }

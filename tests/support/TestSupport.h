@@ -37,5 +37,8 @@ class RecordingPrompt : public UserPrompt {
 /// Returns path.
 QString writeTestFile(const QString& path, const QByteArray& bytes);
 
+/// The bytes of the file at path; empty when it cannot be read.
+QByteArray readTestFile(const QString& path);
+
 /// Path of a file under tests/fixtures.
 QString fixturePath(const QString& name);
