@@ -10,26 +10,11 @@
 #include <memory>
 
 #include "ScriptedFileChooser.h"
+#include "TempFolders.h"
 #include "TestSupport.h"
 #include "app/MainWindow.h"
 
 namespace mainwindowtest {
-// Folders inside a temporary directory, so the window never touches the machine's own.
-class TempFolders : public SystemFolders {
- public:
-  explicit TempFolders(const QString& root) : root_(root) { QDir(root).mkpath("bin"); }
-  QString commonAppData() const override { return root_ + "/common"; }
-  QString userAppData() const override { return root_ + "/user"; }
-  QString commonDocuments() const override { return {}; }
-  QString userDocuments() const override { return root_ + "/docs"; }
-  QString userConfig() const override { return root_ + "/config"; }
-  QString programFilePath() const override { return root_ + "/bin/tundrabase"; }
-  QString iniPath() const { return root_ + "/config/Gradus/tundrabase/tundrabase.ini"; }
-
- private:
-  QString root_;
-};
-
 struct Fixture {
   QTemporaryDir dir;
   TempFolders folders{dir.path()};

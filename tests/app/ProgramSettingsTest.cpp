@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TempFolders.h"
 #include "TestSupport.h"
 #include "base/IniFile.h"
 #include "app/ProgramPaths.h"
@@ -133,23 +134,9 @@ TEST(ProgramSettings, FailedWriteNamesTheFile) {
   EXPECT_EQ(prompt.boxes()[0].text, "Unable to write to " + path + ".");
 }
 
-namespace {
-class FakeFolders : public SystemFolders {
- public:
-  QString root;
-  QString commonAppData() const override { return root + "/common"; }
-  QString userAppData() const override { return root + "/user"; }
-  QString commonDocuments() const override { return {}; }
-  QString userDocuments() const override { return root + "/docs"; }
-  QString userConfig() const override { return root + "/config"; }
-  QString programFilePath() const override { return root + "/bin/tundrabase"; }
-};
-}  // namespace
-
 TEST(ProgramPaths, CommonFolderWinsThenUserThenOwnConfigFolder) {
   QTemporaryDir dir;
-  FakeFolders folders;
-  folders.root = dir.path();
+  TempFolders folders(dir.path());
   QDir(dir.path()).mkpath("user/Gradus/tundrabase");
 
   ProgramPaths p = ResolveProgramPaths(folders);
@@ -164,8 +151,7 @@ TEST(ProgramPaths, CommonFolderWinsThenUserThenOwnConfigFolder) {
   EXPECT_EQ(p.dataFilesDir, dir.path() + "/docs/Gradus/tundrabase");
 
   QTemporaryDir empty;
-  folders.root = empty.path();
-  p = ResolveProgramPaths(folders);
+  p = ResolveProgramPaths(TempFolders(empty.path()));
   EXPECT_EQ(p.iniFileName, empty.path() + "/config/Gradus/tundrabase/tundrabase.ini");
   EXPECT_TRUE(QDir(empty.path() + "/config/Gradus/tundrabase").exists());
   EXPECT_FALSE(QDir(empty.path() + "/user/Gradus").exists());
