@@ -36,8 +36,8 @@ BigSet makeSet(int sensors, int measurements) {
   b.set.MeasTime[0].clear();
   b.set.BatteryVoltage[0].clear();
   b.set.Temp[0].clear();
-  std::vector<int16_t> distances;
-  for (int s = 0; s < sensors; ++s) distances.push_back(static_cast<int16_t>(100 * (s + 1)));
+  std::vector<int16_t> distances(static_cast<size_t>(sensors));
+  for (size_t s = 0; s < distances.size(); ++s) distances[s] = static_cast<int16_t>(100 * (s + 1));
   b.set.addString(0, 1, 0, distances);
   std::vector<int16_t> values(static_cast<size_t>(sensors));
   for (int m = 0; m < measurements; ++m) {

@@ -38,7 +38,7 @@ class DataTableLayout {
   static constexpr int FixedCount = 3;  ///< number, date and time, voltage
 
   /// Locale for the short date and the decimal separator (the system's in the program).
-  explicit DataTableLayout(QLocale locale = QLocale::system()) : locale_(std::move(locale)) {}
+  explicit DataTableLayout(const QLocale& locale = QLocale::system()) : locale_(locale) {}
   void setLocale(const QLocale& locale) { locale_ = locale; }
   const QLocale& locale() const { return locale_; }
 

@@ -97,7 +97,7 @@ void UsbAnswerDecoder::decodeHeader(TLoggerHidDevice& dev, const Trace& trace, U
   const int s = 15 + 2 * n;
   trace(QStringLiteral("S symbol = ") + sChar(r.u8(s)));
   if (r.u8(s) != 0x53) prompt.error(kBadHeaderS);
-  const uint8_t crc = Crc8::compute(dev.data.data(), static_cast<size_t>(s + 1));
+  const uint8_t crc = Crc8::compute(dev.data.data(), static_cast<size_t>(s) + 1);
   trace(QStringLiteral("CRC = ") + Hex2(r.u8(s + 1)) + QLatin1Char(' '));
   if (crc != r.u8(s + 1)) prompt.error(kBadHeaderCrc);
   dev.headerErrorCode = r.u8(s + 2);
@@ -211,7 +211,7 @@ UsbDataRecord UsbAnswerDecoder::decodeDataRecord(const TLoggerHidDevice& dev, co
   trace(QStringLiteral("S symbol = ") + sChar(r.u8(s)));
   if (r.u8(s) != 0x53) prompt.error(kBadHeaderS);
   trace(QStringLiteral("CRC = ") + Hex2(r.u8(s + 1)) + QLatin1Char(' '));
-  if (Crc8::compute(d, static_cast<size_t>(s + 1)) != r.u8(s + 1)) prompt.error(kBadHeaderCrc);
+  if (Crc8::compute(d, static_cast<size_t>(s) + 1) != r.u8(s + 1)) prompt.error(kBadHeaderCrc);
   return rec;
 }
 

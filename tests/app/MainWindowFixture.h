@@ -21,7 +21,7 @@ struct Fixture {
   RecordingPrompt prompt;
   ScriptedFileChooser files;
 
-  std::unique_ptr<MainWindow> make(QStringList args = {}, bool simulate = false) {
+  std::unique_ptr<MainWindow> make(const QStringList& args = {}, bool simulate = false) {
     StartupOptions options;
     options.arguments = args;
     options.simulate = simulate;

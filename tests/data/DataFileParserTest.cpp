@@ -19,7 +19,7 @@ QByteArray exampleBytes() {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QByteArray replaceLine(QByteArray bytes, int index, const QByteArray& text) {
+QByteArray replaceLine(const QByteArray& bytes, int index, const QByteArray& text) {
   QList<QByteArray> lines = bytes.split('\n');
   lines[index] = text + '\r';
   return lines.join('\n');

@@ -46,8 +46,8 @@ inline void addLogger(TMeasurementSet& set, const std::vector<int>& sensorsPerSt
   set.Temp.emplace_back();
   const int logger = set.loggerCount() - 1;
   for (size_t k = 0; k < sensorsPerString.size(); ++k) {
-    std::vector<int16_t> d;
-    for (int s = 0; s < sensorsPerString[k]; ++s) d.push_back(static_cast<int16_t>(s * 50 - 100 + seed));
+    std::vector<int16_t> d(static_cast<size_t>(sensorsPerString[k]));
+    for (size_t s = 0; s < d.size(); ++s) d[s] = static_cast<int16_t>(static_cast<int>(s) * 50 - 100 + seed);
     const int tk = set.addString(logger, static_cast<int16_t>(seed * 10 + k), static_cast<uint8_t>(k % 5), d);
     std::vector<int16_t> values(sensorsPerString[k]);
     for (int m = 0; m < measurements; ++m) {

@@ -114,7 +114,7 @@ TEST(DataFileWriter, WhichLoggersAndLinesAreWritten) {
   EXPECT_TRUE(lines[12].startsWith("T1   SN 00051"));
 
   // The second string's first check value covers CR LF, its string line, CR LF and its own text.
-  const QByteArray second = lines[13];
+  const QByteArray& second = lines[13];
   const QByteArray covered = "\r\n" + lines[12] + "\r\n" + second.left(second.size() - 6);
   uint8_t reg = 0;
   QByteArray sink;
