@@ -31,6 +31,8 @@
 #include "base/DateTimeValue.h"
 #include "base/IniFile.h"
 #include "base/UserPrompt.h"
+#include "graph/ColorSwatch.h"
+#include "graph/GraphColours.h"
 #include "graph/GraphReadout.h"
 
 namespace {
@@ -39,9 +41,6 @@ namespace {
 bool BulkToggle = false;
 
 constexpr int kDragThreshold = 16;  // pixels, both directions, for a rectangle zoom
-
-QColor rgbColor(TColor c) { return QColor(ColorRed(c), ColorGreen(c), ColorBlue(c)); }
-TColor fromQColor(const QColor& c) { return RgbColor(c.red(), c.green(), c.blue()); }
 
 /// Axis ticks on the window's fixed grid: one tick per grid step, labels by a callback.
 class StepTicker : public QCPAxisTicker {
@@ -64,36 +63,6 @@ class StepTicker : public QCPAxisTicker {
 
 }  // namespace
 
-/// A colour swatch: a rounded square that reports a mouse release.
-class ColorSwatch : public QWidget {
- public:
-  explicit ColorSwatch(const QString& name, QWidget* parent = nullptr) : QWidget(parent) {
-    setObjectName(name);
-    setFixedSize(22, 16);
-    setCursor(Qt::PointingHandCursor);
-  }
-  QColor colour() const { return colour_; }
-  void setColour(const QColor& c) {
-    colour_ = c;
-    update();
-  }
-  std::function<void()> released;
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.setPen(Qt::black);
-    p.setBrush(colour_);
-    p.drawRoundedRect(rect().adjusted(0, 0, -1, -1), 3, 3);
-  }
-  void mouseReleaseEvent(QMouseEvent*) override {
-    if (released) released();
-  }
-
- private:
-  QColor colour_ = Qt::black;
-};
-
 /// The line list: one row per chart line with swatch, visibility box and "title (n)".
 /// A model, not a widget per line: sensor graphs may have thousands of lines.
 class LineListModel : public QAbstractListModel {
@@ -115,7 +84,7 @@ class LineListModel : public QAbstractListModel {
     switch (role) {
       case Qt::DisplayRole: return line->title() + QStringLiteral(" (") + QString::number(index.row() + 1) + ')';
       case Qt::CheckStateRole: return line->visible() ? Qt::Checked : Qt::Unchecked;
-      case Qt::DecorationRole: return rgbColor(line->colour());
+      case Qt::DecorationRole: return rgbColour(line->colour());
       default: return {};
     }
   }
@@ -289,8 +258,8 @@ QWidget* TFormGraphic::buildPanel() {
   delegate->swatchReleased = [this](int row) {
     if (row >= content_.lineCount()) return;
     TGraphLine* line = content_.lines()[static_cast<size_t>(row)];
-    if (const auto c = chooseColor(rgbColor(line->colour()))) {
-      line->setColour(fromQColor(*c));
+    if (const auto c = chooseColor(rgbColour(line->colour()))) {
+      line->setColour(toTColor(*c));
       lineModel_->refresh();
     }
   };
@@ -333,9 +302,11 @@ QWidget* TFormGraphic::buildPanel() {
   pointSize_->setRange(1, 15);
   pointSize_->setValue(2);
   points_ = check("CheckBoxPoints", QStringLiteral("Точки"), QStringLiteral("Отображать точки кривых графика "));
-  backSwatch_ = new ColorSwatch(QStringLiteral("ShapeFon"), controls);
+  backSwatch_ = new ColorSwatch(controls);
+  backSwatch_->setObjectName(QStringLiteral("ShapeFon"));
   backSwatch_->setToolTip(QStringLiteral("Задать цвет фона графика"));
-  gridSwatch_ = new ColorSwatch(QStringLiteral("ShapeGrid"), controls);
+  gridSwatch_ = new ColorSwatch(controls);
+  gridSwatch_->setObjectName(QStringLiteral("ShapeGrid"));
   gridSwatch_->setToolTip(QStringLiteral("Задать цвет масштабной сетки графика"));
 
   int row = 0;
@@ -393,9 +364,11 @@ QWidget* TFormGraphic::buildPanel() {
   auto* lg = new QGridLayout(limitGroup_);
   lg->setContentsMargins(3, 3, 3, 3);
   lg->setSpacing(2);
-  maxSwatch_ = new ColorSwatch(QStringLiteral("ShapeMaxLimitColor"), limitGroup_);
+  maxSwatch_ = new ColorSwatch(limitGroup_);
+  maxSwatch_->setObjectName(QStringLiteral("ShapeMaxLimitColor"));
   maxSwatch_->setToolTip(QStringLiteral("Задать цвет линии верхней границы"));
-  minSwatch_ = new ColorSwatch(QStringLiteral("ShapeMinLimitColor"), limitGroup_);
+  minSwatch_ = new ColorSwatch(limitGroup_);
+  minSwatch_->setObjectName(QStringLiteral("ShapeMinLimitColor"));
   minSwatch_->setToolTip(QStringLiteral("Задать цвет линии нижней границы"));
   maxButton_ = new QToolButton(limitGroup_);
   maxButton_->setObjectName(QStringLiteral("SpeedButtonMaxLimit"));
@@ -476,21 +449,21 @@ QWidget* TFormGraphic::buildPanel() {
   });
   connect(points_, &QCheckBox::toggled, this, [this] { applyMarkers(); });
   connect(pointSize_, &QSpinBox::valueChanged, this, [this] { applyMarkers(); });
-  backSwatch_->released = [this] {
+  connect(backSwatch_, &ColorSwatch::released, this, [this] {
     if (const auto c = chooseColor(backSwatch_->colour())) {
-      backColor_ = fromQColor(*c);
+      backColor_ = toTColor(*c);
       backSwatch_->setColour(*c);
       chart_->setBackground(*c);
       replot();
     }
-  };
-  gridSwatch_->released = [this] {
+  });
+  connect(gridSwatch_, &ColorSwatch::released, this, [this] {
     if (const auto c = chooseColor(gridSwatch_->colour())) {
-      gridColor_ = fromQColor(*c);
+      gridColor_ = toTColor(*c);
       gridSwatch_->setColour(*c);
       syncAxes();
     }
-  };
+  });
   connect(colorDefault, &QToolButton::clicked, this, [this] {
     if (!prompt_.show(UserPrompt::Kind::Question, QStringLiteral("Tundrabase: график"),
                       QStringLiteral("Установить цвета линий графика по умолчанию?")))
@@ -537,20 +510,20 @@ QWidget* TFormGraphic::buildPanel() {
     else
       releaseLimitButton(false);
   });
-  maxSwatch_->released = [this] {
+  connect(maxSwatch_, &ColorSwatch::released, this, [this] {
     if (const auto c = chooseColor(maxSwatch_->colour())) {
-      limits_.RangeMaxColor = fromQColor(*c);
+      limits_.RangeMaxColor = toTColor(*c);
       maxSwatch_->setColour(*c);
       syncAxes();
     }
-  };
-  minSwatch_->released = [this] {
+  });
+  connect(minSwatch_, &ColorSwatch::released, this, [this] {
     if (const auto c = chooseColor(minSwatch_->colour())) {
-      limits_.RangeMinColor = fromQColor(*c);
+      limits_.RangeMinColor = toTColor(*c);
       minSwatch_->setColour(*c);
       syncAxes();
     }
-  };
+  });
   return panel;
 }
 
@@ -638,14 +611,7 @@ void TFormGraphic::saveSettings() {
   if (!ini.save(settingsPath_)) prompt_.error(QStringLiteral("Unable to write to ") + settingsPath_ + QLatin1Char('.'));
 }
 
-QColor TFormGraphic::toQColor(TColor c) const {
-  if (!IsSystemColor(c)) return rgbColor(c);
-  switch (c & 0xFF) {
-    case 5: return palette().color(QPalette::Base);
-    case 8: return palette().color(QPalette::WindowText);
-    default: return palette().color(QPalette::Button);
-  }
-}
+QColor TFormGraphic::toQColor(TColor c) const { return settingsColour(c, palette()); }
 
 void TFormGraphic::PrepareToShow() {
   // 1, 2: the line list follows the chart's lines; every line in its own colour, circles.
@@ -829,7 +795,7 @@ void TFormGraphic::syncGraph(TGraphLine* line, QCPGraph* graph) {
     line->clearDataDirty();
   }
   graph->setName(line->title());
-  graph->setPen(QPen(rgbColor(line->colour()), 1));
+  graph->setPen(QPen(rgbColour(line->colour()), 1));
   graph->setVisible(line->visible());
 }
 
@@ -845,7 +811,7 @@ void TFormGraphic::applyMarkers() {
       graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
       continue;
     }
-    const QColor c = rgbColor(line->colour());
+    const QColor c = rgbColour(line->colour());
     const auto shape = i + 1 == trackingLine_ ? QCPScatterStyle::ssSquare : QCPScatterStyle::ssCircle;
     graph->setScatterStyle(QCPScatterStyle(shape, c, c, size));
     // Markers cost far more than line segments: with more points than pixels, draw about
