@@ -1,6 +1,5 @@
 #include "graph/GraphWindow.h"
 
-#include <QAbstractListModel>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -12,12 +11,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
-#include <QPainter>
 #include <QRubberBand>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -34,11 +31,10 @@
 #include "graph/ColorSwatch.h"
 #include "graph/GraphColours.h"
 #include "graph/GraphReadout.h"
+#include "graph/LineListDelegate.h"
+#include "graph/LineListModel.h"
 
 namespace {
-
-/// Set while "Все линии" drives the line boxes, so that they do not drive it back.
-bool BulkToggle = false;
 
 constexpr int kDragThreshold = 16;  // pixels, both directions, for a rectangle zoom
 
@@ -58,91 +54,6 @@ class StepTicker : public QCPAxisTicker {
   int getSubTickCount(double) override { return 1; }
   QString getTickLabel(double tick, const QLocale&, QChar, int) override {
     return label ? label(tick) : QString::number(tick);
-  }
-};
-
-}  // namespace
-
-/// The line list: one row per chart line with swatch, visibility box and "title (n)".
-/// A model, not a widget per line: sensor graphs may have thousands of lines.
-class LineListModel : public QAbstractListModel {
- public:
-  LineListModel(GraphContent& content, QObject* parent) : QAbstractListModel(parent), content_(content) {}
-  void reset() {
-    beginResetModel();
-    endResetModel();
-  }
-  void refresh() {
-    if (rowCount() > 0) emit dataChanged(index(0), index(rowCount() - 1));
-  }
-  int rowCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : content_.lineCount();
-  }
-  QVariant data(const QModelIndex& index, int role) const override {
-    if (!index.isValid() || index.row() >= content_.lineCount()) return {};
-    const TGraphLine* line = content_.lines()[static_cast<size_t>(index.row())];
-    switch (role) {
-      case Qt::DisplayRole: return line->title() + QStringLiteral(" (") + QString::number(index.row() + 1) + ')';
-      case Qt::CheckStateRole: return line->visible() ? Qt::Checked : Qt::Unchecked;
-      case Qt::DecorationRole: return rgbColour(line->colour());
-      default: return {};
-    }
-  }
-  Qt::ItemFlags flags(const QModelIndex& index) const override {
-    return QAbstractListModel::flags(index) | Qt::ItemIsUserCheckable;
-  }
-  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
-    if (role != Qt::CheckStateRole || !index.isValid() || index.row() >= content_.lineCount()) return false;
-    content_.lines()[static_cast<size_t>(index.row())]->setVisible(value.toInt() == Qt::Checked);
-    emit dataChanged(index, index);
-    if (!BulkToggle && lineToggled) lineToggled();
-    return true;
-  }
-  std::function<void()> lineToggled;
-
- private:
-  GraphContent& content_;
-};
-
-namespace {
-
-/// Draws a row as the classic list did: swatch at x 2, box at x 16, label at x 30, 14 px
-/// apart. A release on the swatch chooses the colour, anywhere else toggles the box.
-class LineListDelegate : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  std::function<void(int row)> swatchReleased;
-
-  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    const QRect r = option.rect;
-    p->save();
-    p->setPen(Qt::black);
-    p->setBrush(index.data(Qt::DecorationRole).value<QColor>());
-    p->drawRoundedRect(QRect(r.left() + 2, r.top() + 1, 11, 11), 2, 2);
-    QStyleOptionButton box;
-    box.rect = QRect(r.left() + 16, r.top(), 14, 14);
-    box.state = QStyle::State_Enabled |
-                (index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
-    QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, p);
-    p->setPen(option.palette.color(QPalette::Text));
-    p->drawText(QRect(r.left() + 32, r.top(), r.width() - 32, r.height()), Qt::AlignVCenter | Qt::AlignLeft,
-                index.data(Qt::DisplayRole).toString());
-    p->restore();
-  }
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    return {option.fontMetrics.horizontalAdvance(index.data().toString()) + 34, 14};
-  }
-  bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                   const QModelIndex& index) override {
-    if (event->type() != QEvent::MouseButtonRelease) return event->type() == QEvent::MouseButtonDblClick;
-    const auto* me = static_cast<QMouseEvent*>(event);
-    if (me->position().x() - option.rect.left() < 15) {
-      if (swatchReleased) swatchReleased(index.row());
-      return true;
-    }
-    const bool on = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
-    model->setData(index, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
-    return true;
   }
 };
 
@@ -253,16 +164,14 @@ QWidget* TFormGraphic::buildPanel() {
   lineList_ = new QListView(panel);
   lineList_->setObjectName(QStringLiteral("ScrollBox1"));
   lineModel_ = new LineListModel(content_, lineList_);
-  lineModel_->lineToggled = [this] { updateLineAllBox(); };
+  connect(lineModel_, &LineListModel::lineToggled, this, &TFormGraphic::updateLineAllBox);
   auto* delegate = new LineListDelegate(lineList_);
-  delegate->swatchReleased = [this](int row) {
+  connect(delegate, &LineListDelegate::swatchReleased, this, [this](int row) {
     if (row >= content_.lineCount()) return;
-    TGraphLine* line = content_.lines()[static_cast<size_t>(row)];
-    if (const auto c = chooseColor(rgbColour(line->colour()))) {
-      line->setColour(toTColor(*c));
-      lineModel_->refresh();
-    }
-  };
+    const QModelIndex index = lineModel_->index(row);
+    if (const auto c = chooseColor(index.data(Qt::DecorationRole).value<QColor>()))
+      lineModel_->setData(index, *c, Qt::DecorationRole);
+  });
   lineList_->setItemDelegate(delegate);
   lineList_->setModel(lineModel_);
   lineList_->setUniformItemSizes(true);
@@ -433,12 +342,7 @@ QWidget* TFormGraphic::buildPanel() {
       timerAutoZoom_.stop();
     }
   });
-  connect(lineAll_, &QCheckBox::toggled, this, [this](bool on) {
-    BulkToggle = true;
-    for (TGraphLine* line : content_.lines()) line->setVisible(on);
-    BulkToggle = false;
-    lineModel_->refresh();
-  });
+  connect(lineAll_, &QCheckBox::toggled, lineModel_, &LineListModel::setAllVisible);
   connect(autoDragLine_, &QSpinBox::valueChanged, this, [this](int v) { setTrackingLine(v); });
   connect(autoDrag_, &QCheckBox::toggled, this, [this](bool on) {
     content_.scales.TrackingCentred = false;
@@ -468,8 +372,7 @@ QWidget* TFormGraphic::buildPanel() {
     if (!prompt_.show(UserPrompt::Kind::Question, QStringLiteral("Tundrabase: график"),
                       QStringLiteral("Установить цвета линий графика по умолчанию?")))
       return;
-    for (int i = 0; i < content_.lineCount(); ++i) content_.lines()[static_cast<size_t>(i)]->setColour(DefaultLineColor(i));
-    lineModel_->refresh();
+    lineModel_->setDefaultColours();
   });
   connect(print, &QToolButton::clicked, this, [this] { emit printRequested(chart_); });
   connect(clear, &QToolButton::clicked, this, [this] {
@@ -859,10 +762,8 @@ void TFormGraphic::replot() {
 }
 
 void TFormGraphic::updateLineAllBox() {
-  const bool all = std::all_of(content_.lines().begin(), content_.lines().end(),
-                               [](const TGraphLine* l) { return l->visible(); });
   const QSignalBlocker block(lineAll_);
-  lineAll_->setChecked(all);
+  lineAll_->setChecked(lineModel_->allVisible());
 }
 
 void TFormGraphic::setTrackingLine(int line) {
