@@ -33,29 +33,11 @@
 #include "graph/GraphReadout.h"
 #include "graph/LineListDelegate.h"
 #include "graph/LineListModel.h"
+#include "graph/StepTicker.h"
 
 namespace {
 
 constexpr int kDragThreshold = 16;  // pixels, both directions, for a rectangle zoom
-
-/// Axis ticks on the window's fixed grid: one tick per grid step, labels by a callback.
-class StepTicker : public QCPAxisTicker {
- public:
-  std::function<double()> step;
-  std::function<QString(double)> label;
-
- protected:
-  double getTickStep(const QCPRange& range) override {
-    const double s = step ? step() : 0;
-    // A hand-zoomed range far wider than the grid would otherwise ask for thousands of ticks.
-    if (s <= 0 || range.size() / s > 60) return QCPAxisTicker::getTickStep(range);
-    return s;
-  }
-  int getSubTickCount(double) override { return 1; }
-  QString getTickLabel(double tick, const QLocale&, QChar, int) override {
-    return label ? label(tick) : QString::number(tick);
-  }
-};
 
 }  // namespace
 
@@ -97,24 +79,20 @@ void TFormGraphic::buildUi() {
   chart_->axisRect()->setBackground(Qt::white);
   chart_->legend->setVisible(false);
   chart_->setMouseTracking(true);
-  for (QCPAxis* axis : {chart_->xAxis, chart_->yAxis}) {
-    auto ticker = QSharedPointer<StepTicker>::create();
-    axis->setTicker(ticker);
-  }
-  auto xTicker = chart_->xAxis->ticker().staticCast<StepTicker>();
-  xTicker->step = [this] { return content_.scales.xStep(); };
-  xTicker->label = [this](double tick) {
-    if (content_.kind() == GraphKind::Sensor) return FormatGraphValue(tick);
-    return DateTimeValue::toQDateTime(tick).toString(
-        TimeLabelFormat(XScaleSteps[static_cast<size_t>(content_.scales.XScaleIndex)], QLocale()));
-  };
-  auto yTicker = chart_->yAxis->ticker().staticCast<StepTicker>();
-  // A sensor graph labels whole sensor numbers only (label increment 1), however fine its grid.
-  yTicker->step = [this] {
-    const double step = content_.scales.yStep();
-    return content_.kind() == GraphKind::Sensor ? std::max(step, 1.0) : step;
-  };
-  yTicker->label = [](double tick) { return FormatGraphValue(tick); };
+  chart_->xAxis->setTicker(QSharedPointer<StepTicker>::create(
+      [this] { return content_.scales.xStep(); },
+      [this](double tick) {
+        if (content_.kind() == GraphKind::Sensor) return FormatGraphValue(tick);
+        return DateTimeValue::toQDateTime(tick).toString(
+            TimeLabelFormat(XScaleSteps[static_cast<size_t>(content_.scales.XScaleIndex)], QLocale()));
+      }));
+  chart_->yAxis->setTicker(QSharedPointer<StepTicker>::create(
+      // A sensor graph labels whole sensor numbers only (label increment 1), however fine its grid.
+      [this] {
+        const double step = content_.scales.yStep();
+        return content_.kind() == GraphKind::Sensor ? std::max(step, 1.0) : step;
+      },
+      [](double tick) { return FormatGraphValue(tick); }));
 
   for (auto** item : {&maxLine_, &minLine_}) {
     *item = new QCPItemStraightLine(chart_);
