@@ -23,17 +23,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 
-#include "base/DateTimeValue.h"
 #include "base/IniFile.h"
 #include "base/UserPrompt.h"
 #include "graph/ColorSwatch.h"
+#include "graph/GraphChartSync.h"
 #include "graph/GraphColours.h"
 #include "graph/GraphReadout.h"
 #include "graph/LineListDelegate.h"
 #include "graph/LineListModel.h"
-#include "graph/StepTicker.h"
 
 namespace {
 
@@ -74,31 +72,7 @@ TFormGraphic::~TFormGraphic() {
 void TFormGraphic::buildUi() {
   chart_ = new QCustomPlot(this);
   chart_->setObjectName(QStringLiteral("Chart1"));
-  chart_->setNotAntialiasedElements(QCP::aeAll);
-  chart_->setPlottingHint(QCP::phFastPolylines, true);
-  chart_->axisRect()->setBackground(Qt::white);
-  chart_->legend->setVisible(false);
-  chart_->setMouseTracking(true);
-  chart_->xAxis->setTicker(QSharedPointer<StepTicker>::create(
-      [this] { return content_.scales.xStep(); },
-      [this](double tick) {
-        if (content_.kind() == GraphKind::Sensor) return FormatGraphValue(tick);
-        return DateTimeValue::toQDateTime(tick).toString(
-            TimeLabelFormat(XScaleSteps[static_cast<size_t>(content_.scales.XScaleIndex)], QLocale()));
-      }));
-  chart_->yAxis->setTicker(QSharedPointer<StepTicker>::create(
-      // A sensor graph labels whole sensor numbers only (label increment 1), however fine its grid.
-      [this] {
-        const double step = content_.scales.yStep();
-        return content_.kind() == GraphKind::Sensor ? std::max(step, 1.0) : step;
-      },
-      [](double tick) { return FormatGraphValue(tick); }));
-
-  for (auto** item : {&maxLine_, &minLine_}) {
-    *item = new QCPItemStraightLine(chart_);
-    (*item)->setVisible(false);
-    (*item)->setSelectable(false);
-  }
+  chartSync_ = std::make_unique<GraphChartSync>(chart_, content_, limits_, [this](TColor c) { return toQColor(c); });
   rubberBand_ = new QRubberBand(QRubberBand::Rectangle, chart_);
   connect(chart_, &QCustomPlot::mousePress, this, &TFormGraphic::onPlotPress);
   connect(chart_, &QCustomPlot::mouseMove, this, &TFormGraphic::onPlotMove);
@@ -336,7 +310,7 @@ QWidget* TFormGraphic::buildPanel() {
       backColor_ = toTColor(*c);
       backSwatch_->setColour(*c);
       chart_->setBackground(*c);
-      replot();
+      chartSync_->replot();
     }
   });
   connect(gridSwatch_, &ColorSwatch::released, this, [this] {
@@ -614,28 +588,10 @@ void TFormGraphic::scalesChanged() { syncAxes(); }
 
 // ---- chart mapping ------------------------------------------------------------------------
 
-QCPGraph* TFormGraphic::graphOf(int line) const {
-  if (line < 0 || line >= content_.lineCount()) return nullptr;
-  const auto it = graphs_.find(content_.lines()[static_cast<size_t>(line)]);
-  return it == graphs_.end() ? nullptr : it->second;
-}
+QCPGraph* TFormGraphic::graphOf(int line) const { return chartSync_->graphOf(line); }
 
 void TFormGraphic::onLinesChanged() {
-  // Lines may be on their way to destruction: drop their graphs now, without touching them.
-  std::unordered_set<const TGraphLine*> attached(content_.lines().begin(), content_.lines().end());
-  if (attached.empty()) {
-    chart_->clearGraphs();
-    graphs_.clear();
-  } else {
-    for (auto it = graphs_.begin(); it != graphs_.end();) {
-      if (attached.count(it->first)) {
-        ++it;
-      } else {
-        chart_->removeGraph(it->second);
-        it = graphs_.erase(it);
-      }
-    }
-  }
+  chartSync_->dropDetachedGraphs();
   lineModel_->reset();
   onContentChanged();
 }
@@ -646,21 +602,7 @@ void TFormGraphic::onContentChanged() {
 
 void TFormGraphic::syncGraphs() {
   syncTimer_.stop();
-  for (TGraphLine* line : content_.lines()) {
-    auto it = graphs_.find(line);
-    if (it == graphs_.end()) {
-      QCPAxis* key = line->kind() == GraphLineKind::Time ? chart_->xAxis : chart_->yAxis;
-      QCPAxis* value = line->kind() == GraphLineKind::Time ? chart_->yAxis : chart_->xAxis;
-      QCPGraph* graph = chart_->addGraph(key, value);
-      graph->setAdaptiveSampling(true);
-      graph->setAntialiased(false);
-      graph->setAntialiasedScatters(false);
-      graph->setSelectable(QCP::stNone);
-      it = graphs_.emplace(line, graph).first;
-    }
-    syncGraph(line, it->second);
-  }
-  content_.acknowledge();
+  chartSync_->syncGraphs();
   lineModel_->refresh();
   updateLineAllBox();
   applyMarkers();
@@ -668,75 +610,17 @@ void TFormGraphic::syncGraphs() {
   syncAxes();
 }
 
-void TFormGraphic::syncGraph(TGraphLine* line, QCPGraph* graph) {
-  if (line->dataDirty()) {
-    const auto& k = line->keys();
-    const auto& v = line->values();
-    graph->setData(QVector<double>(k.begin(), k.end()), QVector<double>(v.begin(), v.end()), true);
-    line->clearDataDirty();
-  }
-  graph->setName(line->title());
-  graph->setPen(QPen(rgbColour(line->colour()), 1));
-  graph->setVisible(line->visible());
-}
-
 void TFormGraphic::applyMarkers() {
-  const bool dots = points_->isChecked();
-  const int size = pointSize_->value();
-  const int plotWidth = std::max(1, chart_->axisRect()->width());
-  for (int i = 0; i < content_.lineCount(); ++i) {
-    const TGraphLine* line = content_.lines()[static_cast<size_t>(i)];
-    QCPGraph* graph = graphOf(i);
-    if (!graph) continue;
-    if (!dots) {
-      graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
-      continue;
-    }
-    const QColor c = rgbColour(line->colour());
-    const auto shape = i + 1 == trackingLine_ ? QCPScatterStyle::ssSquare : QCPScatterStyle::ssCircle;
-    graph->setScatterStyle(QCPScatterStyle(shape, c, c, size));
-    // Markers cost far more than line segments: with more points than pixels, draw about
-    // one marker per two pixels.
-    graph->setScatterSkip(std::max(0, line->count() / (plotWidth / 2 + 1) - 1));
-  }
-  replot();
+  chartSync_->applyMarkers({points_->isChecked(), pointSize_->value(), trackingLine_});
 }
 
 void TFormGraphic::syncAxes() {
+  chartSync_->syncAxes(gridColor_);
   const GraphScales& s = content_.scales;
-  chart_->xAxis->setRange(s.x.min, s.x.max);
-  chart_->yAxis->setRange(s.y.min, s.y.max);
-  QString left = content_.leftTitle;
-  while (left.endsWith(QLatin1Char('\n')) || left.endsWith(QLatin1Char('\r'))) left.chop(1);
-  chart_->yAxis->setLabel(left);
-  chart_->xAxis->setLabel(content_.bottomTitle);
-  const QPen gridPen(toQColor(gridColor_), 0, Qt::DotLine);
-  chart_->xAxis->grid()->setPen(gridPen);
-  chart_->yAxis->grid()->setPen(gridPen);
   zoomInX_->setEnabled(s.zoomInXEnabled);
   zoomOutX_->setEnabled(s.zoomOutXEnabled);
   zoomInY_->setEnabled(s.zoomInYEnabled);
   zoomOutY_->setEnabled(s.zoomOutYEnabled);
-
-  const GraphKind kind = content_.kind();
-  auto place = [&](QCPItemStraightLine* item, bool drawn, double value, TColor colour) {
-    item->setVisible(drawn && kind != GraphKind::Other);
-    item->setPen(QPen(toQColor(colour), 1, Qt::DashDotLine));
-    if (kind == GraphKind::Sensor) {
-      item->point1->setCoords(value, 0);
-      item->point2->setCoords(value, 1);
-    } else {
-      item->point1->setCoords(0, value);
-      item->point2->setCoords(1, value);
-    }
-  };
-  place(maxLine_, limits_.maxDrawn(), limits_.RangeMax, limits_.RangeMaxColor);
-  place(minLine_, limits_.minDrawn(), limits_.RangeMin, limits_.RangeMinColor);
-  replot();
-}
-
-void TFormGraphic::replot() {
-  if (isVisible()) chart_->replot(QCustomPlot::rpQueuedReplot);
 }
 
 void TFormGraphic::updateLineAllBox() {

@@ -7,7 +7,7 @@
 
 #include <functional>
 #include <optional>
-#include <unordered_map>
+#include <memory>
 
 #include "base/Clock.h"
 #include "graph/GraphContent.h"
@@ -15,10 +15,10 @@
 #include "graph/GraphSettings.h"
 #include "graph/LimitLines.h"
 
+class GraphChartSync;
 class QCheckBox;
 class QCPAxis;
 class QCPGraph;
-class QCPItemStraightLine;
 class QCustomPlot;
 class QDoubleSpinBox;
 class QGroupBox;
@@ -95,10 +95,8 @@ class TFormGraphic : public QWidget, public GraphWindowView {
   void onLinesChanged();
   void onContentChanged();
   void syncGraphs();
-  void syncGraph(TGraphLine* line, QCPGraph* graph);
   void applyMarkers();
   void syncAxes();
-  void replot();
   void updateLineAllBox();
   void scalesChanged();
 
@@ -125,11 +123,9 @@ class TFormGraphic : public QWidget, public GraphWindowView {
   int trackingLine_ = 1;
   TColor backColor_ = ClBtnFace;
   TColor gridColor_ = RgbColor(128, 128, 128);
-  std::unordered_map<const TGraphLine*, QCPGraph*> graphs_;
 
   QCustomPlot* chart_ = nullptr;
-  QCPItemStraightLine* maxLine_ = nullptr;
-  QCPItemStraightLine* minLine_ = nullptr;
+  std::unique_ptr<GraphChartSync> chartSync_;
   QLabel* statusFirst_ = nullptr;
   QLabel* statusSecond_ = nullptr;
   QListView* lineList_ = nullptr;
