@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
-#include <QRubberBand>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
@@ -22,22 +21,16 @@
 #include <qcustomplot.h>
 
 #include <algorithm>
-#include <cmath>
 
 #include "base/IniFile.h"
 #include "base/UserPrompt.h"
 #include "graph/ColorSwatch.h"
 #include "graph/GraphChartSync.h"
 #include "graph/GraphColours.h"
+#include "graph/GraphPlotGestures.h"
 #include "graph/GraphReadout.h"
 #include "graph/LineListDelegate.h"
 #include "graph/LineListModel.h"
-
-namespace {
-
-constexpr int kDragThreshold = 16;  // pixels, both directions, for a rectangle zoom
-
-}  // namespace
 
 TFormGraphic::TFormGraphic(UserPrompt& prompt, const Clock& clock, QWidget* parent)
     : QWidget(parent, Qt::Window), prompt_(prompt), content_(clock) {
@@ -73,16 +66,13 @@ void TFormGraphic::buildUi() {
   chart_ = new QCustomPlot(this);
   chart_->setObjectName(QStringLiteral("Chart1"));
   chartSync_ = std::make_unique<GraphChartSync>(chart_, content_, limits_, [this](TColor c) { return toQColor(c); });
-  rubberBand_ = new QRubberBand(QRubberBand::Rectangle, chart_);
-  connect(chart_, &QCustomPlot::mousePress, this, &TFormGraphic::onPlotPress);
-  connect(chart_, &QCustomPlot::mouseMove, this, &TFormGraphic::onPlotMove);
-  connect(chart_, &QCustomPlot::mouseRelease, this, &TFormGraphic::onPlotRelease);
-  connect(chart_, &QCustomPlot::mouseWheel, this, [this](QWheelEvent* e) {
-    // Only a turn of the wheel zooms; a sideways tilt (y 0) is neither forward nor back.
-    if (e->angleDelta().y() == 0) return;
-    content_.scales.wheel(e->angleDelta().y() > 0);
-    scalesChanged();
+  gestures_ = new GraphPlotGestures(chart_, content_, limits_, this);
+  connect(gestures_, &GraphPlotGestures::rangesChanged, this, &TFormGraphic::syncAxes);
+  connect(gestures_, &GraphPlotGestures::limitsChanged, this, [this] {
+    syncLimitControls();
+    syncAxes();
   });
+  connect(gestures_, &GraphPlotGestures::readoutChanged, this, &TFormGraphic::showReadout);
 
   auto* status = new QStatusBar(this);
   status->setObjectName(QStringLiteral("StatusBarGraphic"));
@@ -623,6 +613,11 @@ void TFormGraphic::syncAxes() {
   zoomOutY_->setEnabled(s.zoomOutYEnabled);
 }
 
+void TFormGraphic::showReadout(const GraphReadout& readout) {
+  statusFirst_->setText(readout.first);
+  statusSecond_->setText(readout.second);
+}
+
 void TFormGraphic::updateLineAllBox() {
   const QSignalBlocker block(lineAll_);
   lineAll_->setChecked(lineModel_->allVisible());
@@ -695,110 +690,4 @@ std::optional<QColor> TFormGraphic::chooseColor(const QColor& initial) {
   const QColor c = QColorDialog::getColor(initial, this);
   if (!c.isValid()) return std::nullopt;
   return c;
-}
-
-// ---- mouse on the plot --------------------------------------------------------------------
-
-bool TFormGraphic::inPlot(const QPoint& pos) const { return chart_->axisRect()->rect().contains(pos); }
-
-double TFormGraphic::temperatureAt(const QPoint& pos) const {
-  return content_.kind() == GraphKind::Sensor ? chart_->xAxis->pixelToCoord(pos.x())
-                                              : chart_->yAxis->pixelToCoord(pos.y());
-}
-
-void TFormGraphic::onPlotPress(QMouseEvent* e) {
-  const QPoint pos = e->position().toPoint();
-  if (!inPlot(pos)) return;
-  const bool temperatureGraph = content_.kind() != GraphKind::Other;
-  if (e->button() == Qt::LeftButton && (e->modifiers() & Qt::AltModifier) && temperatureGraph) {
-    if (limits_.bandPress(temperatureAt(pos))) return;  // rectangle zoom suspended meanwhile
-  }
-  pressPos_ = pos;
-  if (e->button() == Qt::LeftButton && !limits_.BandDragActive) {
-    rectZooming_ = true;
-    rubberBand_->setGeometry(QRect(pos, QSize()));
-    rubberBand_->show();
-  } else if (e->button() == Qt::RightButton) {
-    panning_ = true;
-    panStartX_ = content_.scales.x;
-    panStartY_ = content_.scales.y;
-  }
-}
-
-void TFormGraphic::onPlotMove(QMouseEvent* e) {
-  const QPoint pos = e->position().toPoint();
-  if (limits_.BandDragActive) {
-    if ((e->buttons() & Qt::LeftButton) && (e->modifiers() & Qt::AltModifier) &&
-        limits_.bandMove(temperatureAt(pos))) {
-      syncLimitControls();
-      syncAxes();
-    }
-    return;
-  }
-  if (rectZooming_) rubberBand_->setGeometry(QRect(pressPos_, pos).normalized());
-  if (panning_) {
-    // The plot follows the pointer; the step indexes stay.
-    const double dx = chart_->xAxis->pixelToCoord(pos.x()) - chart_->xAxis->pixelToCoord(pressPos_.x());
-    const double dy = chart_->yAxis->pixelToCoord(pos.y()) - chart_->yAxis->pixelToCoord(pressPos_.y());
-    content_.scales.x = {panStartX_.min - dx, panStartX_.max - dx};
-    content_.scales.y = {panStartY_.min - dy, panStartY_.max - dy};
-    syncAxes();
-  }
-  if (inPlot(pos)) {
-    const GraphReadout r =
-        PointerReadout(content_.kind(), chart_->xAxis->pixelToCoord(pos.x()), chart_->yAxis->pixelToCoord(pos.y()),
-                       content_.unitSuffix());
-    statusFirst_->setText(r.first);
-    statusSecond_->setText(r.second);
-  } else {
-    statusFirst_->clear();
-    statusSecond_->clear();
-  }
-}
-
-void TFormGraphic::onPlotRelease(QMouseEvent* e) {
-  const QPoint pos = e->position().toPoint();
-  const bool inside = inPlot(pos);
-  if (limits_.BandDragActive && e->button() == Qt::LeftButton && (!inside || content_.kind() == GraphKind::Other)) {
-    limits_.BandDragActive = false;
-    return;
-  }
-  if (rectZooming_ && e->button() == Qt::LeftButton) {
-    rectZooming_ = false;
-    rubberBand_->hide();
-    const QPoint d = pos - pressPos_;
-    if (std::abs(d.x()) > kDragThreshold && std::abs(d.y()) > kDragThreshold) {
-      GraphScales& s = content_.scales;
-      if (d.x() > 0 && d.y() > 0) {
-        if (!zoomed_) {
-          unzoomedX_ = s.x;
-          unzoomedY_ = s.y;
-          zoomed_ = true;
-        }
-        const double x0 = chart_->xAxis->pixelToCoord(pressPos_.x()), x1 = chart_->xAxis->pixelToCoord(pos.x());
-        const double y0 = chart_->yAxis->pixelToCoord(pressPos_.y()), y1 = chart_->yAxis->pixelToCoord(pos.y());
-        s.x = {std::min(x0, x1), std::max(x0, x1)};
-        s.y = {std::min(y0, y1), std::max(y0, y1)};
-      } else if (zoomed_) {
-        s.x = unzoomedX_;
-        s.y = unzoomedY_;
-        zoomed_ = false;
-      }
-      s.AdjustXScaleIndex();
-      s.AdjustYScaleIndex();
-      syncAxes();
-    }
-  }
-  if (e->button() == Qt::RightButton) panning_ = false;
-  if (!inside || content_.kind() == GraphKind::Other) return;
-  // The band-drag release comes first and ends the gesture. Any left release ends it, Alt
-  // held or not, so that rectangle zoom can never stay switched off.
-  if (e->button() == Qt::LeftButton && limits_.BandDragActive) {
-    limits_.bandRelease();
-    return;
-  }
-  if (limits_.plotClicked(temperatureAt(pos))) {
-    syncLimitControls();
-    syncAxes();
-  }
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QColor>
-#include <QPoint>
 #include <QTimer>
 #include <QWidget>
 
@@ -16,6 +15,7 @@
 #include "graph/LimitLines.h"
 
 class GraphChartSync;
+class GraphPlotGestures;
 class QCheckBox;
 class QCPAxis;
 class QCPGraph;
@@ -24,13 +24,12 @@ class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QListView;
-class QMouseEvent;
-class QRubberBand;
 class QSpinBox;
 class QToolButton;
 class UserPrompt;
 class LineListModel;
 class ColorSwatch;
+struct GraphReadout;
 
 /// The graph window: one chart of time or sensor lines with its line list, colours,
 /// point markers, fixed-step zoom and pan, AutoZoom, tracking, limit lines and the pointer
@@ -97,14 +96,9 @@ class TFormGraphic : public QWidget, public GraphWindowView {
   void syncGraphs();
   void applyMarkers();
   void syncAxes();
+  void showReadout(const GraphReadout& readout);
   void updateLineAllBox();
   void scalesChanged();
-
-  void onPlotPress(QMouseEvent* event);
-  void onPlotMove(QMouseEvent* event);
-  void onPlotRelease(QMouseEvent* event);
-  bool inPlot(const QPoint& pos) const;
-  double temperatureAt(const QPoint& pos) const;
 
   void setTrackingLine(int line);
   void pressLimitButton(bool max);
@@ -126,6 +120,7 @@ class TFormGraphic : public QWidget, public GraphWindowView {
 
   QCustomPlot* chart_ = nullptr;
   std::unique_ptr<GraphChartSync> chartSync_;
+  GraphPlotGestures* gestures_ = nullptr;
   QLabel* statusFirst_ = nullptr;
   QLabel* statusSecond_ = nullptr;
   QListView* lineList_ = nullptr;
@@ -154,13 +149,4 @@ class TFormGraphic : public QWidget, public GraphWindowView {
   QTimer timerAutoZoom_;
   QTimer timerAutoDrag_;
   QTimer syncTimer_;
-
-  // Mouse gestures on the plot (pixels of the chart widget).
-  QRubberBand* rubberBand_ = nullptr;
-  bool rectZooming_ = false;
-  bool panning_ = false;
-  bool zoomed_ = false;
-  QPoint pressPos_;
-  AxisRange panStartX_, panStartY_;
-  AxisRange unzoomedX_, unzoomedY_;
 };
