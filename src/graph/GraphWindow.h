@@ -5,8 +5,8 @@
 #include <QWidget>
 
 #include <functional>
-#include <optional>
 #include <memory>
+#include <optional>
 
 #include "base/Clock.h"
 #include "graph/GraphContent.h"
@@ -15,20 +15,12 @@
 #include "graph/LimitLines.h"
 
 class GraphChartSync;
+class GraphControlPanel;
 class GraphPlotGestures;
-class QCheckBox;
-class QCPAxis;
 class QCPGraph;
 class QCustomPlot;
-class QDoubleSpinBox;
-class QGroupBox;
 class QLabel;
-class QListView;
-class QSpinBox;
-class QToolButton;
 class UserPrompt;
-class LineListModel;
-class ColorSwatch;
 struct GraphReadout;
 
 /// The graph window: one chart of time or sensor lines with its line list, colours,
@@ -82,11 +74,10 @@ class TFormGraphic : public QWidget, public GraphWindowView {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void buildUi();
-  QWidget* buildPanel();
+  void connectPanel();
   void loadSettings();
   void saveSettings();
   GraphSettings currentSettings() const;
@@ -97,13 +88,7 @@ class TFormGraphic : public QWidget, public GraphWindowView {
   void applyMarkers();
   void syncAxes();
   void showReadout(const GraphReadout& readout);
-  void updateLineAllBox();
-  void scalesChanged();
-
   void setTrackingLine(int line);
-  void pressLimitButton(bool max);
-  void releaseLimitButton(bool max);
-  void syncLimitControls();
   std::optional<QColor> chooseColor(const QColor& initial);
   /// A settings colour as the window shows it, system colours from its palette.
   QColor toQColor(TColor colour) const;
@@ -119,33 +104,11 @@ class TFormGraphic : public QWidget, public GraphWindowView {
   TColor gridColor_ = RgbColor(128, 128, 128);
 
   QCustomPlot* chart_ = nullptr;
-  std::unique_ptr<GraphChartSync> chartSync_;
-  GraphPlotGestures* gestures_ = nullptr;
   QLabel* statusFirst_ = nullptr;
   QLabel* statusSecond_ = nullptr;
-  QListView* lineList_ = nullptr;
-  LineListModel* lineModel_ = nullptr;
-  QCheckBox* autoZoom_ = nullptr;
-  QCheckBox* lineAll_ = nullptr;
-  QSpinBox* autoDragLine_ = nullptr;
-  QCheckBox* autoDrag_ = nullptr;
-  QSpinBox* pointSize_ = nullptr;
-  QCheckBox* points_ = nullptr;
-  ColorSwatch* backSwatch_ = nullptr;
-  ColorSwatch* gridSwatch_ = nullptr;
-  QToolButton* zoomInX_ = nullptr;
-  QToolButton* zoomOutX_ = nullptr;
-  QToolButton* zoomInY_ = nullptr;
-  QToolButton* zoomOutY_ = nullptr;
-  QGroupBox* limitGroup_ = nullptr;
-  ColorSwatch* maxSwatch_ = nullptr;
-  ColorSwatch* minSwatch_ = nullptr;
-  QToolButton* maxButton_ = nullptr;
-  QToolButton* minButton_ = nullptr;
-  QLabel* maxLabel_ = nullptr;
-  QLabel* minLabel_ = nullptr;
-  QDoubleSpinBox* maxEdit_ = nullptr;
-  QDoubleSpinBox* minEdit_ = nullptr;
+  GraphControlPanel* panel_ = nullptr;
+  GraphPlotGestures* gestures_ = nullptr;
+  std::unique_ptr<GraphChartSync> chartSync_;
   QTimer timerAutoZoom_;
   QTimer timerAutoDrag_;
   QTimer syncTimer_;
