@@ -1,13 +1,12 @@
 #pragma once
 
 #include <QColor>
-#include <QPoint>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
-#include <unordered_map>
 
 #include "base/Clock.h"
 #include "graph/GraphContent.h"
@@ -15,22 +14,14 @@
 #include "graph/GraphSettings.h"
 #include "graph/LimitLines.h"
 
-class QCheckBox;
-class QCPAxis;
+class GraphChartSync;
+class GraphControlPanel;
+class GraphPlotGestures;
 class QCPGraph;
-class QCPItemStraightLine;
 class QCustomPlot;
-class QDoubleSpinBox;
-class QGroupBox;
 class QLabel;
-class QListView;
-class QMouseEvent;
-class QRubberBand;
-class QSpinBox;
-class QToolButton;
 class UserPrompt;
-class LineListModel;
-class ColorSwatch;
+struct GraphReadout;
 
 /// The graph window: one chart of time or sensor lines with its line list, colours,
 /// point markers, fixed-step zoom and pan, AutoZoom, tracking, limit lines and the pointer
@@ -83,11 +74,10 @@ class TFormGraphic : public QWidget, public GraphWindowView {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void buildUi();
-  QWidget* buildPanel();
+  void connectPanel();
   void loadSettings();
   void saveSettings();
   GraphSettings currentSettings() const;
@@ -95,26 +85,12 @@ class TFormGraphic : public QWidget, public GraphWindowView {
   void onLinesChanged();
   void onContentChanged();
   void syncGraphs();
-  void syncGraph(TGraphLine* line, QCPGraph* graph);
   void applyMarkers();
   void syncAxes();
-  void replot();
-  void updateLineAllBox();
-  void scalesChanged();
-
-  void onPlotPress(QMouseEvent* event);
-  void onPlotMove(QMouseEvent* event);
-  void onPlotRelease(QMouseEvent* event);
-  bool inPlot(const QPoint& pos) const;
-  double temperatureAt(const QPoint& pos) const;
-
+  void showReadout(const GraphReadout& readout);
   void setTrackingLine(int line);
-  void pressLimitButton(bool max);
-  void releaseLimitButton(bool max);
-  void syncLimitControls();
   std::optional<QColor> chooseColor(const QColor& initial);
-  /// The one reading of a settings colour (background, grid, limit lines): a system colour
-  /// (top byte 0xFF) becomes the window's palette colour, any other the RGB it names.
+  /// A settings colour as the window shows it, system colours from its palette.
   QColor toQColor(TColor colour) const;
 
   UserPrompt& prompt_;
@@ -126,46 +102,14 @@ class TFormGraphic : public QWidget, public GraphWindowView {
   int trackingLine_ = 1;
   TColor backColor_ = ClBtnFace;
   TColor gridColor_ = RgbColor(128, 128, 128);
-  std::unordered_map<const TGraphLine*, QCPGraph*> graphs_;
 
   QCustomPlot* chart_ = nullptr;
-  QCPItemStraightLine* maxLine_ = nullptr;
-  QCPItemStraightLine* minLine_ = nullptr;
   QLabel* statusFirst_ = nullptr;
   QLabel* statusSecond_ = nullptr;
-  QListView* lineList_ = nullptr;
-  LineListModel* lineModel_ = nullptr;
-  QCheckBox* autoZoom_ = nullptr;
-  QCheckBox* lineAll_ = nullptr;
-  QSpinBox* autoDragLine_ = nullptr;
-  QCheckBox* autoDrag_ = nullptr;
-  QSpinBox* pointSize_ = nullptr;
-  QCheckBox* points_ = nullptr;
-  ColorSwatch* backSwatch_ = nullptr;
-  ColorSwatch* gridSwatch_ = nullptr;
-  QToolButton* zoomInX_ = nullptr;
-  QToolButton* zoomOutX_ = nullptr;
-  QToolButton* zoomInY_ = nullptr;
-  QToolButton* zoomOutY_ = nullptr;
-  QGroupBox* limitGroup_ = nullptr;
-  ColorSwatch* maxSwatch_ = nullptr;
-  ColorSwatch* minSwatch_ = nullptr;
-  QToolButton* maxButton_ = nullptr;
-  QToolButton* minButton_ = nullptr;
-  QLabel* maxLabel_ = nullptr;
-  QLabel* minLabel_ = nullptr;
-  QDoubleSpinBox* maxEdit_ = nullptr;
-  QDoubleSpinBox* minEdit_ = nullptr;
+  GraphControlPanel* panel_ = nullptr;
+  GraphPlotGestures* gestures_ = nullptr;
+  std::unique_ptr<GraphChartSync> chartSync_;
   QTimer timerAutoZoom_;
   QTimer timerAutoDrag_;
   QTimer syncTimer_;
-
-  // Mouse gestures on the plot (pixels of the chart widget).
-  QRubberBand* rubberBand_ = nullptr;
-  bool rectZooming_ = false;
-  bool panning_ = false;
-  bool zoomed_ = false;
-  QPoint pressPos_;
-  AxisRange panStartX_, panStartY_;
-  AxisRange unzoomedX_, unzoomedY_;
 };

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QColor>
+
+#include <functional>
+#include <unordered_map>
+
+#include "graph/LinePalette.h"
+
+class GraphContent;
+class LimitLines;
+class QCPGraph;
+class QCPItemStraightLine;
+class QCustomPlot;
+class TGraphLine;
+
+/// Keeps the graph window's chart in step with its content: one drawn graph per attached
+/// line, the point markers, the axis ranges, titles, ticks and grid, and the two limit
+/// lines. It sets the chart up once and owns nothing but the drawn items. UI thread only.
+class GraphChartSync {
+ public:
+  /// Reads a settings colour (limit lines, grid) the way the window shows it.
+  using ColourReader = std::function<QColor(TColor)>;
+
+  /// Point markers: drawn or not, their size, and the tracked line (1-based) in squares.
+  struct Markers {
+    bool dots = true;
+    int size = 2;
+    int trackedLine = 1;
+  };
+
+  GraphChartSync(QCustomPlot* chart, GraphContent& content, const LimitLines& limits, ColourReader readColour);
+
+  /// The drawn graph of line i (0-based, chart order); null when out of range.
+  QCPGraph* graphOf(int line) const;
+
+  /// Drops the graphs of lines no longer attached, without touching those lines: they may
+  /// be on their way to destruction.
+  void dropDetachedGraphs();
+  /// A graph for every attached line, with its points, title, colour and visibility; the
+  /// content's changes so far count as taken.
+  void syncGraphs();
+  void applyMarkers(const Markers& markers);
+  /// Ranges and titles of the axes, the grid in gridColour, the limit lines.
+  void syncAxes(TColor gridColour);
+  /// A queued redraw, while the chart is on screen.
+  void replot();
+
+ private:
+  void syncGraph(TGraphLine* line, QCPGraph* graph);
+
+  QCustomPlot* chart_;
+  GraphContent& content_;
+  const LimitLines& limits_;
+  ColourReader readColour_;
+  std::unordered_map<const TGraphLine*, QCPGraph*> graphs_;
+  QCPItemStraightLine* maxLine_ = nullptr;
+  QCPItemStraightLine* minLine_ = nullptr;
+};
