@@ -1,10 +1,10 @@
 #include "base/IniFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cmath>
 
+#include "base/AtomicSave.h"
 #include "base/Cp1251.h"
 #include "base/RegionalSettings.h"
 
@@ -67,17 +67,7 @@ QByteArray IniFile::toBytes() const {
 }
 
 bool IniFile::save(const QString& path) const {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  const QByteArray bytes = toBytes();
-  // commit() does not report a failed write of what is still buffered, so that goes out
-  // first: a full disk must fail the save and keep the old file, not replace it with a
-  // truncated one.
-  if (file.write(bytes) != bytes.size() || !file.flush()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return SaveFileAtomically(path, toBytes());
 }
 
 const IniFile::Section* IniFile::findSection(const QString& name) const {

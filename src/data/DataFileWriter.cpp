@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 
+#include "base/AtomicSave.h"
 #include "base/Clock.h"
 #include "base/Cp1251.h"
 #include "base/DateTimeValue.h"
@@ -71,7 +72,7 @@ bool writeDataFile(const QString& fileName, bool showErrors, UserPrompt& prompt,
     return false;
   }
   DataFileWriter writer(file);
-  if (!body(writer) || !file.commit()) {
+  if (!body(writer) || !CommitSaveFile(file)) {
     file.cancelWriting();
     if (showErrors)
       prompt.error(QStringLiteral("Критическая ошибка при сохранении файла ") + fileName + QLatin1Char('!'));

@@ -1,9 +1,9 @@
 #include "graph/XlsWriter.h"
 
-#include <QSaveFile>
 #include <algorithm>
 #include <cstring>
 
+#include "base/AtomicSave.h"
 #include "base/Cp1251.h"
 #include "data/ChangeFileExt.h"
 
@@ -88,12 +88,4 @@ void XlsWriter::setColumnWidth(int first, int last, int characters) {
 
 void XlsWriter::end() { record(kEof, 0); }
 
-bool XlsWriter::save() {
-  QSaveFile file(fileName_);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(buffer_) != buffer_.size()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
-}
+bool XlsWriter::save() { return SaveFileAtomically(fileName_, buffer_); }

@@ -1,8 +1,8 @@
 #include "radio/RfLoggerListFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
+#include "base/AtomicSave.h"
 #include "base/Cp1251.h"
 
 namespace {
@@ -79,17 +79,7 @@ bool RfLoggerListFile::Load(const QString& fileName, TRfLoggerArray& list) {
 }
 
 bool RfLoggerListFile::Save(const QString& fileName, const TRfLoggerArray& list) {
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  const QByteArray bytes = Serialize(list);
-  // commit() does not report a failed write of what is still buffered, so that goes out
-  // first: a full disk must fail the save and keep the old file, not replace it with a
-  // truncated one.
-  if (file.write(bytes) != bytes.size() || !file.flush()) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return SaveFileAtomically(fileName, Serialize(list));
 }
 
 QString RfLoggerListFile::OpenFailedText(const QString& fileName) {

@@ -166,31 +166,40 @@ TEST(DataFileWriter, UnwritableTargetLeavesFilesAlone) {
 }
 
 TEST(DataFileWriter, FailedWriteKeepsThePreviousFile) {
-  QTemporaryDir dir;
-  const QString name = dir.filePath("data.tmd");
-  {
-    QFile f(name);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("earlier content\r\n");
-  }
-  TMeasurementSet set;
-  samples::addLogger(set, {64}, 2000, 1);
-  TRfLoggerArray loggers(1);
-  loggers[0].LoggerId = QStringLiteral("D122SN00001");
-  RecordingPrompt prompt;
-  ManualClock clock;
+  // A file-size limit makes the writes fail part-way, as a full disk would. A large file
+  // fails while it is being written; a small one sits in the file's write buffer until the
+  // end and can only fail when that goes out.
+  struct Case {
+    int sensors;
+    int measurements;
+    rlim_t limit;
+  };
+  const Case cases[] = {{64, 2000, 64 * 1024}, {2, 3, 64}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.sensors << " sensors, " << c.measurements << " measurements");
+    QTemporaryDir dir;
+    const QString name = writeTestFile(dir.filePath("data.tmd"), "earlier content\r\n");
+    TMeasurementSet set;
+    samples::addLogger(set, {c.sensors}, c.measurements, 1);
+    TRfLoggerArray loggers(1);
+    loggers[0].LoggerId = QStringLiteral("D122SN00001");
+    const auto size = DataFileWriter::radioBytes(set, loggers, samples::exampleWritten()).size();
+    ASSERT_GT(static_cast<rlim_t>(size), c.limit);
+    RecordingPrompt prompt;
+    ManualClock clock;
 
-  // A file-size limit makes the writes fail part-way, as a full disk would.
-  bool ok = false;
-  {
-    const FileSizeLimit limit(64 * 1024);
-    ok = WriteRadioDataFile(name, true, set, loggers, prompt, clock);
-  }
+    bool ok = false;
+    {
+      const FileSizeLimit limit(c.limit);
+      ok = WriteRadioDataFile(name, true, set, loggers, prompt, clock);
+    }
 
-  EXPECT_FALSE(ok);
-  EXPECT_THAT(prompt.texts(), ElementsAre(QStringLiteral("Критическая ошибка при сохранении файла ") + name + "!"));
-  EXPECT_EQ(readAll(name), QByteArray("earlier content\r\n"));
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"data.tmd"});
+    EXPECT_FALSE(ok);
+    EXPECT_THAT(prompt.texts(),
+                ElementsAre(QStringLiteral("Критическая ошибка при сохранении файла ") + name + "!"));
+    EXPECT_EQ(readAll(name), QByteArray("earlier content\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"data.tmd"});
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -7,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "../data/DataFileSamples.h"
+#include "FileSizeLimit.h"
 #include "TestSupport.h"
 #include "XlsRecords.h"
 #include "base/Clock.h"
@@ -152,6 +154,34 @@ TEST_F(ExportCommandTest, RefusalsAndFailures) {
   ASSERT_EQ(view.memo.size(), 1);
   EXPECT_TRUE(view.memo[0].endsWith(QStringLiteral(" > Файл ") + name + QStringLiteral(" занят другим приложением")));
   EXPECT_EQ(view.busy, 0);
+}
+
+TEST_F(ExportCommandTest, FailedSaveKeepsTheEarlierWorkbook) {
+  // A file-size limit stands for a full disk. A large workbook fails while it is being
+  // written; a small one sits in the file's write buffer and can only fail when that goes out.
+  TMeasurementSet large;
+  samples::addLogger(large, {64}, 200, 1);
+  for (const TMeasurementSet* book : {&set, &large}) {
+    const QByteArray sheet = sheetOf(DataPage::Radio, *book, 0, "D122SN00017");
+    SCOPED_TRACE(testing::Message() << sheet.size() << " bytes");
+    const QString name = writeTestFile(dir.filePath("book.xls"), "earlier workbook");
+    chooser.answer(name);
+    prompt.clear();
+    view.memo.clear();
+    bool saved = true;
+    {
+      const FileSizeLimit limit(static_cast<rlim_t>(sheet.size() / 2));
+      saved = exporter.ExportToXls(DataPage::Radio, *book, 0, "D122SN00017");
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_THAT(prompt.texts(),
+                ElementsAre(QStringLiteral("Файл ") + name + QStringLiteral(" уже существует.\r\nЗаменить?"),
+                            QStringLiteral("Файл ") + name + QStringLiteral(" занят другим приложением!")));
+    ASSERT_EQ(view.memo.size(), 1);
+    EXPECT_TRUE(view.memo[0].endsWith(QStringLiteral(" > Файл ") + name + QStringLiteral(" занят другим приложением")));
+    EXPECT_EQ(readTestFile(name), "earlier workbook");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"book.xls"});
+  }
 }
 
 // The workbook must open in a spreadsheet reader other than ours.
