@@ -1,13 +1,14 @@
 // Writing and reading a data file of 100 000 measurements x 64 sensors, against counting
 // its lines as a floor for any reader, and one workbook export of it.
-#include <benchmark/benchmark.h>
-
 #include <QByteArray>
 #include <QDateTime>
 #include <QFile>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+
+#include <benchmark/benchmark.h>
 
 #include "base/DateTimeValue.h"
 #include "data/DataFileParser.h"

@@ -26,7 +26,8 @@ const TMeasurementSet& bigSet() {
     for (auto& series : s.Temp[0][0]) series.reserve(kMeasurements);
     std::vector<int16_t> values(kSensors);
     for (int k = 0; k < kMeasurements; ++k) {
-      for (int i = 0; i < kSensors; ++i) values[static_cast<size_t>(i)] = static_cast<int16_t>((k * 7 + i * 13) % 6000 - 3000);
+      for (int i = 0; i < kSensors; ++i)
+        values[static_cast<size_t>(i)] = static_cast<int16_t>((k * 7 + i * 13) % 6000 - 3000);
       s.appendMeasurement(0, 0, 46000.0 + k / 24.0, static_cast<int16_t>(360 + k % 50), values.data());
     }
     return s;
@@ -136,7 +137,8 @@ BENCHMARK(BM_GridResize)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  qputenv("QT_QPA_PLATFORM",
+          qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLocale>
-
-#include <benchmark/benchmark.h>
 #include <qcustomplot.h>
 
 #include <cmath>
+
+#include <benchmark/benchmark.h>
 
 #include "base/UserPrompt.h"
 #include "graph/GraphWindow.h"
@@ -42,9 +42,8 @@ BigSet makeSet(int sensors, int measurements) {
   std::vector<int16_t> values(static_cast<size_t>(sensors));
   for (int m = 0; m < measurements; ++m) {
     for (int s = 0; s < sensors; ++s)
-      values[static_cast<size_t>(s)] = (m * sensors + s) % 97 == 0
-                                           ? NoTempValue
-                                           : static_cast<int16_t>(1000 * std::sin(m / 500.0 + s) - 10 * s);
+      values[static_cast<size_t>(s)] =
+          (m * sensors + s) % 97 == 0 ? NoTempValue : static_cast<int16_t>(1000 * std::sin(m / 500.0 + s) - 10 * s);
     b.set.appendMeasurement(0, 0, 46000.0 + m / 144.0, 360, values.data());
   }
   TRfLogger logger;

@@ -37,7 +37,8 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent, Qt::Tool) {
   setObjectName(QStringLiteral("FormAbout"));
   setWindowTitle(QStringLiteral("О программе..."));
   setFixedSize(221, 220);
-  setStyleSheet(QStringLiteral("AboutDialog { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f4f8fc, stop:1 #dce8f4); }"));
+  setStyleSheet(QStringLiteral(
+      "AboutDialog { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f4f8fc, stop:1 #dce8f4); }"));
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(8, 8, 8, 8);

@@ -16,7 +16,8 @@ struct AboutTexts {
 /// The maker shown in the about box.
 namespace Maker {
 inline const QString kName = QStringLiteral("НПП «Мерзлотные приборы»");
-inline const QString kAddress = QStringLiteral("Россия, 677000, г. Якутск,\nул. Полярная, д. 1\nтел. +7 (4112) 00-00-00");
+inline const QString kAddress =
+    QStringLiteral("Россия, 677000, г. Якутск,\nул. Полярная, д. 1\nтел. +7 (4112) 00-00-00");
 inline const QString kUrl = QStringLiteral("https://tundrabase.example.org");
 inline const QString kEmail = QStringLiteral("support@tundrabase.example.org");
 }  // namespace Maker

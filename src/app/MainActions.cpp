@@ -29,7 +29,8 @@ const ActionSpec kActions[] = {
     {Command::FileExit, "Выход", "Выйти из программы", "application-exit", QStyle::SP_DialogCloseButton},
     {Command::RfChangeLoggerList, "Изменить список", "Изменить список логгеров", "document-edit",
      QStyle::SP_FileDialogListView},
-    {Command::RfDevListFileOpen, "Открыть список...", "Открыть список логгеров", "document-open", QStyle::SP_DirOpenIcon},
+    {Command::RfDevListFileOpen, "Открыть список...", "Открыть список логгеров", "document-open",
+     QStyle::SP_DirOpenIcon},
     {Command::RfDevListFileSave, "Сохранить список...", "Сохранить список логгеров", "document-save-as",
      QStyle::SP_DialogSaveButton},
     {Command::RfComPortConnect, "Подключить СОМ-порт", "Подключить СОМ-порт", "network-connect",
@@ -161,28 +162,65 @@ void MainActions::buildMenusAndToolBar(QMainWindow* window) {
                                    {C::PrgSettings},
                                    kSeparator,
                                    {C::FileExit}});
-  addMenu(QStringLiteral("Радиоканал"),
-          {{C::RfChangeLoggerList}, {C::RfDevListFileOpen}, {C::RfDevListFileSave}, kSeparator,
-           {C::RfComPortConnect}, {C::RfComPortDisconnect}, kSeparator, {C::RfDownloadData}, {C::RfSaveDataToFile},
-           kSeparator, {C::RfStartMeas}, {C::RfClearLoggerData}, {C::RfSyncTime}, {C::RfSetTkPollPeriod},
-           {C::RfSetRadiochannel}, kSeparator, {C::RfCancelOperation}});
-  addMenu(QStringLiteral("&USB"), {{C::UsbConnect}, {C::UsbDisconnect}, kSeparator, {C::UsbDownloadData},
-                                   {C::UsbCancelDataLoading}, {C::UsbSaveDataToFile}, kSeparator, {C::UsbStartMeas},
-                                   {C::UsbClearLoggerData}, {C::UsbStartGsmSending, "Отправка данных по &GSM"}});
-  addMenu(QStringLiteral("Настройки логгера"),
-          {{C::UsbReadSettings}, {C::UsbWriteSettings}, {C::UsbResetToDefaults}, kSeparator, {C::ConfigFileOpen},
-           {C::ConfigFileSaveAs}, kSeparator, {C::UsbPcTimeSync}, {C::UsbGsmTimeSync, "Синхр. времени по &GSM"}});
+  addMenu(QStringLiteral("Радиоканал"), {{C::RfChangeLoggerList},
+                                         {C::RfDevListFileOpen},
+                                         {C::RfDevListFileSave},
+                                         kSeparator,
+                                         {C::RfComPortConnect},
+                                         {C::RfComPortDisconnect},
+                                         kSeparator,
+                                         {C::RfDownloadData},
+                                         {C::RfSaveDataToFile},
+                                         kSeparator,
+                                         {C::RfStartMeas},
+                                         {C::RfClearLoggerData},
+                                         {C::RfSyncTime},
+                                         {C::RfSetTkPollPeriod},
+                                         {C::RfSetRadiochannel},
+                                         kSeparator,
+                                         {C::RfCancelOperation}});
+  addMenu(QStringLiteral("&USB"), {{C::UsbConnect},
+                                   {C::UsbDisconnect},
+                                   kSeparator,
+                                   {C::UsbDownloadData},
+                                   {C::UsbCancelDataLoading},
+                                   {C::UsbSaveDataToFile},
+                                   kSeparator,
+                                   {C::UsbStartMeas},
+                                   {C::UsbClearLoggerData},
+                                   {C::UsbStartGsmSending, "Отправка данных по &GSM"}});
+  addMenu(QStringLiteral("Настройки логгера"), {{C::UsbReadSettings},
+                                                {C::UsbWriteSettings},
+                                                {C::UsbResetToDefaults},
+                                                kSeparator,
+                                                {C::ConfigFileOpen},
+                                                {C::ConfigFileSaveAs},
+                                                kSeparator,
+                                                {C::UsbPcTimeSync},
+                                                {C::UsbGsmTimeSync, "Синхр. времени по &GSM"}});
   addMenu(QStringLiteral("Справка"), {{C::HelpContents}, {C::About}});
 
   QToolBar* bar = window->addToolBar(QStringLiteral("Панель инструментов"));
   bar->setObjectName(QStringLiteral("ActionToolBar1"));
   bar->setMovable(false);
   bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-  for (const MenuEntry& entry :
-       {MenuEntry{C::DataFileOpen}, {C::ShowGraphic}, kSeparator, {C::RfDevListFileOpen}, {C::RfComPortConnect},
-        {C::RfComPortDisconnect}, {C::RfDownloadData}, {C::RfSaveDataToFile}, kSeparator, {C::UsbConnect},
-        {C::UsbDisconnect}, {C::UsbDownloadData}, {C::UsbSaveDataToFile}, {C::UsbStartGsmSending}, kSeparator,
-        {C::UsbReadSettings}, {C::UsbWriteSettings}}) {
+  for (const MenuEntry& entry : {MenuEntry{C::DataFileOpen},
+                                 {C::ShowGraphic},
+                                 kSeparator,
+                                 {C::RfDevListFileOpen},
+                                 {C::RfComPortConnect},
+                                 {C::RfComPortDisconnect},
+                                 {C::RfDownloadData},
+                                 {C::RfSaveDataToFile},
+                                 kSeparator,
+                                 {C::UsbConnect},
+                                 {C::UsbDisconnect},
+                                 {C::UsbDownloadData},
+                                 {C::UsbSaveDataToFile},
+                                 {C::UsbStartGsmSending},
+                                 kSeparator,
+                                 {C::UsbReadSettings},
+                                 {C::UsbWriteSettings}}) {
     if (entry.command)
       bar->addAction(action(*entry.command));
     else

@@ -152,8 +152,9 @@ void MainWindow::createDevices() {
   usbController_ = std::make_unique<UsbConnectionController>(*hidModule_, *usbView_, static_cast<UsbHost&>(*this),
                                                              *prompt_, Clock::system());
 
-  saveCommands_ = std::make_unique<DataFileSaveCommands>(*files_, *prompt_, static_cast<DataSaveView&>(*this), Clock::system(),
-                                                         QFileInfo(folders_.programFilePath()).absolutePath());
+  saveCommands_ =
+      std::make_unique<DataFileSaveCommands>(*files_, *prompt_, static_cast<DataSaveView&>(*this), Clock::system(),
+                                             QFileInfo(folders_.programFilePath()).absolutePath());
   loader_ = std::make_unique<DataFileLoader>(*prompt_, static_cast<DataFileHost&>(*this), Clock::system());
   excel_ = std::make_unique<ExcelExport>(*files_, *prompt_, static_cast<XlsExportView&>(*this), Clock::system());
   connect(this, &MainWindow::dataFileRequested, this, [this](const QString& path) { loader_->DataFileOpen(path); });
@@ -234,9 +235,9 @@ void MainWindow::FormCreate() {
     bar->setValue(0);
     bar->setVisible(false);
   }
-  for (QLabel* label : {radioPage_->executionLabel(), radioPage_->currentDevStatusLabel(), usbPage_->executionLabel(),
-                        usbPage_->progressStatusLabel(), settingsPage_->executionLabel(),
-                        settingsPage_->progressStatusLabel()})
+  for (QLabel* label :
+       {radioPage_->executionLabel(), radioPage_->currentDevStatusLabel(), usbPage_->executionLabel(),
+        usbPage_->progressStatusLabel(), settingsPage_->executionLabel(), settingsPage_->progressStatusLabel()})
     label->clear();
   // 19. Settings file over the computed defaults.
   ProgramSettings defaults;
@@ -355,8 +356,9 @@ void MainWindow::ActionExportToExcelExecute() {
   switch (currentTab()) {
     case RadioTab: {
       const int logger = book_.SelectedRfLogger;
-      const QString id =
-          logger >= 0 && logger < static_cast<int>(loggers_.size()) ? loggers_[static_cast<size_t>(logger)].LoggerId : QString();
+      const QString id = logger >= 0 && logger < static_cast<int>(loggers_.size())
+                             ? loggers_[static_cast<size_t>(logger)].LoggerId
+                             : QString();
       excel_->ExportToXls(DataPage::Radio, book_.RadioSet, logger, id);
       break;
     }

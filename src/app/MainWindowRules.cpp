@@ -23,8 +23,8 @@ CommandStates controlStates(const ControlInputs& in) {
   CommandStates states;
   auto set = [&states](Command c, bool on) { states[static_cast<size_t>(c)] = on; };
   const bool radio = in.page == Page::Radio;
-  const DataCommands d = radio ? radioDataCommands(in.radioLoggerCount, in.radioState)
-                               : usbDataCommands(in.usbHasData, in.usbState);
+  const DataCommands d =
+      radio ? radioDataCommands(in.radioLoggerCount, in.radioState) : usbDataCommands(in.usbHasData, in.usbState);
   set(Command::ShowGraphic, d.showGraphic);
   set(Command::ExportToExcel, d.exportToExcel);
   set(radio ? Command::RfSaveDataToFile : Command::UsbSaveDataToFile, d.saveData);

@@ -6,7 +6,9 @@
 #include <QStandardPaths>
 
 namespace {
-QString withSeparator(const QString& folder) { return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'); }
+QString withSeparator(const QString& folder) {
+  return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
 
 QString gradusFolder(const QString& base, const QString& exeBase) {
   if (base.isEmpty()) return {};
@@ -23,7 +25,9 @@ class StandardFolders final : public SystemFolders {
   QString userAppData() const override { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation); }
   QString commonDocuments() const override { return {}; }
   QString userDocuments() const override { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
-  QString userConfig() const override { return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation); }
+  QString userConfig() const override {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  }
   QString programFilePath() const override { return QCoreApplication::applicationFilePath(); }
 };
 }  // namespace

@@ -11,11 +11,11 @@ struct ProgramSettings {
   int left = 0;
   int height = 640;
   int width = 1000;
-  int port = 1;        ///< COM number preselected in the port list
-  QString portName;    ///< device path of the port (this platform's form of Port)
+  int port = 1;      ///< COM number preselected in the port list
+  QString portName;  ///< device path of the port (this platform's form of Port)
   int minChannel = 16;
   int maxChannel = 23;
-  int channel = 20;    ///< always within minChannel..maxChannel after loading
+  int channel = 20;  ///< always within minChannel..maxChannel after loading
   int dataBlockSize = 1;
   int power[3] = {0, 1, 2};
   bool attempt[3] = {true, true, false};

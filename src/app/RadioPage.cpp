@@ -2,9 +2,9 @@
 
 #include <QButtonGroup>
 
+#include "app/CommandButton.h"
 #include "data/DataTableWidget.h"
 #include "radio/RfLoggerGrid.h"
-#include "app/CommandButton.h"
 #include "ui_RadioPage.h"
 
 RadioPage::RadioPage(RfLoggerRows& rows, const TMeasurementSet& radioSet, const MainActions& actions, QWidget* parent)

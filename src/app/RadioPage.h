@@ -33,8 +33,7 @@ class RadioPage : public QWidget {
   Q_OBJECT
 
  public:
-  RadioPage(RfLoggerRows& rows, const TMeasurementSet& radioSet, const MainActions& actions,
-            QWidget* parent = nullptr);
+  RadioPage(RfLoggerRows& rows, const TMeasurementSet& radioSet, const MainActions& actions, QWidget* parent = nullptr);
   ~RadioPage() override;
 
   RfLoggerGrid* loggerGrid() const { return loggerGrid_; }

@@ -3,9 +3,9 @@
 #include <QHeaderView>
 #include <QStyle>
 
+#include "app/CommandButton.h"
 #include "data/DataTableWidget.h"
 #include "radio/RfLoggerIndicators.h"
-#include "app/CommandButton.h"
 #include "ui_UsbPage.h"
 
 namespace {
@@ -43,7 +43,8 @@ UsbPage::UsbPage(const TMeasurementSet& usbSet, const MainActions& actions, QWid
   grid->setFixedHeight(kHeadingHeight + 2 * kRowHeight + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
   // The headings keep their CR LF breaks; a header view wants plain LF.
   QStringList headings;
-  for (const QString& h : LoggerGridHeadings()) headings << QString(h).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  for (const QString& h : LoggerGridHeadings())
+    headings << QString(h).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   grid->setHorizontalHeaderLabels(headings.mid(0, kLoggerColumns));
   const std::vector<int>& widths = UsbLoggerGridBaseWidths();
   for (int c = 0; c < kLoggerColumns; ++c) grid->setColumnWidth(c, widths[static_cast<size_t>(c)]);
@@ -53,8 +54,8 @@ UsbPage::UsbPage(const TMeasurementSet& usbSet, const MainActions& actions, QWid
   errors->setMinimumHeight(3 * errors->fontMetrics().lineSpacing());
   // While "Все данные" is ticked the date range means nothing.
   connect(ui_->CheckBoxUsbGetAllData, &QCheckBox::toggled, this, [this](bool on) {
-    for (QWidget* w : std::initializer_list<QWidget*>{ui_->LabelUsbFirst, ui_->DateTimePickerUsbFirst, ui_->LabelUsbLast,
-                                                      ui_->DateTimePickerUsbLast})
+    for (QWidget* w : std::initializer_list<QWidget*>{ui_->LabelUsbFirst, ui_->DateTimePickerUsbFirst,
+                                                      ui_->LabelUsbLast, ui_->DateTimePickerUsbLast})
       w->setEnabled(!on);
   });
   column_ = std::make_unique<ControlColumn>(ui_->PanelUsbControls, ui_->ScrollBoxUsbCtrls);

@@ -12,4 +12,3 @@ class Clock {
   /// The machine's clock.
   static Clock& system();
 };
-

@@ -17,6 +17,10 @@ QString run(QWidget* parent, const FileChooser::Request& r, QFileDialog::AcceptM
 }
 }  // namespace
 
-QString FileChooserDialog::openFileName(const Request& request) { return run(parent_, request, QFileDialog::AcceptOpen); }
+QString FileChooserDialog::openFileName(const Request& request) {
+  return run(parent_, request, QFileDialog::AcceptOpen);
+}
 
-QString FileChooserDialog::saveFileName(const Request& request) { return run(parent_, request, QFileDialog::AcceptSave); }
+QString FileChooserDialog::saveFileName(const Request& request) {
+  return run(parent_, request, QFileDialog::AcceptSave);
+}

@@ -66,9 +66,7 @@ QByteArray IniFile::toBytes() const {
   return encoding_ == Encoding::Cp1251 ? Cp1251::encode(text) : text.toUtf8();
 }
 
-bool IniFile::save(const QString& path) const {
-  return SaveFileAtomically(path, toBytes());
-}
+bool IniFile::save(const QString& path) const { return SaveFileAtomically(path, toBytes()); }
 
 const IniFile::Section* IniFile::findSection(const QString& name) const {
   for (const auto& s : sections_)

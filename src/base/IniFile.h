@@ -40,8 +40,12 @@ class IniFile {
   /// A decimal number with the regional decimal separator; def when missing or unparsable.
   double readReal(const QString& section, const QString& key, double def) const;
 
-  void writeInteger(const QString& section, const QString& key, int value) { setValue(section, key, QString::number(value)); }
-  void writeBool(const QString& section, const QString& key, bool value) { setValue(section, key, value ? QStringLiteral("1") : QStringLiteral("0")); }
+  void writeInteger(const QString& section, const QString& key, int value) {
+    setValue(section, key, QString::number(value));
+  }
+  void writeBool(const QString& section, const QString& key, bool value) {
+    setValue(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+  }
   void writeReal(const QString& section, const QString& key, double value);
 
   /// The shortest general decimal text of value with the regional decimal separator.

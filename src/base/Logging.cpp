@@ -30,9 +30,9 @@ QString DefaultLogFileName() {
 bool WriteLogLine(const QString& message, const QString& fileName) {
   QFile file(fileName.isEmpty() ? DefaultLogFileName() : fileName);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
-  const QByteArray line =
-      (DateTimeValue::traceStamp(QDateTime::currentDateTime()) + QStringLiteral(": ") + message + QStringLiteral("\r\n"))
-          .toLocal8Bit();
+  const QByteArray line = (DateTimeValue::traceStamp(QDateTime::currentDateTime()) + QStringLiteral(": ") + message +
+                           QStringLiteral("\r\n"))
+                              .toLocal8Bit();
   const bool ok = file.write(line) == line.size() && file.flush();
   file.close();
   return ok;

@@ -47,10 +47,10 @@ int run(const QStringList& args) {
     }
   }
   const QDateTime now = Clock::system().now();
-  const bool custom = loggers > 0 || args.contains(QStringLiteral("--records")) ||
-                      args.contains(QStringLiteral("--sensors"));
-  RadioSimConfig config = custom ? RadioSimConfig::generated(loggers > 0 ? loggers : 3, records, sensors, now)
-                                 : RadioSimConfig::demo(now);
+  const bool custom =
+      loggers > 0 || args.contains(QStringLiteral("--records")) || args.contains(QStringLiteral("--sensors"));
+  RadioSimConfig config =
+      custom ? RadioSimConfig::generated(loggers > 0 ? loggers : 3, records, sensors, now) : RadioSimConfig::demo(now);
   config.answerDelayMs = 20;
 
   // The signals are taken by sigwait below; blocked before the serving thread starts, so
@@ -68,7 +68,8 @@ int run(const QStringList& args) {
     return 1;
   }
   for (const QString& name : faults)
-    for (const QString& id : simulator.engine().loggerIds()) simulator.engine().injectFault(id, *RadioFaultFromName(name));
+    for (const QString& id : simulator.engine().loggerIds())
+      simulator.engine().injectFault(id, *RadioFaultFromName(name));
   std::printf("%s\n", qPrintable(simulator.ptyPath()));
   for (const RadioSimLogger& logger : config.loggers)
     std::printf("%s sensors=%d records=%zu\n", qPrintable(logger.id), logger.sensorCount(), logger.records.size());

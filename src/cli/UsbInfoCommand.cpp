@@ -73,11 +73,14 @@ QString yesNo(uint8_t v) { return v ? QStringLiteral("есть") : QStringLitera
 
 void printImage(const TLoggerHidDevice& d) {
   const QString model = ModelNameRu(d.loggerId);
-  line(QStringLiteral("Логгер"), model.isEmpty() ? d.loggerId : d.loggerId + QStringLiteral(" (") + model + QLatin1Char(')'));
+  line(QStringLiteral("Логгер"),
+       model.isEmpty() ? d.loggerId : d.loggerId + QStringLiteral(" (") + model + QLatin1Char(')'));
   line(QStringLiteral("Термокоса"), QStringLiteral("тип %1, № %2").arg(d.tkType).arg(d.tkSerial));
   QStringList sensors;
   for (uint16_t distance : d.distances) sensors << QString::number(SensorLabelNumber(static_cast<int16_t>(distance)));
-  line(QStringLiteral("Датчиков"), QString::number(d.sensorCount) + (sensors.isEmpty() ? QString() : QStringLiteral(" (") + sensors.join(QLatin1Char(' ')) + QLatin1Char(')')));
+  line(QStringLiteral("Датчиков"),
+       QString::number(d.sensorCount) +
+           (sensors.isEmpty() ? QString() : QStringLiteral(" (") + sensors.join(QLatin1Char(' ')) + QLatin1Char(')')));
   line(QStringLiteral("Период опроса, ч"), QString::number(d.measPeriodHours));
   line(QStringLiteral("Всего замеров"), QString::number(d.totalRecCount));
   line(QStringLiteral("Дата, время логгера"), UsbPayloads::clockText(d.loggerClock));
@@ -87,7 +90,8 @@ void printImage(const TLoggerHidDevice& d) {
   line(QStringLiteral("Свободно внутренней памяти"), GroupThousands(d.freeMemory) + QStringLiteral(" Б"));
   line(QStringLiteral("Идентификатор памяти"), d.memoryChipId.trimmed());
   line(QStringLiteral("Модуль GSM"), yesNo(d.gsmModule));
-  line(QStringLiteral("Радиомодуль"), d.rfModule ? yesNo(d.rfModule) + QStringLiteral(", канал %1").arg(d.rfChannel) : yesNo(0));
+  line(QStringLiteral("Радиомодуль"),
+       d.rfModule ? yesNo(d.rfModule) + QStringLiteral(", канал %1").arg(d.rfChannel) : yesNo(0));
   line(QStringLiteral("Код ошибки"), QString::number(d.configErrorCode) + QStringLiteral(" ") + d.configErrorText);
   line(QStringLiteral("Следующий запуск чтения МЦДТ"), UsbPayloads::clockText(d.nextTkReadWakeup));
   if (d.gsmModule) {

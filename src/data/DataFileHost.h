@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/MeasurementSet.h"
-#include "data/UsbFileHeader.h"
 #include "data/RfLogger.h"
+#include "data/UsbFileHeader.h"
 
 /// What opening a data file does to the main window. Implemented by the main window; tests
 /// use a recording fake. Every call is on the user-interface thread.

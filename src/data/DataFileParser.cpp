@@ -1,6 +1,7 @@
 #include "data/DataFileParser.h"
 
 #include <QDate>
+
 #include <charconv>
 #include <cmath>
 #include <cstring>

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QString>
+
 #include <cstdint>
 #include <string_view>
 
 #include "data/MeasurementSet.h"
-#include "data/UsbFileHeader.h"
 #include "data/RfLogger.h"
+#include "data/UsbFileHeader.h"
 
 /// Everything one reading of a data file yields. Reading never changes program state; the
 /// caller decides what to apply (DataFileLoader does it for the main window).

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -12,9 +13,9 @@
 #include "base/AtomicSave.h"
 #include "base/Clock.h"
 #include "base/Cp1251.h"
+#include "base/Crc8.h"
 #include "base/DateTimeValue.h"
 #include "base/UserPrompt.h"
-#include "base/Crc8.h"
 #include "data/DayCount.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
+
 #include <cstdint>
 
 #include "data/MeasurementSet.h"

@@ -87,11 +87,12 @@ void DataTableGrid::ApplySizingRule() {
 
 void DataTableGrid::fitDateRow() {
   // By sensor, row 1 (date and time) wraps; it grows when its text needs more room.
-  if (model_->layout().view() != DataTableView::BySensor || model_->columnCount() == 0 || model_->rowCount() < 2) return;
+  if (model_->layout().view() != DataTableView::BySensor || model_->columnCount() == 0 || model_->rowCount() < 2)
+    return;
   const QString text = model_->data(model_->index(1, 0)).toString();
   const int columnWidth = horizontalHeader()->defaultSectionSize();
   const QRect bounds = fontMetrics().boundingRect(QRect(0, 0, std::max(1, columnWidth - 4), 10000),
-                                                   Qt::TextWordWrap | Qt::AlignLeft, text);
+                                                  Qt::TextWordWrap | Qt::AlignLeft, text);
   const int needed = bounds.height() + 2;
   const QSignalBlocker blocker(verticalHeader());
   verticalHeader()->resizeSection(1, std::max(verticalHeader()->defaultSectionSize(), needed));

@@ -9,7 +9,8 @@ class DataTableGridDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
  public:
-  DataTableGridDelegate(QColor highlight, QObject* parent = nullptr) : QStyledItemDelegate(parent), highlight_(highlight) {}
+  DataTableGridDelegate(QColor highlight, QObject* parent = nullptr)
+      : QStyledItemDelegate(parent), highlight_(highlight) {}
   QColor highlightColor() const { return highlight_; }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;

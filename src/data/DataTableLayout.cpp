@@ -23,9 +23,7 @@ void DataTableLayout::Build(const TMeasurementSet* set, int loggerIndex, DataTab
   for (int t = strings - 1; t >= 0; --t) strings_.push_back(t);
 }
 
-int DataTableLayout::rowCount() const {
-  return view_ == DataTableView::ByTime ? measurements_ : FixedCount + sensors_;
-}
+int DataTableLayout::rowCount() const { return view_ == DataTableView::ByTime ? measurements_ : FixedCount + sensors_; }
 
 int DataTableLayout::columnCount() const {
   return view_ == DataTableView::ByTime ? FixedCount + sensors_ : measurements_;
@@ -58,8 +56,8 @@ int DataTableLayout::stringFor(int k, int sensor) const {
 
 int DataTableLayout::stringForSensor(int sensor) const {
   for (int t : strings_) {
-    if (stringSensors(t) > sensor && static_cast<int>(set_->Distance[static_cast<size_t>(logger_)]
-                                                                     [static_cast<size_t>(t)].size()) > sensor)
+    if (stringSensors(t) > sensor &&
+        static_cast<int>(set_->Distance[static_cast<size_t>(logger_)][static_cast<size_t>(t)].size()) > sensor)
       return t;
   }
   return -1;
@@ -84,10 +82,14 @@ QString DataTableLayout::sensorHeading(int sensor) const {
 QString DataTableLayout::Heading(int section) const {
   const bool byTime = view_ == DataTableView::ByTime;
   switch (section) {
-    case 0: return byTime ? QStringLiteral("№ п.п.") : QStringLiteral("№ замера");
-    case 1: return byTime ? QStringLiteral("Дата, время") : QStringLiteral("Дата,\r\nвремя");
-    case 2: return QStringLiteral("U бат.");
-    default: return section >= FixedCount && section < FixedCount + sensors_ ? sensorHeading(section - FixedCount) : QString();
+    case 0:
+      return byTime ? QStringLiteral("№ п.п.") : QStringLiteral("№ замера");
+    case 1:
+      return byTime ? QStringLiteral("Дата, время") : QStringLiteral("Дата,\r\nвремя");
+    case 2:
+      return QStringLiteral("U бат.");
+    default:
+      return section >= FixedCount && section < FixedCount + sensors_ ? sensorHeading(section - FixedCount) : QString();
   }
 }
 
@@ -113,8 +115,10 @@ QString DataTableLayout::CellText(int row, int column) const {
   const auto tk = static_cast<size_t>(t);
   const auto kk = static_cast<size_t>(k);
   switch (item) {
-    case 0: return QString::number(k + 1);
-    case 1: return dateTimeText(t, k);
+    case 0:
+      return QString::number(k + 1);
+    case 1:
+      return dateTimeText(t, k);
     case 2: {
       const auto& volts = set_->BatteryVoltage[l];
       if (tk >= volts.size() || kk >= volts[tk].size()) return {};

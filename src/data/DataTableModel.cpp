@@ -20,7 +20,8 @@ void DataTableModel::setHighlight(bool on, double minLimit, double maxLimit) {
   highlight_ = on;
   min_ = minLimit;
   max_ = maxLimit;
-  if (rowCount() > 0 && columnCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {OutOfRangeRole});
+  if (rowCount() > 0 && columnCount() > 0)
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {OutOfRangeRole});
 }
 
 int DataTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : layout_.rowCount(); }
@@ -32,9 +33,12 @@ int DataTableModel::columnCount(const QModelIndex& parent) const {
 QVariant DataTableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   switch (role) {
-    case Qt::DisplayRole: return screenText(layout_.CellText(index.row(), index.column()));
-    case OutOfRangeRole: return highlight_ && layout_.OutOfRange(index.row(), index.column(), min_, max_);
-    default: return {};
+    case Qt::DisplayRole:
+      return screenText(layout_.CellText(index.row(), index.column()));
+    case OutOfRangeRole:
+      return highlight_ && layout_.OutOfRange(index.row(), index.column(), min_, max_);
+    default:
+      return {};
   }
 }
 

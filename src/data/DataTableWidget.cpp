@@ -54,7 +54,8 @@ DataTableWidget::DataTableWidget(Page page, QWidget* parent) : QWidget(parent), 
   graphButton_ = new QToolButton(this);
   graphButton_->setObjectName(radio ? QStringLiteral("ButtonShowRfGraph") : QStringLiteral("ButtonShowUsbGraph"));
   exportButton_ = new QToolButton(this);
-  exportButton_->setObjectName(radio ? QStringLiteral("ButtonExportToExcelRf") : QStringLiteral("ButtonExportToExcelUsb"));
+  exportButton_->setObjectName(radio ? QStringLiteral("ButtonExportToExcelRf")
+                                     : QStringLiteral("ButtonExportToExcelUsb"));
   for (QToolButton* button : {graphButton_, exportButton_}) {
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -97,7 +98,9 @@ void DataTableWidget::FillDataGrid(int loggerIndex) {
   applyHighlight();
 }
 
-DataTableView DataTableWidget::view() const { return static_cast<DataTableView>(std::max(0, sortButtons_->checkedId())); }
+DataTableView DataTableWidget::view() const {
+  return static_cast<DataTableView>(std::max(0, sortButtons_->checkedId()));
+}
 
 void DataTableWidget::setView(DataTableView view) { sortButtons_->button(static_cast<int>(view))->setChecked(true); }
 

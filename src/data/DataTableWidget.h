@@ -3,8 +3,8 @@
 #include <QWidget>
 
 #include "data/DataTableGrid.h"
-#include "data/DataTableModel.h"
 #include "data/DataTableLayout.h"
+#include "data/DataTableModel.h"
 
 class QAction;
 class QButtonGroup;

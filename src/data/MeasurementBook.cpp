@@ -5,12 +5,14 @@
 #include "base/DateTimeValue.h"
 #include "base/UserPrompt.h"
 
-bool MeasurementBook::FreeAllDynamicVariable(bool askUser, bool destroy, UserPrompt& prompt, MeasurementBookView& view) {
+bool MeasurementBook::FreeAllDynamicVariable(bool askUser, bool destroy, UserPrompt& prompt,
+                                             MeasurementBookView& view) {
   view.addMemo1Line(DateTimeValue::traceStamp(QDateTime::currentDateTime()) +
                     QStringLiteral(": in FreeAllDynamicVariable; destroy=") +
                     (destroy ? QStringLiteral("-1") : QStringLiteral("0")));
   if (askUser && hasUnsavedRadioData() &&
-      !prompt.question(QStringLiteral("Ранее принятые данные не сохранены, данное действие приведет к их потере.\r\nПродолжить?")))
+      !prompt.question(
+          QStringLiteral("Ранее принятые данные не сохранены, данное действие приведет к их потере.\r\nПродолжить?")))
     return false;
   RadioReceivedCount = 0;
   if (destroy) {
@@ -25,8 +27,8 @@ bool MeasurementBook::FreeAllDynamicVariable(bool askUser, bool destroy, UserPro
 
 bool MeasurementBook::ClearUsbData(bool askUser, bool all, UserPrompt& prompt, MeasurementBookView& view) {
   if (askUser && hasUnsavedUsbData() &&
-      !prompt.question(
-          QStringLiteral("Ранее принятые по USB данные не сохранены, данное действие приведет к их потере.\r\nПродолжить?")))
+      !prompt.question(QStringLiteral(
+          "Ранее принятые по USB данные не сохранены, данное действие приведет к их потере.\r\nПродолжить?")))
     return false;
   UsbReceivedCount = 0;
   if (all) {

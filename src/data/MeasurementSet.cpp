@@ -61,8 +61,8 @@ bool TMeasurementSet::isConsistent() const {
     return false;
   for (size_t i = 0; i < n; ++i) {
     const size_t k = TkSn[i].size();
-    if (TkType[i].size() != k || Distance[i].size() != k || MeasTime[i].size() != k ||
-        BatteryVoltage[i].size() != k || Temp[i].size() != k)
+    if (TkType[i].size() != k || Distance[i].size() != k || MeasTime[i].size() != k || BatteryVoltage[i].size() != k ||
+        Temp[i].size() != k)
       return false;
     for (size_t j = 0; j < k; ++j) {
       const size_t m = MeasTime[i][j].size();
@@ -78,11 +78,17 @@ int SensorLabelNumber(int16_t distance) { return static_cast<int>(RoundHalfEven(
 
 QString QuantityKindHeading(int kind) {
   switch (kind) {
-    case 0: return QStringLiteral("To, °C");
-    case 1: return QStringLiteral("RH, %");
-    case 2: return QStringLiteral("AH, g/m");
-    case 3: return QStringLiteral("DP, °C");
-    case 4: return QStringLiteral("Pa, mm");
-    default: return {};
+    case 0:
+      return QStringLiteral("To, °C");
+    case 1:
+      return QStringLiteral("RH, %");
+    case 2:
+      return QStringLiteral("AH, g/m");
+    case 3:
+      return QStringLiteral("DP, °C");
+    case 4:
+      return QStringLiteral("Pa, mm");
+    default:
+      return {};
   }
 }

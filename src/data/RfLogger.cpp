@@ -23,21 +23,31 @@ QString MakeLoggerId(int modelCode, int serial) {
 
 QString ModelNameRu(const QString& loggerId) {
   switch (LoggerModelCode(loggerId)) {
-    case 121: return QStringLiteral("ТКЛ-2-USB");
-    case 122: return QStringLiteral("ТКЛ-1/100 РМ");
-    case 123: return QStringLiteral("ТКЛ-2-RM");
-    case 124: return QStringLiteral("ТКЛ-2-GSM");
-    default: return {};
+    case 121:
+      return QStringLiteral("ТКЛ-2-USB");
+    case 122:
+      return QStringLiteral("ТКЛ-1/100 РМ");
+    case 123:
+      return QStringLiteral("ТКЛ-2-RM");
+    case 124:
+      return QStringLiteral("ТКЛ-2-GSM");
+    default:
+      return {};
   }
 }
 
 QString ModelNameLat(const QString& loggerId) {
   switch (LoggerModelCode(loggerId)) {
-    case 121: return QStringLiteral("TKL-2-USB");
-    case 122: return QStringLiteral("TKL-1/100 RM");
-    case 123: return QStringLiteral("TKL-2-RM");
-    case 124: return QStringLiteral("TKL-2-GSM");
-    default: return {};
+    case 121:
+      return QStringLiteral("TKL-2-USB");
+    case 122:
+      return QStringLiteral("TKL-1/100 RM");
+    case 123:
+      return QStringLiteral("TKL-2-RM");
+    case 124:
+      return QStringLiteral("TKL-2-GSM");
+    default:
+      return {};
   }
 }
 

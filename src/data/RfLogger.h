@@ -8,9 +8,9 @@
 /// One radio logger of the list. Entry i of the list is logger i of the radio measurement
 /// set and of every radio request; requests take whole copies.
 struct TRfLogger {
-  QString LoggerId;        ///< "D" + model code (3 digits) + "SN" + serial (5 digits)
-  uint16_t TkSerial = 0;   ///< serial number of the thermal string
-  double ClockTime = 0;    ///< logger clock, days since 30.12.1899
+  QString LoggerId;       ///< "D" + model code (3 digits) + "SN" + serial (5 digits)
+  uint16_t TkSerial = 0;  ///< serial number of the thermal string
+  double ClockTime = 0;   ///< logger clock, days since 30.12.1899
   double BatteryVolts = 0;
   int32_t SensorCount = 0;
   int32_t PeriodHours = 0;
@@ -19,7 +19,7 @@ struct TRfLogger {
   uint8_t Status = 0;      ///< 0..5, status in the last request
   uint8_t ErrorCode = 0;
   QString ErrorText;
-  bool Selected = true;    ///< takes part in radio requests, written to data files
+  bool Selected = true;  ///< takes part in radio requests, written to data files
   QString Comment;
   QString Firmware = QStringLiteral("n/a");
 };

@@ -1,6 +1,7 @@
 #include "graph/ExcelExport.h"
 
 #include <QFileInfo>
+
 #include <algorithm>
 #include <exception>
 
@@ -10,17 +11,20 @@
 #include "base/UserPrompt.h"
 #include "data/ChangeFileExt.h"
 #include "data/DayCount.h"
-#include "graph/XlsWriter.h"
 #include "data/RfLogger.h"
+#include "graph/XlsWriter.h"
 
 ExcelExport::ExcelExport(FileChooser& chooser, UserPrompt& prompt, XlsExportView& view, const Clock& clock)
     : chooser_(chooser), prompt_(prompt), view_(view), clock_(clock) {}
 
 bool ExcelExport::HasExportData(DataPage page, const TMeasurementSet& set, int logger) {
   switch (page) {
-    case DataPage::Radio: return set.hasData(logger);
-    case DataPage::Usb: return set.hasData(0) && set.measurementCount(0, 0) > 0;
-    case DataPage::Settings: return true;
+    case DataPage::Radio:
+      return set.hasData(logger);
+    case DataPage::Usb:
+      return set.hasData(0) && set.measurementCount(0, 0) > 0;
+    case DataPage::Settings:
+      return true;
   }
   return false;
 }

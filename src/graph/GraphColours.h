@@ -14,8 +14,11 @@ inline TColor toTColor(const QColor& c) { return RgbColor(c.red(), c.green(), c.
 inline QColor settingsColour(TColor c, const QPalette& palette) {
   if (!IsSystemColor(c)) return rgbColour(c);
   switch (c & 0xFF) {
-    case 5: return palette.color(QPalette::Base);
-    case 8: return palette.color(QPalette::WindowText);
-    default: return palette.color(QPalette::Button);
+    case 5:
+      return palette.color(QPalette::Base);
+    case 8:
+      return palette.color(QPalette::WindowText);
+    default:
+      return palette.color(QPalette::Button);
   }
 }

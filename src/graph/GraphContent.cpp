@@ -54,9 +54,14 @@ void GraphContent::setSensorGraph() {
 QString GraphContent::unitSuffix() const {
   QString title;
   switch (kind()) {
-    case GraphKind::Time: title = leftTitle; break;
-    case GraphKind::Sensor: title = bottomTitle; break;
-    case GraphKind::Other: return {};
+    case GraphKind::Time:
+      title = leftTitle;
+      break;
+    case GraphKind::Sensor:
+      title = bottomTitle;
+      break;
+    case GraphKind::Other:
+      return {};
   }
   const int comma = title.indexOf(QLatin1Char(','));
   if (comma < 0) return {};

@@ -122,8 +122,8 @@ GraphControlPanel::Options GraphControlPanel::options() const {
 }
 
 void GraphControlPanel::setOptions(const Options& o) {
-  const QSignalBlocker b1(ui_->CBAutoZoom), b2(ui_->cbAutoDrag), b3(ui_->CheckBoxPoints),
-      b4(ui_->JvSpinEditGraphPSize), b5(ui_->JvGroupBoxLimitLines);
+  const QSignalBlocker b1(ui_->CBAutoZoom), b2(ui_->cbAutoDrag), b3(ui_->CheckBoxPoints), b4(ui_->JvSpinEditGraphPSize),
+      b5(ui_->JvGroupBoxLimitLines);
   ui_->CBAutoZoom->setChecked(o.autoZoom);
   ui_->cbAutoDrag->setChecked(o.tracking);
   ui_->CheckBoxPoints->setChecked(o.dots);
@@ -228,8 +228,7 @@ bool GraphControlPanel::eventFilter(QObject* watched, QEvent* event) {
     }
     return true;
   }
-  if (event->type() == QEvent::KeyPress &&
-      (watched == ui_->JvSpinEditMaxLimit || watched == ui_->JvSpinEditMinLimit)) {
+  if (event->type() == QEvent::KeyPress && (watched == ui_->JvSpinEditMaxLimit || watched == ui_->JvSpinEditMinLimit)) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       static_cast<QDoubleSpinBox*>(watched)->interpretText();

@@ -204,8 +204,13 @@ void GraphLines::ActionShowGraphicExecute(GraphPage page, const TMeasurementSet&
                                           GraphPresentation rfPresentation, const TMeasurementSet& usbSet,
                                           const QString& usbLoggerId, GraphPresentation usbPresentation) {
   switch (page) {
-    case GraphPage::Usb: ShowUsbGraph(usbSet, usbLoggerId, usbPresentation); break;
-    case GraphPage::Radio: ShowRfGraph(radioSet, loggers, selectedRfLogger, rfPresentation); break;
-    case GraphPage::Settings: break;
+    case GraphPage::Usb:
+      ShowUsbGraph(usbSet, usbLoggerId, usbPresentation);
+      break;
+    case GraphPage::Radio:
+      ShowRfGraph(radioSet, loggers, selectedRfLogger, rfPresentation);
+      break;
+    case GraphPage::Settings:
+      break;
   }
 }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "data/MeasurementSet.h"
-#include "graph/GraphLine.h"
 #include "data/RfLogger.h"
+#include "graph/GraphLine.h"
 
 class GraphContent;
 

@@ -3,7 +3,6 @@
 #include <QMouseEvent>
 #include <QRubberBand>
 #include <QWheelEvent>
-
 #include <qcustomplot.h>
 
 #include "graph/GraphContent.h"
@@ -54,8 +53,7 @@ void GraphPlotGestures::press(QMouseEvent* e) {
 void GraphPlotGestures::move(QMouseEvent* e) {
   const QPoint pos = e->position().toPoint();
   if (limits_.BandDragActive) {
-    if ((e->buttons() & Qt::LeftButton) && (e->modifiers() & Qt::AltModifier) &&
-        limits_.bandMove(temperatureAt(pos)))
+    if ((e->buttons() & Qt::LeftButton) && (e->modifiers() & Qt::AltModifier) && limits_.bandMove(temperatureAt(pos)))
       emit limitsChanged();
     return;
   }

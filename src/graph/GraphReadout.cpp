@@ -18,7 +18,8 @@ GraphReadout PointerReadout(GraphKind kind, double x, double y, const QString& s
       r.second = FormatGraphValue(x, locale) + suffix;
       if (y > 0) r.first = QStringLiteral("Датчик ") + FormatGraphValue(static_cast<double>(RoundHalfEven(y)), locale);
       break;
-    case GraphKind::Other: break;
+    case GraphKind::Other:
+      break;
   }
   return r;
 }

@@ -8,7 +8,6 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
-
 #include <qcustomplot.h>
 
 #include <algorithm>
@@ -50,9 +49,7 @@ TFormGraphic::TFormGraphic(UserPrompt& prompt, const Clock& clock, QWidget* pare
   connect(&content_, &GraphContent::changed, this, &TFormGraphic::onContentChanged);
 }
 
-TFormGraphic::~TFormGraphic() {
-  content_.detachAll();
-}
+TFormGraphic::~TFormGraphic() { content_.detachAll(); }
 
 void TFormGraphic::buildUi() {
   chart_ = new QCustomPlot(this);
@@ -269,8 +266,8 @@ void TFormGraphic::PrepareToShow() {
   applyMarkers();
 
   // 9, 10: swatches and limit labels.
-  panel_->setSwatchColours({toQColor(backColor_), toQColor(gridColor_), toQColor(limits_.RangeMaxColor),
-                            toQColor(limits_.RangeMinColor)});
+  panel_->setSwatchColours(
+      {toQColor(backColor_), toQColor(gridColor_), toQColor(limits_.RangeMaxColor), toQColor(limits_.RangeMinColor)});
   limits_.suffix = content_.unitSuffix();
   limits_.writeLabels();
   panel_->showLimits();

@@ -30,7 +30,8 @@ bool LineListModel::allVisible() const {
 }
 
 void LineListModel::setDefaultColours() {
-  for (int i = 0; i < content_.lineCount(); ++i) content_.lines()[static_cast<size_t>(i)]->setColour(DefaultLineColor(i));
+  for (int i = 0; i < content_.lineCount(); ++i)
+    content_.lines()[static_cast<size_t>(i)]->setColour(DefaultLineColor(i));
   refresh();
 }
 
@@ -40,10 +41,14 @@ QVariant LineListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= content_.lineCount()) return {};
   const TGraphLine* line = content_.lines()[static_cast<size_t>(index.row())];
   switch (role) {
-    case Qt::DisplayRole: return line->title() + QStringLiteral(" (") + QString::number(index.row() + 1) + ')';
-    case Qt::CheckStateRole: return line->visible() ? Qt::Checked : Qt::Unchecked;
-    case Qt::DecorationRole: return rgbColour(line->colour());
-    default: return {};
+    case Qt::DisplayRole:
+      return line->title() + QStringLiteral(" (") + QString::number(index.row() + 1) + ')';
+    case Qt::CheckStateRole:
+      return line->visible() ? Qt::Checked : Qt::Unchecked;
+    case Qt::DecorationRole:
+      return rgbColour(line->colour());
+    default:
+      return {};
   }
 }
 

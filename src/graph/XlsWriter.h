@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+
 #include <cstdint>
 
 /// A one-sheet workbook in the old binary record layout, built in memory and written in one

@@ -62,10 +62,14 @@ QString TCommThread::OpenErrorText(int errorCode) {
 
 uint8_t TCommThread::PowerCode(int powerChoice) {
   switch (powerChoice) {
-    case 0: return 0xC0;
-    case 1: return 0x60;
-    case 2: return 0x6E;
-    default: return 0x60;
+    case 0:
+      return 0xC0;
+    case 1:
+      return 0x60;
+    case 2:
+      return 0x6E;
+    default:
+      return 0x60;
   }
 }
 
@@ -101,7 +105,8 @@ TCommThread::OpenResult TCommThread::OpenLink(const QString& portName) {
     return error == 0;
   };
   if (!step(port_->readLineSettings(), "GetCommState") || !step(port_->writeLineSettings({}), "SetCommState") ||
-      !step(port_->setTimeouts({}), "SetCommTimeouts") || !step(port_->setQueueSizes(kQueueSize, kQueueSize), "SetupComm")) {
+      !step(port_->setTimeouts({}), "SetCommTimeouts") ||
+      !step(port_->setQueueSizes(kQueueSize, kQueueSize), "SetupComm")) {
     log_.append(result.errorText);
     return result;  // the port stays open until the object is discarded
   }

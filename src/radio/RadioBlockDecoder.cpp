@@ -1,7 +1,7 @@
 #include "radio/RadioBlockDecoder.h"
 
-#include "base/DateTimeValue.h"
 #include "base/Crc8.h"
+#include "base/DateTimeValue.h"
 #include "radio/LoggerCommand.h"
 
 namespace {
@@ -74,8 +74,8 @@ int DecodeRadioHeader(const QByteArray& arrData, const QString& loggerId, int ce
   return HeaderAccepted;
 }
 
-int HeaderCreator(const QByteArray& arrData, int loggerIndex, TRfLogger& logger, TMeasurementSet& results,
-                  int century, RadioHeader* headerOut, const RadioLogSink& log) {
+int HeaderCreator(const QByteArray& arrData, int loggerIndex, TRfLogger& logger, TMeasurementSet& results, int century,
+                  RadioHeader* headerOut, const RadioLogSink& log) {
   if (log) log(QStringLiteral("in HeaderCreator"));
   RadioHeader header;
   const int result = DecodeRadioHeader(arrData, logger.LoggerId, century, header);
@@ -96,8 +96,8 @@ int HeaderCreator(const QByteArray& arrData, int loggerIndex, TRfLogger& logger,
   return HeaderAccepted;
 }
 
-int DataCreator(const QByteArray& arrData, int recsPerBlock, int sensorCount, int loggerIndex,
-                TMeasurementSet& results, int century, int32_t& recordCount, const RadioLogSink& log) {
+int DataCreator(const QByteArray& arrData, int recsPerBlock, int sensorCount, int loggerIndex, TMeasurementSet& results,
+                int century, int32_t& recordCount, const RadioLogSink& log) {
   if (log) log(QStringLiteral("in DataCreator"));
   if (!hasSlot(results, loggerIndex) || sensorCount < 0 || recsPerBlock <= 0) return 0;
   // Records must land in rows matching the header; a slot of another shape means no

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "data/MeasurementSet.h"
-#include "radio/RadioPacketAssembler.h"
 #include "data/RfLogger.h"
+#include "radio/RadioPacketAssembler.h"
 
 /// A decoded header block. Offsets below are from the start of the block; L is the
 /// identifier length, n the sensor count, M = L + 6 + 2n. The block is exactly
@@ -65,12 +65,12 @@ int DecodeRadioHeader(const QByteArray& arrData, const QString& loggerId, int ce
 /// BatteryVolts, ErrorCode, SensorCount, PeriodHours, StoredCount and ClockTime in
 /// logger (the request's copy). Returns a HeaderCreatorResult; header receives the
 /// decoded values on acceptance.
-int HeaderCreator(const QByteArray& arrData, int loggerIndex, TRfLogger& logger, TMeasurementSet& results,
-                  int century, RadioHeader* header = nullptr, const RadioLogSink& log = {});
+int HeaderCreator(const QByteArray& arrData, int loggerIndex, TRfLogger& logger, TMeasurementSet& results, int century,
+                  RadioHeader* header = nullptr, const RadioLogSink& log = {});
 
 /// Decodes recsPerBlock records of RadioRecordSize(sensorCount) bytes for logger
 /// loggerIndex, appending each good record (CRC-8 ends at 0 and its date-time is valid) to
 /// slot 0 of results and counting it in recordCount. Bad records are skipped silently.
 /// Only whole records present in arrData are read. Returns the number of good records.
-int DataCreator(const QByteArray& arrData, int recsPerBlock, int sensorCount, int loggerIndex,
-                TMeasurementSet& results, int century, int32_t& recordCount, const RadioLogSink& log = {});
+int DataCreator(const QByteArray& arrData, int recsPerBlock, int sensorCount, int loggerIndex, TMeasurementSet& results,
+                int century, int32_t& recordCount, const RadioLogSink& log = {});

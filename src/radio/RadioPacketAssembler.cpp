@@ -14,7 +14,8 @@ bool RadioPacketAssembler::feed(uint8_t b) {
       return false;
     }
   } else if (FillPktPtr == 1) {
-    if (log_) log_(QStringLiteral("FillPktPtr = 1; ReloadPktInfo=%1, DevPktCnt=%2").arg(flagText(ReloadPktInfo)).arg(b));
+    if (log_)
+      log_(QStringLiteral("FillPktPtr = 1; ReloadPktInfo=%1, DevPktCnt=%2").arg(flagText(ReloadPktInfo)).arg(b));
     if (ReloadPktInfo) {
       DevPktCnt = b;
       ReloadPktInfo = false;
@@ -38,9 +39,9 @@ bool RadioPacketAssembler::feed(uint8_t b) {
     ArrData.append(static_cast<char>(b));
     if (log_) {
       QString line = QStringLiteral("Length(ArrData)=%1; ArrData[%2]=%3; (")
-                 .arg(ArrData.size())
-                 .arg(ArrData.size() - 1)
-                 .arg(QString::number(b, 16).rightJustified(2, QLatin1Char('0')).toUpper());
+                         .arg(ArrData.size())
+                         .arg(ArrData.size() - 1)
+                         .arg(QString::number(b, 16).rightJustified(2, QLatin1Char('0')).toUpper());
       if (b >= 0x20 && b <= 0x7E) line += QChar(static_cast<char16_t>(b));
       line += QLatin1Char(')');
       log_(line);

@@ -9,7 +9,10 @@
 #include "radio/RfLoggerRows.h"
 
 RfLoggerGrid::RfLoggerGrid(RfLoggerRows& rows, QWidget* parent)
-    : QTableView(parent), rows_(rows), model_(new RfLoggerGridModel(rows, this)), delegate_(new RfLoggerGridDelegate(rows, this)) {
+    : QTableView(parent),
+      rows_(rows),
+      model_(new RfLoggerGridModel(rows, this)),
+      delegate_(new RfLoggerGridDelegate(rows, this)) {
   setObjectName(QStringLiteral("StringGridRfLoggers"));
   setModel(model_);
   setItemDelegate(delegate_);
@@ -48,8 +51,7 @@ RfLoggerGrid::RfLoggerGrid(RfLoggerRows& rows, QWidget* parent)
 }
 
 void RfLoggerGrid::FitColumns() {
-  const std::vector<int> widths =
-      LoggerGridColumnWidths(width(), RfLoggerGridBaseWidths(), RfLoggerGridWidthDivisor);
+  const std::vector<int> widths = LoggerGridColumnWidths(width(), RfLoggerGridBaseWidths(), RfLoggerGridWidthDivisor);
   for (size_t c = 0; c < widths.size(); ++c) horizontalHeader()->resizeSection(static_cast<int>(c), widths[c]);
 }
 

@@ -17,13 +17,19 @@ const QColor kAqua(0, 255, 255);
 int columnOf(RfLoggerGridDelegate::Indicator indicator) {
   using I = RfLoggerGridDelegate::Indicator;
   switch (indicator) {
-    case I::SelectionBox: return 0;
-    case I::Battery: return 7;
-    case I::ErrorDot: return 8;
+    case I::SelectionBox:
+      return 0;
+    case I::Battery:
+      return 7;
+    case I::ErrorDot:
+      return 8;
     case I::Antenna:
-    case I::SignalBar: return 9;
-    case I::StatusDot: return 10;
-    case I::None: break;
+    case I::SignalBar:
+      return 9;
+    case I::StatusDot:
+      return 10;
+    case I::None:
+      break;
   }
   return -1;
 }
@@ -35,13 +41,20 @@ RfLoggerGridDelegate::RfLoggerGridDelegate(RfLoggerRows& rows, QObject* parent)
 QRect RfLoggerGridDelegate::IndicatorRect(Indicator indicator, const QRect& cell, int barWidth) {
   const QPoint o = cell.topLeft();
   switch (indicator) {
-    case Indicator::SelectionBox: return QRect(o + QPoint(5, 6), QSize(14, 14));
-    case Indicator::Battery: return QRect(o + QPoint(40, 4), QSize(24, 12));
-    case Indicator::ErrorDot: return QRect(o + QPoint(4, 5), QSize(9, 9));
-    case Indicator::Antenna: return QRect(o + QPoint(2, 3), QSize(RfLoggerPicture::AntennaWidth, 12));
-    case Indicator::SignalBar: return QRect(o + QPoint(17, 5), QSize(std::max(0, barWidth), 5));
-    case Indicator::StatusDot: return QRect(o + QPoint(4, 4), QSize(11, 11));
-    case Indicator::None: break;
+    case Indicator::SelectionBox:
+      return QRect(o + QPoint(5, 6), QSize(14, 14));
+    case Indicator::Battery:
+      return QRect(o + QPoint(40, 4), QSize(24, 12));
+    case Indicator::ErrorDot:
+      return QRect(o + QPoint(4, 5), QSize(9, 9));
+    case Indicator::Antenna:
+      return QRect(o + QPoint(2, 3), QSize(RfLoggerPicture::AntennaWidth, 12));
+    case Indicator::SignalBar:
+      return QRect(o + QPoint(17, 5), QSize(std::max(0, barWidth), 5));
+    case Indicator::StatusDot:
+      return QRect(o + QPoint(4, 4), QSize(11, 11));
+    case Indicator::None:
+      break;
   }
   return {};
 }
@@ -51,8 +64,8 @@ RfLoggerGridDelegate::Indicator RfLoggerGridDelegate::IndicatorAt(int row, int c
   if (!rows_.hasIndicators(row)) return Indicator::None;
   const RfLoggerIndicators& ind = rows_.indicators(row);
   // The bar lies on the antenna picture and is checked first, as it is drawn over it.
-  const Indicator order[] = {Indicator::SelectionBox, Indicator::Battery,  Indicator::ErrorDot,
-                             Indicator::SignalBar,    Indicator::Antenna,  Indicator::StatusDot};
+  const Indicator order[] = {Indicator::SelectionBox, Indicator::Battery, Indicator::ErrorDot,
+                             Indicator::SignalBar,    Indicator::Antenna, Indicator::StatusDot};
   for (Indicator candidate : order) {
     if (columnOf(candidate) != column) continue;
     if (!IndicatorRect(candidate, cell, ind.barWidth).contains(pos)) continue;
@@ -65,13 +78,19 @@ QString RfLoggerGridDelegate::Hint(int row, Indicator indicator) const {
   if (!rows_.hasIndicators(row)) return {};
   const RfLoggerIndicators& ind = rows_.indicators(row);
   switch (indicator) {
-    case Indicator::Battery: return ind.batteryPicture >= 0 ? ind.batteryHint : QString();
-    case Indicator::ErrorDot: return ind.errorVisible ? ind.errorHint : QString();
-    case Indicator::Antenna: return ind.antennaVisible ? ind.antennaHint : QString();
-    case Indicator::SignalBar: return ind.barVisible && ind.barWidth > 0 ? ind.barHint : QString();
-    case Indicator::StatusDot: return ind.statusHint;
+    case Indicator::Battery:
+      return ind.batteryPicture >= 0 ? ind.batteryHint : QString();
+    case Indicator::ErrorDot:
+      return ind.errorVisible ? ind.errorHint : QString();
+    case Indicator::Antenna:
+      return ind.antennaVisible ? ind.antennaHint : QString();
+    case Indicator::SignalBar:
+      return ind.barVisible && ind.barWidth > 0 ? ind.barHint : QString();
+    case Indicator::StatusDot:
+      return ind.statusHint;
     case Indicator::SelectionBox:
-    case Indicator::None: break;
+    case Indicator::None:
+      break;
   }
   return {};
 }
@@ -112,7 +131,8 @@ void RfLoggerGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
       }
       case 7:
         if (ind.batteryPicture >= 0)
-          painter->drawPixmap(IndicatorRect(Indicator::Battery, cell).topLeft(), RfLoggerPicture::Battery(ind.batteryPicture));
+          painter->drawPixmap(IndicatorRect(Indicator::Battery, cell).topLeft(),
+                              RfLoggerPicture::Battery(ind.batteryPicture));
         break;
       case 8:
         if (ind.errorVisible) {
@@ -136,7 +156,8 @@ void RfLoggerGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         painter->drawRoundedRect(IndicatorRect(Indicator::StatusDot, cell).adjusted(0, 0, -1, -1), 3, 3);
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
   painter->restore();
@@ -157,7 +178,8 @@ bool RfLoggerGridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
 
 bool RfLoggerGridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                                      const QModelIndex& index) {
-  if (event->type() != QEvent::ToolTip || !index.isValid()) return QStyledItemDelegate::helpEvent(event, view, option, index);
+  if (event->type() != QEvent::ToolTip || !index.isValid())
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
   const Indicator indicator = IndicatorAt(index.row(), index.column(), option.rect, event->pos());
   const QString hint = Hint(index.row(), indicator);
   if (hint.isEmpty()) {

@@ -26,12 +26,14 @@ int RfLoggerGridModel::columnCount(const QModelIndex& parent) const {
 QVariant RfLoggerGridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   switch (role) {
-    case Qt::DisplayRole: return rows_.cell(index.row(), index.column());
+    case Qt::DisplayRole:
+      return rows_.cell(index.row(), index.column());
     case Qt::CheckStateRole:
       if (index.column() == 0 && rows_.hasIndicators(index.row()))
         return rows_.selected(index.row()) ? Qt::Checked : Qt::Unchecked;
       return {};
-    default: return {};
+    default:
+      return {};
   }
 }
 

@@ -65,12 +65,9 @@ bool StatusIndicator(int status, RfLoggerIndicators::Dot* dot, QString* hint) {
     const char16_t* hint;
   };
   static const Entry entries[] = {
-      {Dot::Black, u"Логгер не опрашивался"},
-      {Dot::Red, u"Логгер не обнаружен"},
-      {Dot::Yellow, u"Статус логгера загружен"},
-      {Dot::Green, u"Загрузка измерений выполнена частично"},
-      {Dot::Lime, u"Задача выполнена"},
-      {Dot::White, u"Измерения отсутствуют"},
+      {Dot::Black, u"Логгер не опрашивался"},    {Dot::Red, u"Логгер не обнаружен"},
+      {Dot::Yellow, u"Статус логгера загружен"}, {Dot::Green, u"Загрузка измерений выполнена частично"},
+      {Dot::Lime, u"Задача выполнена"},          {Dot::White, u"Измерения отсутствуют"},
   };
   if (status < 0 || status > 5) return false;
   *dot = entries[status].dot;

@@ -2,16 +2,17 @@
 
 #include "base/UserPrompt.h"
 
-QStringList RfLoggerListEditor::ModelChoices() {
-  return {QStringLiteral("ТКЛ-2-RM"), QStringLiteral("ТКЛ-1/100 РМ")};
-}
+QStringList RfLoggerListEditor::ModelChoices() { return {QStringLiteral("ТКЛ-2-RM"), QStringLiteral("ТКЛ-1/100 РМ")}; }
 
 QString RfLoggerListEditor::IdentifierFor(int modelChoice, int serial) {
   if (serial < 1 || serial > 99999) return {};
   switch (modelChoice) {
-    case 0: return MakeLoggerId(123, serial);
-    case 1: return MakeLoggerId(122, serial);
-    default: return {};
+    case 0:
+      return MakeLoggerId(123, serial);
+    case 1:
+      return MakeLoggerId(122, serial);
+    default:
+      return {};
   }
 }
 

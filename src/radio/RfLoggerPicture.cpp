@@ -66,12 +66,18 @@ const QPixmap& RfLoggerPicture::Antenna() {
 
 QColor RfLoggerPicture::DotColor(RfLoggerIndicators::Dot dot) {
   switch (dot) {
-    case RfLoggerIndicators::Dot::Black: return QColor(0, 0, 0);
-    case RfLoggerIndicators::Dot::Red: return QColor(255, 0, 0);
-    case RfLoggerIndicators::Dot::Yellow: return QColor(255, 255, 0);
-    case RfLoggerIndicators::Dot::Green: return QColor(0, 128, 0);
-    case RfLoggerIndicators::Dot::Lime: return QColor(0, 255, 0);
-    case RfLoggerIndicators::Dot::White: return QColor(255, 255, 255);
+    case RfLoggerIndicators::Dot::Black:
+      return QColor(0, 0, 0);
+    case RfLoggerIndicators::Dot::Red:
+      return QColor(255, 0, 0);
+    case RfLoggerIndicators::Dot::Yellow:
+      return QColor(255, 255, 0);
+    case RfLoggerIndicators::Dot::Green:
+      return QColor(0, 128, 0);
+    case RfLoggerIndicators::Dot::Lime:
+      return QColor(0, 255, 0);
+    case RfLoggerIndicators::Dot::White:
+      return QColor(255, 255, 255);
   }
   return QColor(0, 0, 0);
 }

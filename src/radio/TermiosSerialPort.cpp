@@ -19,12 +19,18 @@ using SteadyClock = std::chrono::steady_clock;
 
 speed_t speedCode(int baud) {
   switch (baud) {
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    default: return B0;
+    case 9600:
+      return B9600;
+    case 19200:
+      return B19200;
+    case 38400:
+      return B38400;
+    case 57600:
+      return B57600;
+    case 115200:
+      return B115200;
+    default:
+      return B0;
   }
 }
 
@@ -129,10 +135,18 @@ int TermiosSerialPort::writeLineSettings(const SerialLineSettings& wanted) {
   t.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS | CLOCAL | HUPCL);
   t.c_cflag |= keptControl | CREAD;
   switch (wanted.dataBits) {
-    case 5: t.c_cflag |= CS5; break;
-    case 6: t.c_cflag |= CS6; break;
-    case 7: t.c_cflag |= CS7; break;
-    default: t.c_cflag |= CS8; break;
+    case 5:
+      t.c_cflag |= CS5;
+      break;
+    case 6:
+      t.c_cflag |= CS6;
+      break;
+    case 7:
+      t.c_cflag |= CS7;
+      break;
+    default:
+      t.c_cflag |= CS8;
+      break;
   }
   if (wanted.parity) t.c_cflag |= PARENB;
   if (wanted.stopBits == 2) t.c_cflag |= CSTOPB;
@@ -193,8 +207,8 @@ int TermiosSerialPort::queuedBytes() {
 
 int TermiosSerialPort::read(uint8_t* buffer, int count) {
   if (fd_ < 0 || count < 0 || (count > 0 && !buffer)) return -1;
-  const auto deadline =
-      SteadyClock::now() + std::chrono::milliseconds(timeouts_.readTotalMultiplier * count + timeouts_.readTotalConstant);
+  const auto deadline = SteadyClock::now() +
+                        std::chrono::milliseconds(timeouts_.readTotalMultiplier * count + timeouts_.readTotalConstant);
   int done = 0;
   while (done < count) {
     const ssize_t n = ::read(fd_, buffer + done, static_cast<size_t>(count - done));
@@ -214,8 +228,8 @@ int TermiosSerialPort::read(uint8_t* buffer, int count) {
 
 int TermiosSerialPort::write(const uint8_t* buffer, int count) {
   if (fd_ < 0 || count < 0 || (count > 0 && !buffer)) return -1;
-  const auto deadline = SteadyClock::now() +
-                        std::chrono::milliseconds(timeouts_.writeTotalMultiplier * count + timeouts_.writeTotalConstant);
+  const auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeouts_.writeTotalMultiplier * count +
+                                                                       timeouts_.writeTotalConstant);
   int done = 0;
   while (done < count) {
     const ssize_t n = ::write(fd_, buffer + done, static_cast<size_t>(count - done));

@@ -14,10 +14,14 @@ constexpr int kLoggerCommandLength = kIdLength + 7;
 constexpr int kMaxPayload = 59;
 
 const std::pair<RadioFault, const char*> kFaultNames[] = {
-    {RadioFault::DamagedLength, "damaged-length"}, {RadioFault::CounterGap, "counter-gap"},
-    {RadioFault::ClearCheckBit, "clear-check-bit"}, {RadioFault::BadRecordCrc, "bad-record-crc"},
-    {RadioFault::ShortBlock, "short-block"},       {RadioFault::Silence, "silence"},
-    {RadioFault::Garbage, "garbage"},              {RadioFault::Empty, "empty"},
+    {RadioFault::DamagedLength, "damaged-length"},
+    {RadioFault::CounterGap, "counter-gap"},
+    {RadioFault::ClearCheckBit, "clear-check-bit"},
+    {RadioFault::BadRecordCrc, "bad-record-crc"},
+    {RadioFault::ShortBlock, "short-block"},
+    {RadioFault::Silence, "silence"},
+    {RadioFault::Garbage, "garbage"},
+    {RadioFault::Empty, "empty"},
 };
 
 bool dataOnly(RadioFault fault) { return fault == RadioFault::BadRecordCrc || fault == RadioFault::ShortBlock; }
@@ -64,7 +68,8 @@ RadioSimConfig RadioSimConfig::demo(const QDateTime& now) {
 RadioSimConfig RadioSimConfig::generated(int loggers, int records, int sensors, const QDateTime& now) {
   RadioSimConfig config;
   for (int i = 0; i < loggers; ++i)
-    config.loggers.push_back(makeLogger(i % 2 ? 123 : 122, i + 1, sensors, records, now, static_cast<int16_t>(1000 + i)));
+    config.loggers.push_back(
+        makeLogger(i % 2 ? 123 : 122, i + 1, sensors, records, now, static_cast<int16_t>(1000 + i)));
   return config;
 }
 
@@ -110,9 +115,14 @@ void RadioModemEngine::handleModemCommand(const QByteArray& command, QByteArray&
     case '?':
       if (!config_.modemSilent) out.append(config_.identifyReply);
       break;
-    case 'C': channel_ = static_cast<uint8_t>(command.at(2)); break;
-    case 'P': power_ = static_cast<uint8_t>(command.at(2)); break;
-    default: break;  // "#T" and unknown commands: accepted, no reply
+    case 'C':
+      channel_ = static_cast<uint8_t>(command.at(2));
+      break;
+    case 'P':
+      power_ = static_cast<uint8_t>(command.at(2));
+      break;
+    default:
+      break;  // "#T" and unknown commands: accepted, no reply
   }
 }
 
@@ -168,9 +178,9 @@ std::optional<RadioModemEngine::Answer> RadioModemEngine::answerFor(RadioSimLogg
     answer.text = id + "READY";
   } else if (tail == "MEASE--") {
     const QDateTime now = loggerNow(logger);
-    logger.records.push_back(logger.makeRecord(QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(),
-                                                                           now.time().second())),
-                                               static_cast<int>(logger.records.size())));
+    logger.records.push_back(
+        logger.makeRecord(QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())),
+                          static_cast<int>(logger.records.size())));
     answer.text = id + "READY";
   } else if (tail.at(0) == 'C' && tail.endsWith("-----")) {
     logger.channel = byte(1);

@@ -33,9 +33,9 @@ QStringList RadioFaultNames();
 /// What the simulated modem starts with.
 struct RadioSimConfig {
   QByteArray identifyReply = QByteArrayLiteral("?D130A000417");  ///< reply to "#?"
-  bool modemSilent = false;   ///< no reply to "#?"
-  int maxPayload = 59;        ///< payload bytes per packet of data, 1..59
-  int answerDelayMs = 0;      ///< radio delay before an answer (pseudo-terminal simulator)
+  bool modemSilent = false;                                      ///< no reply to "#?"
+  int maxPayload = 59;                                           ///< payload bytes per packet of data, 1..59
+  int answerDelayMs = 0;  ///< radio delay before an answer (pseudo-terminal simulator)
   std::vector<RadioSimLogger> loggers;
 
   /// A few loggers of models 122 and 123 with hourly records around freezing.

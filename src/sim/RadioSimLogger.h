@@ -16,18 +16,18 @@ struct RadioSimRecord {
 
 /// A simulated radio logger: what it reports in its header and the records it stores.
 struct RadioSimLogger {
-  QString id;                      ///< "D123SN00042"
+  QString id;  ///< "D123SN00042"
   uint8_t tkType = 1;
   int16_t tkSerial = 0;
-  std::vector<int16_t> distances;  ///< sensor positions, one per sensor
+  std::vector<int16_t> distances;       ///< sensor positions, one per sensor
   std::vector<RadioSimRecord> records;  ///< oldest first
-  qint64 clockOffsetMs = 0;        ///< logger clock minus the simulator's clock
-  uint16_t clockCorrection = 0;    ///< units of 8 s, added by the reader to the clock bytes
+  qint64 clockOffsetMs = 0;             ///< logger clock minus the simulator's clock
+  uint16_t clockCorrection = 0;         ///< units of 8 s, added by the reader to the clock bytes
   uint8_t periodHours = 1;
   uint8_t errorCode = 0;
-  uint16_t battery = 362;          ///< hundredths of a volt
-  uint8_t signal = 0x30;           ///< signal byte of its packets
-  int channel = -1;                ///< answers only on this modem channel; -1 any
+  uint16_t battery = 362;  ///< hundredths of a volt
+  uint8_t signal = 0x30;   ///< signal byte of its packets
+  int channel = -1;        ///< answers only on this modem channel; -1 any
   bool neverAnswers = false;
 
   int sensorCount() const { return static_cast<int>(distances.size()); }

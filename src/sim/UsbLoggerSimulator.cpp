@@ -200,19 +200,28 @@ void UsbLoggerSimulator::task(uint8_t code, bool classD) {
   wrongStatusNow_ = takeFault(UsbSimFault::WrongStatus);
   const uint8_t accepted = wrongStatusNow_ && classD ? bad : USB_STATUS_ACCEPTED;
   const uint8_t done = wrongStatusNow_ ? bad : USB_STATUS_DONE;
-  const bool lateAck = fault_ == UsbSimFault::LateAcknowledgement && faultCount_ > 0 &&
-                       (faultCode_ == 0 || faultCode_ == code);
+  const bool lateAck =
+      fault_ == UsbSimFault::LateAcknowledgement && faultCount_ > 0 && (faultCode_ == 0 || faultCode_ == code);
   const QByteArray completion = cmdReport(code, done);
   emitReports({cmdReport(code, accepted)});
   if (!plugged()) return;
   // The work itself happens when the task ends (or when the test releases it).
   heldAction_ = [this, code] {
     switch (code) {
-      case CMD_START_TK_POLL: addMeasurement(); break;
-      case CMD_CLEAR_MEM: image_.records.clear(); break;
-      case CMD_SYNC_TIME: image_.clockOffsetSec = 0; break;
-      case CMD_RESET_TO_DEFAULTS: resetToDefaults(); break;
-      default: break;
+      case CMD_START_TK_POLL:
+        addMeasurement();
+        break;
+      case CMD_CLEAR_MEM:
+        image_.records.clear();
+        break;
+      case CMD_SYNC_TIME:
+        image_.clockOffsetSec = 0;
+        break;
+      case CMD_RESET_TO_DEFAULTS:
+        resetToDefaults();
+        break;
+      default:
+        break;
     }
   };
   if (lateAck) {
@@ -258,8 +267,12 @@ void UsbLoggerSimulator::command(uint8_t code, const QByteArray& payload) {
       dataAnswer(code, h, UsbSimFault::WrongSizeHeader);
       break;
     }
-    case CMD_GET_CONFIG: dataAnswer(code, configAnswer(image_, loggerNow()), UsbSimFault::WrongSizeConfig); break;
-    case CMD_GET_DATA_STRUCT: dataAnswer(code, dataStructAnswer(image_), UsbSimFault::None); break;
+    case CMD_GET_CONFIG:
+      dataAnswer(code, configAnswer(image_, loggerNow()), UsbSimFault::WrongSizeConfig);
+      break;
+    case CMD_GET_DATA_STRUCT:
+      dataAnswer(code, dataStructAnswer(image_), UsbSimFault::None);
+      break;
     case CMD_GET_DATA_RECORD: {
       const uint32_t n = le32(0);
       QByteArray r;
@@ -298,10 +311,10 @@ void UsbLoggerSimulator::command(uint8_t code, const QByteArray& payload) {
       QByteArray p = gsmBuffer_.left(USB_GSM_CONFIG_SIZE);
       p.resize(USB_GSM_CONFIG_SIZE, '\0');
       const auto* b = reinterpret_cast<const uint8_t*>(p.constData());
-      QString* t[10] = {&image_.texts.apn,      &image_.texts.apnUser,      &image_.texts.apnPwd,
-                        &image_.texts.mqttHost, &image_.texts.mqttPort,     &image_.texts.mqttClientId,
-                        &image_.texts.mqttUser, &image_.texts.mqttPwd,      &image_.texts.mqttDataTopic,
-                        &image_.texts.mqttConfigTopic};
+      QString* t[10] = {
+          &image_.texts.apn,           &image_.texts.apnUser,        &image_.texts.apnPwd,   &image_.texts.mqttHost,
+          &image_.texts.mqttPort,      &image_.texts.mqttClientId,   &image_.texts.mqttUser, &image_.texts.mqttPwd,
+          &image_.texts.mqttDataTopic, &image_.texts.mqttConfigTopic};
       for (int i = 0; i < 10; ++i)
         *t[i] = UsbPayloads::textField(b + UsbPayloads::kGsmFields[i].offset, UsbPayloads::kGsmFields[i].width);
       gsmBuffer_.clear();
@@ -311,11 +324,16 @@ void UsbLoggerSimulator::command(uint8_t code, const QByteArray& payload) {
     }
     case CMD_START_GSM_SEND:
     case CMD_START_TK_POLL:
-    case CMD_SYNC_TIME: task(code, false); break;
+    case CMD_SYNC_TIME:
+      task(code, false);
+      break;
     case CMD_CLEAR_MEM:
     case CMD_RESET_TO_DEFAULTS:
-    case CMD_REBOOT_NOTICE: task(code, true); break;
-    default: break;  // unknown commands go unanswered
+    case CMD_REBOOT_NOTICE:
+      task(code, true);
+      break;
+    default:
+      break;  // unknown commands go unanswered
   }
   wrongEchoNow_ = false;
 }
@@ -426,9 +444,15 @@ UsbSimImage UsbLoggerSimulator::demoImage(const QDateTime& now) {
   img.loggerId = QStringLiteral("D124SN00042");
   for (int i = 1; i <= 16; ++i) img.distances.push_back(static_cast<uint16_t>(i * 100));
   img.clockOffsetSec = -73;  // a little behind, so a clock setting shows
-  img.texts = {QStringLiteral("internet.tundra"), QStringLiteral("gdata"),     QStringLiteral("gdata"),
-               QStringLiteral("mqtt.tundra.local"), QStringLiteral("1883"),    QStringLiteral("D124SN00042"),
-               QStringLiteral("logger"),          QStringLiteral("secret"),    QStringLiteral("tk/D124SN00042/data"),
+  img.texts = {QStringLiteral("internet.tundra"),
+               QStringLiteral("gdata"),
+               QStringLiteral("gdata"),
+               QStringLiteral("mqtt.tundra.local"),
+               QStringLiteral("1883"),
+               QStringLiteral("D124SN00042"),
+               QStringLiteral("logger"),
+               QStringLiteral("secret"),
+               QStringLiteral("tk/D124SN00042/data"),
                QStringLiteral("tk/D124SN00042/config")};
   // 300 records every 8 hours up to now: the top of the string follows the weather around
   // freezing, deeper sensors stay near -1 °C with a smaller, later swing.
@@ -444,7 +468,8 @@ UsbSimImage UsbLoggerSimulator::demoImage(const QDateTime& now) {
     for (int i = 0; i < 16; ++i) {
       noise = noise * 1103515245u + 12345u;
       const double depthFactor = std::exp(-i / 5.0);
-      const double value = -100 + 350 * depthFactor * std::sin(season - i * 0.15) + static_cast<int>(noise >> 16) % 21 - 10;
+      const double value =
+          -100 + 350 * depthFactor * std::sin(season - i * 0.15) + static_cast<int>(noise >> 16) % 21 - 10;
       rec.temps.push_back(static_cast<int16_t>(std::lround(value)));
     }
     img.records.push_back(std::move(rec));

@@ -17,8 +17,8 @@ class Clock;
 /// One stored measurement of the virtual logger.
 struct UsbSimRecord {
   QDateTime time;
-  uint16_t battery = 0;         ///< hundredths of a volt
-  std::vector<int16_t> temps;   ///< hundredths of °C, one per sensor
+  uint16_t battery = 0;        ///< hundredths of a volt
+  std::vector<int16_t> temps;  ///< hundredths of °C, one per sensor
 };
 
 /// Everything the virtual logger reports; settings commands change it.
@@ -28,8 +28,8 @@ struct UsbSimImage {
   uint16_t tkSerial = 1234;
   std::vector<uint16_t> distances;  ///< position codes, hundredths
   uint8_t headerErrorCode = 0;
-  uint16_t supplyVoltage = 655;     ///< hundredths of a volt
-  qint64 clockOffsetSec = 0;        ///< logger clock minus the workstation clock
+  uint16_t supplyVoltage = 655;  ///< hundredths of a volt
+  qint64 clockOffsetSec = 0;     ///< logger clock minus the workstation clock
   uint16_t secondsCounter = 0;
   int32_t tkPollPeriodSec = 8 * 3600;
   uint16_t rfPollPeriodSec = 60;

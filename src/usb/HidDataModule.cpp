@@ -259,10 +259,16 @@ void THidDataModule1::HidCtlDeviceData(const HidDeviceInfo& from, const QByteArr
   if (cls == UsbCompletionClass::A) {
     const QString stamp = DateTimeValue::traceStamp(received);
     switch (step) {
-      case UsbCompletionStep::Acknowledge: memo1(QStringLiteral("Data packet received at ") + stamp); break;
-      case UsbCompletionStep::Done: memo1(QStringLiteral("Cmd packet received at ") + stamp); break;
+      case UsbCompletionStep::Acknowledge:
+        memo1(QStringLiteral("Data packet received at ") + stamp);
+        break;
+      case UsbCompletionStep::Done:
+        memo1(QStringLiteral("Cmd packet received at ") + stamp);
+        break;
       case UsbCompletionStep::Fail:
-      case UsbCompletionStep::FailTimerRunning: memo1(QStringLiteral("Error packet received at ") + stamp); break;
+      case UsbCompletionStep::FailTimerRunning:
+        memo1(QStringLiteral("Error packet received at ") + stamp);
+        break;
     }
   }
 }

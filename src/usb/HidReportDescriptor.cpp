@@ -31,18 +31,29 @@ int HidReportDescriptor::maxOutputReportLength(const QByteArray& descriptor) {
     uint32_t value = 0;
     for (int b = 0; b < size; ++b) value |= static_cast<uint32_t>(p[i + 1 + b]) << (8 * b);
     switch (prefix & 0xFC) {
-      case 0x74: g.reportSize = value; break;
-      case 0x94: g.reportCount = value; break;
-      case 0x84: g.reportId = value; break;
-      case 0xA4: stack.push_back(g); break;
+      case 0x74:
+        g.reportSize = value;
+        break;
+      case 0x94:
+        g.reportCount = value;
+        break;
+      case 0x84:
+        g.reportId = value;
+        break;
+      case 0xA4:
+        stack.push_back(g);
+        break;
       case 0xB4:
         if (!stack.empty()) {
           g = stack.back();
           stack.pop_back();
         }
         break;
-      case 0x90: outputBits[g.reportId] += static_cast<uint64_t>(g.reportSize) * g.reportCount; break;
-      default: break;
+      case 0x90:
+        outputBits[g.reportId] += static_cast<uint64_t>(g.reportSize) * g.reportCount;
+        break;
+      default:
+        break;
     }
     i += 1 + size;
   }

@@ -5,8 +5,9 @@
 #include <QMetaObject>
 
 #include <atomic>
-#include <hidapi/hidapi.h>
 #include <thread>
+
+#include <hidapi/hidapi.h>
 
 #include "usb/HidReportDescriptor.h"
 

@@ -78,7 +78,7 @@ struct TLoggerHidDevice {
   UsbClockValue nextGsmSendWakeup{};
   uint8_t gsmSignalLevel = 0;  ///< raw
   uint8_t configErrorCode = 0;
-  QString configErrorText;     ///< text of configErrorCode
+  QString configErrorText;  ///< text of configErrorCode
   QString firmwareVersion;
   int32_t clockAdjust = 0;
 

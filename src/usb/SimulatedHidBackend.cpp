@@ -41,7 +41,8 @@ SimulatedHidBackend::~SimulatedHidBackend() {
 }
 
 bool SimulatedHidBackend::matches(const HidDeviceInfo& info) const {
-  return (watchVendor_ == 0 || info.vendorId == watchVendor_) && (watchProduct_ == 0 || info.productId == watchProduct_);
+  return (watchVendor_ == 0 || info.vendorId == watchVendor_) &&
+         (watchProduct_ == 0 || info.productId == watchProduct_);
 }
 
 std::vector<HidDeviceInfo> SimulatedHidBackend::enumerate(uint16_t vendorId, uint16_t productId) {

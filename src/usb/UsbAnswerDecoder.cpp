@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "base/Cp1251.h"
-#include "base/UserPrompt.h"
 #include "base/Crc8.h"
+#include "base/UserPrompt.h"
 #include "data/MeasurementSet.h"
 #include "usb/UsbCommands.h"
 #include "usb/UsbErrorCodeText.h"
@@ -145,10 +145,9 @@ void UsbAnswerDecoder::decodeConfig(TLoggerHidDevice& dev, const Trace& trace, U
 
   QString* texts[10] = {&dev.apn,          &dev.apnUser,  &dev.apnPwd,  &dev.mqttHost,      &dev.mqttPort,
                         &dev.mqttClientId, &dev.mqttUser, &dev.mqttPwd, &dev.mqttDataTopic, &dev.mqttConfigTopic};
-  static const char* const kLabels[10] = {"APN = ",       "APN user = ",       "APN pwd = ",
-                                          "MQTT host = ", "MQTT port = ",      "MQTT client ID = ",
-                                          "MQTT user = ", "MQTT pwd = ",       "MQTT topic data = ",
-                                          "MQTT topic config = "};
+  static const char* const kLabels[10] = {
+      "APN = ",       "APN user = ", "APN pwd = ",         "MQTT host = ",        "MQTT port = ", "MQTT client ID = ",
+      "MQTT user = ", "MQTT pwd = ", "MQTT topic data = ", "MQTT topic config = "};
   for (int i = 0; i < 10; ++i) {
     *texts[i] = r.text(36 + UsbPayloads::kGsmFields[i].offset, UsbPayloads::kGsmFields[i].width);
     trace(QString::fromLatin1(kLabels[i]) + *texts[i]);

@@ -29,10 +29,10 @@ constexpr uint8_t USB_STATUS_DONE = 0x55;
 constexpr uint8_t USB_STATUS_ACCEPTED = 0x88;
 
 /// HID report IDs.
-constexpr uint8_t USB_REPORT_DATA_OUT = 5;   ///< configuration data report (CMD_SET_GSM_CONFIG payload)
-constexpr uint8_t USB_REPORT_CMD_OUT = 7;    ///< command report
-constexpr uint8_t USB_REPORT_CMD_IN = 6;     ///< Cmd packet: echo + status or answer length
-constexpr uint8_t USB_REPORT_DATA_IN = 4;    ///< Data packet: answer bytes
+constexpr uint8_t USB_REPORT_DATA_OUT = 5;  ///< configuration data report (CMD_SET_GSM_CONFIG payload)
+constexpr uint8_t USB_REPORT_CMD_OUT = 7;   ///< command report
+constexpr uint8_t USB_REPORT_CMD_IN = 6;    ///< Cmd packet: echo + status or answer length
+constexpr uint8_t USB_REPORT_DATA_IN = 4;   ///< Data packet: answer bytes
 
 constexpr uint16_t USB_LOGGER_VENDOR_ID = 0x0483;
 constexpr uint16_t USB_LOGGER_PRODUCT_ID = 0x5750;
@@ -48,10 +48,10 @@ enum class UsbCompletionClass { A, B, C, D };
 
 struct UsbCommandInfo {
   uint8_t code;
-  const char* name;        ///< protocol name; empty for the unnamed codes
+  const char* name;  ///< protocol name; empty for the unnamed codes
   int payloadBytes;
-  int timeout1Ms;          ///< until the acknowledgement (or the answer for class B)
-  int timeout2Ms;          ///< after the acknowledgement, between Data packets
+  int timeout1Ms;  ///< until the acknowledgement (or the answer for class B)
+  int timeout2Ms;  ///< after the acknowledgement, between Data packets
   UsbCompletionClass completionClass;
 };
 

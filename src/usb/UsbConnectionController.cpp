@@ -27,10 +27,14 @@ bool isReadCommand(uint8_t code) {
 
 QString verdictLine(UsbVerdict v) {
   switch (v) {
-    case UsbVerdict::Sent: return QStringLiteral("Статус: отправлена");
-    case UsbVerdict::Acknowledged: return QStringLiteral("Статус: получено подтверждение приёма");
-    case UsbVerdict::Done: return QStringLiteral("Статус: выполнена");
-    case UsbVerdict::Failed: return QStringLiteral("Статус: ошибка");
+    case UsbVerdict::Sent:
+      return QStringLiteral("Статус: отправлена");
+    case UsbVerdict::Acknowledged:
+      return QStringLiteral("Статус: получено подтверждение приёма");
+    case UsbVerdict::Done:
+      return QStringLiteral("Статус: выполнена");
+    case UsbVerdict::Failed:
+      return QStringLiteral("Статус: ошибка");
   }
   return QString();
 }
@@ -131,7 +135,9 @@ TLoggerHidDevice* UsbConnectionController::connectedDevice() const {
   return dev && dev->hidDevice ? dev : nullptr;
 }
 
-bool UsbConnectionController::send(uint8_t code, const QByteArray& payload) { return module_.RunCommand(code, payload); }
+bool UsbConnectionController::send(uint8_t code, const QByteArray& payload) {
+  return module_.RunCommand(code, payload);
+}
 
 bool UsbConnectionController::actionEnabled(UsbAction action) const {
   const TLoggerHidDevice* dev = module_.currentDevice();
@@ -360,8 +366,17 @@ void UsbConnectionController::ActionUsbStartMeasExecute() {
     prompt_.warning(kNotReady);
     return;
   }
-  startTask({CMD_START_TK_POLL, {}, PSUsbStartMeas, UsbAction::StartMeas, true, false, 20,
-             QStringLiteral("Выполнение замера"), QString(), QStringLiteral("Ошибка запуска измерения!"), true});
+  startTask({CMD_START_TK_POLL,
+             {},
+             PSUsbStartMeas,
+             UsbAction::StartMeas,
+             true,
+             false,
+             20,
+             QStringLiteral("Выполнение замера"),
+             QString(),
+             QStringLiteral("Ошибка запуска измерения!"),
+             true});
 }
 
 void UsbConnectionController::ActionUsbClearLoggerDataExecute() {
@@ -372,9 +387,17 @@ void UsbConnectionController::ActionUsbClearLoggerDataExecute() {
   if (state_ != PSUsbReady) return;
   if (!prompt_.question(QStringLiteral("Стереть все данные из памяти приборов? Это может занять несколько минут.")))
     return;
-  startTask({CMD_CLEAR_MEM, {}, PSUsbClearMem, UsbAction::ClearLoggerData, true, false, 60,
-             QStringLiteral("Удаление данных"), QStringLiteral("CMD_CLEAR_MEM"),
-             QStringLiteral("Ошибка удаления данных!"), true});
+  startTask({CMD_CLEAR_MEM,
+             {},
+             PSUsbClearMem,
+             UsbAction::ClearLoggerData,
+             true,
+             false,
+             60,
+             QStringLiteral("Удаление данных"),
+             QStringLiteral("CMD_CLEAR_MEM"),
+             QStringLiteral("Ошибка удаления данных!"),
+             true});
 }
 
 void UsbConnectionController::ActionUsbStartGsmSendingExecute() {
@@ -383,9 +406,17 @@ void UsbConnectionController::ActionUsbStartGsmSendingExecute() {
     return;
   }
   if (state_ != PSUsbReady) return;
-  startTask({CMD_START_GSM_SEND, {}, PSUsbGsmSend, UsbAction::StartGsmSending, true, false, 120,
-             QStringLiteral("Отправка по GSM"), QStringLiteral("CMD_START_GSM_SEND"),
-             QStringLiteral("Ошибка запуска отправки по GSM!"), true});
+  startTask({CMD_START_GSM_SEND,
+             {},
+             PSUsbGsmSend,
+             UsbAction::StartGsmSending,
+             true,
+             false,
+             120,
+             QStringLiteral("Отправка по GSM"),
+             QStringLiteral("CMD_START_GSM_SEND"),
+             QStringLiteral("Ошибка запуска отправки по GSM!"),
+             true});
 }
 
 void UsbConnectionController::ActionUsbPcTimeSyncExecute() {
@@ -403,9 +434,17 @@ void UsbConnectionController::ActionUsbGsmTimeSyncExecute() {
     prompt_.warning(kNotReady);
     return;
   }
-  startTask({CMD_SYNC_TIME, {}, PSUsbGsmTimeSync, UsbAction::GsmTimeSync, true, true, 260,
-             QStringLiteral("Синхр. времени по GSM"), QStringLiteral("CMD_SYNC_TIME by GSM"),
-             QStringLiteral("Ошибка установки времени по GSM!"), false});
+  startTask({CMD_SYNC_TIME,
+             {},
+             PSUsbGsmTimeSync,
+             UsbAction::GsmTimeSync,
+             true,
+             true,
+             260,
+             QStringLiteral("Синхр. времени по GSM"),
+             QStringLiteral("CMD_SYNC_TIME by GSM"),
+             QStringLiteral("Ошибка установки времени по GSM!"),
+             false});
 }
 
 void UsbConnectionController::completeTask(uint8_t code) {
@@ -417,7 +456,9 @@ void UsbConnectionController::completeTask(uint8_t code) {
   };
   Completion c;
   switch (code) {
-    case CMD_START_TK_POLL: c = {QString(), UsbAction::StartMeas, QStringLiteral("Замер выполнен"), false}; break;
+    case CMD_START_TK_POLL:
+      c = {QString(), UsbAction::StartMeas, QStringLiteral("Замер выполнен"), false};
+      break;
     case CMD_CLEAR_MEM:
       c = {QStringLiteral("CMD_CLEAR_MEM ended"), UsbAction::ClearLoggerData, QStringLiteral("Данные удалены"), false};
       break;

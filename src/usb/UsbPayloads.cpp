@@ -9,7 +9,7 @@ const UsbPayloads::TextField UsbPayloads::kGsmFields[10] = {{0, 20},   {20, 8}, 
                                                             {108, 64}, {172, 64}, {236, 64}, {300, 64}, {364, 64}};
 
 UsbGsmTexts UsbGsmTexts::fromImage(const TLoggerHidDevice& d) {
-  return {d.apn,      d.apnUser,      d.apnPwd,  d.mqttHost,      d.mqttPort,
+  return {d.apn,          d.apnUser,  d.apnPwd,  d.mqttHost,      d.mqttPort,
           d.mqttClientId, d.mqttUser, d.mqttPwd, d.mqttDataTopic, d.mqttConfigTopic};
 }
 
@@ -37,7 +37,7 @@ QByteArray UsbPayloads::setTime(const QDateTime& now) {
 }
 
 QByteArray UsbPayloads::gsmConfig(const UsbGsmTexts& t) {
-  const QString* texts[10] = {&t.apn,      &t.apnUser,      &t.apnPwd,  &t.mqttHost,      &t.mqttPort,
+  const QString* texts[10] = {&t.apn,          &t.apnUser,  &t.apnPwd,  &t.mqttHost,      &t.mqttPort,
                               &t.mqttClientId, &t.mqttUser, &t.mqttPwd, &t.mqttDataTopic, &t.mqttConfigTopic};
   QByteArray p(USB_GSM_CONFIG_SIZE, '\0');
   for (int i = 0; i < 10; ++i) {
@@ -52,8 +52,8 @@ UsbClockValue UsbPayloads::clockFromAnswer(const uint8_t* b) { return {b[3], b[4
 
 QString UsbPayloads::clockText(const UsbClockValue& c) {
   const auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
-  return two(c[3]) + QLatin1Char('.') + two(c[4]) + QLatin1Char('.') + QString::number(2000 + c[5]) +
-         QLatin1Char(' ') + two(c[0]) + QLatin1Char(':') + two(c[1]) + QLatin1Char(':') + two(c[2]);
+  return two(c[3]) + QLatin1Char('.') + two(c[4]) + QLatin1Char('.') + QString::number(2000 + c[5]) + QLatin1Char(' ') +
+         two(c[0]) + QLatin1Char(':') + two(c[1]) + QLatin1Char(':') + two(c[2]);
 }
 
 QString UsbPayloads::answerClockTrace(const uint8_t* b) {

@@ -4,9 +4,9 @@
 
 QString UsbStateName(uint8_t state) {
   static const std::array<const char*, 13> kNames{
-      "PSUsbNotConnected", "PSUsbInit",         "PSUsbReady",        "PSUsbResetToDefaults", "PSUsbClearMem",
+      "PSUsbNotConnected", "PSUsbInit",          "PSUsbReady",        "PSUsbResetToDefaults", "PSUsbClearMem",
       "PSUsbReadSettings", "PSUsbWriteSettings", "PSUsbDownloadData", "PSUsbPcTimeSync",      "PSUsbGsmTimeSync",
-      "PSUsbGsmSend",      "PSUsbStartMeas",    "PSUsbFileData"};
+      "PSUsbGsmSend",      "PSUsbStartMeas",     "PSUsbFileData"};
   if (state < kNames.size()) return QString::fromLatin1(kNames[state]);
   return QString::number(state);
 }

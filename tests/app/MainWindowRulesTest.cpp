@@ -14,7 +14,7 @@ TEST(MainWindowRules, DataCommandsFollowStateAndData) {
   const struct {
     int loggers, state;
     bool data, open;
-  } radio[] = {{1, 0, true, true}, {1, 1, true, true}, {1, 8, true, true}, {0, 1, false, true},
+  } radio[] = {{1, 0, true, true},   {1, 1, true, true},   {1, 8, true, true},  {0, 1, false, true},
                {1, 2, false, false}, {3, 7, false, false}, {1, 9, false, false}};
   for (const auto& c : radio) {
     const DataCommands d = radioDataCommands(c.loggers, c.state);
@@ -44,9 +44,15 @@ TEST(MainWindowRules, StartupArgumentRule) {
   // Exactly five characters is too short, even when such a file exists.
   QTemporaryDir cwd;
   QDir::setCurrent(cwd.path());
-  { QFile f("a.tmd"); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); }
+  {
+    QFile f("a.tmd");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
   EXPECT_TRUE(startupDataFile({"a.tmd"}).isEmpty());
-  { QFile f("ab.tmd"); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); }
+  {
+    QFile f("ab.tmd");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
   EXPECT_EQ(startupDataFile({"ab.tmd"}), "ab.tmd");
 }
 

@@ -18,12 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include "MainWindowFixture.h"
 #include "TestSupport.h"
+#include "app/MainWindow.h"
 #include "base/FileChooser.h"
 #include "base/IniFile.h"
 #include "base/Logging.h"
-#include "MainWindowFixture.h"
-#include "app/MainWindow.h"
 #include "usb/UsbState.h"
 #include "usb/UsbViewInterface.h"
 
@@ -69,8 +69,9 @@ TEST(MainWindow, BuildsMenusToolBarPagesAndStartingState) {
 
 TEST(MainWindow, AppliesStoredSettingsAndWritesThemAtClose) {
   Fixture fx;
-  fx.writeIni("[Main]\r\nTop=5\r\nLeft=6\r\nWidth=900\r\nHeight=700\r\n[Settings]\r\nMinChannel=18\r\nMaxChannel=21\r\n"
-              "Channel=23\r\n[Strategy]\r\nDataBlockSize=3\r\nAttempt3=1\r\nPower1=2\r\n[Graphic ]\r\nKeep=me\r\n");
+  fx.writeIni(
+      "[Main]\r\nTop=5\r\nLeft=6\r\nWidth=900\r\nHeight=700\r\n[Settings]\r\nMinChannel=18\r\nMaxChannel=21\r\n"
+      "Channel=23\r\n[Strategy]\r\nDataBlockSize=3\r\nAttempt3=1\r\nPower1=2\r\n[Graphic ]\r\nKeep=me\r\n");
   auto w = fx.make();
   auto* channel = w->findChild<QSpinBox*>("JvSpinEditRfChannel");
   EXPECT_EQ(channel->value(), 21);
@@ -115,7 +116,10 @@ TEST(MainWindow, CloseWithUnsavedDataAsksOnceAndNoKeepsRunning) {
 TEST(MainWindow, FirstShowingOpensAFileOrConnectsUsbOnlyOnce) {
   Fixture fx;
   const QString file = fx.dir.filePath("Data.TMD");
-  { QFile f(file); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); }
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
   auto w = fx.make({file});
   QStringList requested;
   QObject::connect(w.get(), &MainWindow::dataFileRequested, [&](const QString& p) { requested << p; });
@@ -142,7 +146,10 @@ TEST(MainWindow, FirstShowingOpensAFileOrConnectsUsbOnlyOnce) {
 
 TEST(MainWindow, LoggingMarkerShowsTheTracePanes) {
   Fixture fx;
-  { QFile f(fx.dir.filePath("bin/logging.on")); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); }
+  {
+    QFile f(fx.dir.filePath("bin/logging.on"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
   auto w = fx.make();
   EXPECT_FALSE(w->findChild<QPlainTextEdit*>("Memo1")->isHidden());
   EXPECT_FALSE(w->findChild<QPlainTextEdit*>("Memo2")->isHidden());

@@ -6,9 +6,9 @@
 
 #include "TempFolders.h"
 #include "TestSupport.h"
-#include "base/IniFile.h"
 #include "app/ProgramPaths.h"
 #include "app/ProgramSettings.h"
+#include "base/IniFile.h"
 
 TEST(ProgramSettings, MissingFileGivesTheDefaults) {
   ProgramSettings defaults;
@@ -18,16 +18,18 @@ TEST(ProgramSettings, MissingFileGivesTheDefaults) {
   EXPECT_EQ(std::make_tuple(s.channel, s.minChannel, s.maxChannel, s.dataBlockSize), std::make_tuple(20, 16, 23, 1));
   EXPECT_EQ(std::make_tuple(s.power[0], s.power[1], s.power[2]), std::make_tuple(0, 1, 2));
   EXPECT_EQ(std::make_tuple(s.attempt[0], s.attempt[1], s.attempt[2]), std::make_tuple(true, true, false));
-  EXPECT_EQ(std::make_tuple(s.rfMaxLimit, s.rfMinLimit, s.rfHighlight, s.usbHighlight), std::make_tuple(0.0, 0.0, false, false));
+  EXPECT_EQ(std::make_tuple(s.rfMaxLimit, s.rfMinLimit, s.rfHighlight, s.usbHighlight),
+            std::make_tuple(0.0, 0.0, false, false));
   EXPECT_EQ(s.dataFilesDir, "/data");
 }
 
 TEST(ProgramSettings, ChannelIsClippedAndCloseKeepsWhatItDoesNotWrite) {
   QTemporaryDir dir;
   const QString path = dir.filePath("tundrabase.ini");
-  writeTestFile(path,
-            "[Settings]\r\nPort=7\r\nMinChannel=18\r\nMaxChannel=21\r\nChannel=23\r\n[Graphic ]\r\nColor=0x00FF00\r\n"
-            "[RF]\r\nDataMaxLimit=2,5\r\nHighlightOutOfRangeData=5\r\n");
+  writeTestFile(
+      path,
+      "[Settings]\r\nPort=7\r\nMinChannel=18\r\nMaxChannel=21\r\nChannel=23\r\n[Graphic ]\r\nColor=0x00FF00\r\n"
+      "[RF]\r\nDataMaxLimit=2,5\r\nHighlightOutOfRangeData=5\r\n");
   ProgramSettings s = ProgramSettings::load(path, {});
   EXPECT_EQ(s.channel, 21);
   EXPECT_EQ(s.port, 7);
@@ -58,9 +60,9 @@ TEST(ProgramSettings, ChannelIsClippedAndCloseKeepsWhatItDoesNotWrite) {
 namespace {
 auto fieldsOf(const ProgramSettings& s) {
   return std::make_tuple(s.top, s.left, s.height, s.width, s.port, s.portName, s.minChannel, s.maxChannel, s.channel,
-                         s.dataBlockSize, s.power[0], s.power[1], s.power[2], s.attempt[0], s.attempt[1],
-                         s.attempt[2], s.rfMaxLimit, s.rfMinLimit, s.rfHighlight, s.usbMaxLimit, s.usbMinLimit,
-                         s.usbHighlight, s.dataFilesDir, s.deviceListDir);
+                         s.dataBlockSize, s.power[0], s.power[1], s.power[2], s.attempt[0], s.attempt[1], s.attempt[2],
+                         s.rfMaxLimit, s.rfMinLimit, s.rfHighlight, s.usbMaxLimit, s.usbMinLimit, s.usbHighlight,
+                         s.dataFilesDir, s.deviceListDir);
 }
 }  // namespace
 

@@ -1,7 +1,7 @@
-#include <gmock/gmock.h>
-
 #include <random>
 #include <vector>
+
+#include <gmock/gmock.h>
 
 #include "TestSupport.h"
 #include "base/Crc8.h"

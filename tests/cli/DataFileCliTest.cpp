@@ -1,11 +1,11 @@
-#include <gmock/gmock.h>
-
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <gmock/gmock.h>
 
 #include "../data/DataFileSamples.h"
 #include "../graph/XlsRecords.h"
@@ -151,7 +151,8 @@ TEST_F(DataFileCliTest, ExportXlsWritesTheSameWorkbookAsTheProgram) {
   const auto withoutDates = [](const QByteArray& book) {
     QStringList records = describeAll(book);
     const qsizetype all = records.size();
-    records.removeIf([](const QString& record) { return record.startsWith("LABEL 5,") && record != "LABEL 5,1 Data, vremya:"; });
+    records.removeIf(
+        [](const QString& record) { return record.startsWith("LABEL 5,") && record != "LABEL 5,1 Data, vremya:"; });
     EXPECT_EQ(all - records.size(), 5);
     return records;
   };

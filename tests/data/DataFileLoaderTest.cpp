@@ -1,17 +1,17 @@
-#include <gmock/gmock.h>
-
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <gmock/gmock.h>
+
 #include "DataFileSamples.h"
+#include "ManualClock.h"
+#include "ScriptedFileChooser.h"
 #include "TestSupport.h"
 #include "base/Clock.h"
 #include "base/FileChooser.h"
 #include "data/DataFileHost.h"
 #include "data/DataFileLoader.h"
 #include "data/DataFileWriter.h"
-#include "ScriptedFileChooser.h"
-#include "ManualClock.h"
 
 using ::testing::ElementsAre;
 

@@ -1,6 +1,6 @@
-#include <gmock/gmock.h>
-
 #include <QFile>
+
+#include <gmock/gmock.h>
 
 #include "DataFileSamples.h"
 #include "TestSupport.h"

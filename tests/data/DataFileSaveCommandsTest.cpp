@@ -1,16 +1,16 @@
-#include <gmock/gmock.h>
-
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <gmock/gmock.h>
+
 #include "DataFileSamples.h"
+#include "ManualClock.h"
+#include "ScriptedFileChooser.h"
 #include "TestSupport.h"
 #include "base/Clock.h"
 #include "base/FileChooser.h"
 #include "data/DataFileSaveCommands.h"
-#include "ScriptedFileChooser.h"
-#include "ManualClock.h"
 
 using ::testing::ElementsAre;
 

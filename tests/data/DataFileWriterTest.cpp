@@ -1,17 +1,17 @@
-#include <gmock/gmock.h>
-
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <gmock/gmock.h>
+
 #include "DataFileSamples.h"
 #include "FileSizeLimit.h"
+#include "ManualClock.h"
 #include "TestSupport.h"
 #include "base/Clock.h"
 #include "base/Cp1251.h"
 #include "data/DataFileWriter.h"
-#include "ManualClock.h"
 
 using ::testing::ElementsAre;
 
@@ -195,8 +195,7 @@ TEST(DataFileWriter, FailedWriteKeepsThePreviousFile) {
     }
 
     EXPECT_FALSE(ok);
-    EXPECT_THAT(prompt.texts(),
-                ElementsAre(QStringLiteral("Критическая ошибка при сохранении файла ") + name + "!"));
+    EXPECT_THAT(prompt.texts(), ElementsAre(QStringLiteral("Критическая ошибка при сохранении файла ") + name + "!"));
     EXPECT_EQ(readAll(name), QByteArray("earlier content\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"data.tmd"});
   }

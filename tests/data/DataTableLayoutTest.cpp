@@ -28,7 +28,7 @@ TEST(DataTableLayout, HundredthsText) {
   const struct {
     int value;
     const char* text;
-  } cases[] = {{2150, "21.5"}, {-5, "-0.05"}, {360, "3.6"}, {0, "0"}, {-27299, "-272.99"},
+  } cases[] = {{2150, "21.5"}, {-5, "-0.05"}, {360, "3.6"}, {0, "0"},          {-27299, "-272.99"},
                {100, "1"},     {-100, "-1"},  {7, "0.07"},  {32767, "327.67"}, {-32768, "-327.68"}};
   for (const auto& c : cases) EXPECT_EQ(DataTableLayout::HundredthsText(c.value, "."), c.text) << c.value;
   EXPECT_EQ(DataTableLayout::HundredthsText(-5, ","), "-0,05");
@@ -41,8 +41,8 @@ TEST(DataTableLayout, ByTimeTextsAndHeadings) {
   EXPECT_EQ(layout.rowCount(), 2);
   EXPECT_EQ(layout.columnCount(), 6);
   EXPECT_EQ(layout.gridColumnCount(), 6);
-  const QStringList headings{QString::fromUtf8("№ п.п."), QString::fromUtf8("Дата, время"), QString::fromUtf8("U бат."),
-                             "1", "2", "4"};
+  const QStringList headings{
+      QString::fromUtf8("№ п.п."), QString::fromUtf8("Дата, время"), QString::fromUtf8("U бат."), "1", "2", "4"};
   for (int c = 0; c < 6; ++c) EXPECT_EQ(layout.Heading(c), headings[c]) << c;
   EXPECT_EQ(layout.CellText(0, 0), "1");
   EXPECT_EQ(layout.CellText(1, 0), "2");

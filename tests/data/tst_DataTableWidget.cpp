@@ -1,10 +1,10 @@
 #include <QAction>
 #include <QClipboard>
+#include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QRadioButton>
-#include <QDoubleSpinBox>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -113,7 +113,8 @@ class TestDataTableWidget : public QObject {
     std::unique_ptr<DataTableWidget> w(make(DataTableWidget::Page::Usb));
     w->setView(DataTableView::BySensor);
     w->FillDataGrid(1);
-    QCOMPARE(w->grid()->model()->data(w->grid()->model()->index(1, 0)).toString(), QStringLiteral("02.01.2026 03:04:05"));
+    QCOMPARE(w->grid()->model()->data(w->grid()->model()->index(1, 0)).toString(),
+             QStringLiteral("02.01.2026 03:04:05"));
     QVERIFY(w->grid()->rowHeight(1) < 2 * w->grid()->fontMetrics().height());
   }
 

@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const TRfLoggerArray list = RfLoggerListFile::Parse(bytes);
   for (const TRfLogger& logger : list) {
-    if (logger.LoggerId.size() != 11 || RfLoggerListFile::AcceptedLine(logger.LoggerId) != logger.LoggerId) std::abort();
+    if (logger.LoggerId.size() != 11 || RfLoggerListFile::AcceptedLine(logger.LoggerId) != logger.LoggerId)
+      std::abort();
     const int model = LoggerModelCode(logger.LoggerId);
     if (model < 121 || model > 124) std::abort();
   }

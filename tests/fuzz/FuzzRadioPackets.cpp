@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "ManualClock.h"
 #include "base/Clock.h"
 #include "radio/RadioBlockDecoder.h"
 #include "radio/RadioPacketAssembler.h"
 #include "sim/RadioModemEngine.h"
-#include "ManualClock.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int count = static_cast<int>(std::min<size_t>(size, 1 << 20));

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "ManualClock.h"
 #include "TestSupport.h"
 #include "base/Clock.h"
 #include "base/DateTimeValue.h"
 #include "graph/GraphContent.h"
 #include "graph/GraphLines.h"
-#include "ManualClock.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <QLocale>
+
+#include <gtest/gtest.h>
 
 #include "TestSupport.h"
 #include "base/DateTimeValue.h"
@@ -160,8 +160,8 @@ TEST(TimeLabels, PatternFollowsTheStep) {
   const struct {
     double step;
     const char* pattern;
-  } cases[] = {{1, "hh:nn:ss"},           {60, "hh:nn:ss"},         {120, "hh:nn"},          {21600, "hh:nn"},
-               {43200, "dd/mm hh:nn"},    {86400, "dd/mm hh:nn"},   {172800, "dd/mm/yyyy"}, {63115200, "dd/mm/yyyy"}};
+  } cases[] = {{1, "hh:nn:ss"},        {60, "hh:nn:ss"},       {120, "hh:nn"},         {21600, "hh:nn"},
+               {43200, "dd/mm hh:nn"}, {86400, "dd/mm hh:nn"}, {172800, "dd/mm/yyyy"}, {63115200, "dd/mm/yyyy"}};
   for (const auto& c : cases) EXPECT_EQ(TimeLabelPattern(c.step), QString::fromLatin1(c.pattern)) << c.step;
 
   const QLocale ru(QLocale::Russian, QLocale::Russia);

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <QPoint>
 #include <QPointF>
+
+#include <gtest/gtest.h>
 
 #include "TestSupport.h"
 #include "graph/RectangleZoom.h"

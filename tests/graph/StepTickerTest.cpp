@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
 #include <QLocale>
 
 #include <algorithm>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "TestSupport.h"
 #include "graph/StepTicker.h"

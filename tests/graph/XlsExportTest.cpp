@@ -1,5 +1,3 @@
-#include <gmock/gmock.h>
-
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -7,16 +5,18 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <gmock/gmock.h>
+
 #include "../data/DataFileSamples.h"
 #include "FileSizeLimit.h"
+#include "ManualClock.h"
+#include "ScriptedFileChooser.h"
 #include "TestSupport.h"
 #include "XlsRecords.h"
 #include "base/Clock.h"
 #include "base/FileChooser.h"
 #include "graph/ExcelExport.h"
 #include "graph/XlsWriter.h"
-#include "ScriptedFileChooser.h"
-#include "ManualClock.h"
 
 using ::testing::ElementsAre;
 

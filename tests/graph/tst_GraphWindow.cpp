@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-
 #include <qcustomplot.h>
 
 #include <cmath>
@@ -146,8 +145,8 @@ class TestGraphWindow : public QObject {
 
     // The wheel acts through the handlers: X stays at its bound, Y zooms in one step.
     const int y = window_->content().scales.YScaleIndex;
-    QWheelEvent wheel(QPointF(100, 100), plot()->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(100, 100), plot()->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(plot(), &wheel);
     QCOMPARE(window_->content().scales.XScaleIndex, 24);
     QCOMPARE(window_->content().scales.YScaleIndex, y + 1);

@@ -2,17 +2,17 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
 #include <cerrno>
 
+#include <gtest/gtest.h>
+
+#include "ManualClock.h"
+#include "SimulatedSerialPort.h"
 #include "TestSupport.h"
 #include "base/Clock.h"
 #include "radio/CommThread.h"
 #include "radio/ThreadLog.h"
 #include "sim/RadioModemEngine.h"
-#include "SimulatedSerialPort.h"
-#include "ManualClock.h"
 
 namespace {
 
@@ -71,9 +71,15 @@ TEST(CommThread, ModemIdentification) {
       {"21 bytes", "?D130ABCDEFGHIJKLMNOP", {}, QStringLiteral("SendToModem: getModemName error: (nb > 20)")},
       {"one byte", "?", {}, QStringLiteral("SendToModem: getModemName error: (nb < 2)")},
       {"no reply", "", {}, QStringLiteral("SendToModem: getModemName error: (nb < 2)")},
-      {"control character", QByteArray("?D130ABC\x01" "EFG"), {},
+      {"control character",
+       QByteArray("?D130ABC\x01"
+                  "EFG"),
+       {},
        QStringLiteral("SendToModem: getModemName error: (DataBuf[i] < $20)")},
-      {"first byte not ?", "!D130ABCDEFG", {}, QStringLiteral("SendToModem: getModemName error: (DataBuf[0] <> byte(\"?\"))")},
+      {"first byte not ?",
+       "!D130ABCDEFG",
+       {},
+       QStringLiteral("SendToModem: getModemName error: (DataBuf[0] <> byte(\"?\"))")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

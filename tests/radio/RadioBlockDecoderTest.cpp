@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "base/DateTimeValue.h"
 #include "base/Crc8.h"
+#include "base/DateTimeValue.h"
 #include "radio/LoggerCommand.h"
 #include "radio/RadioBlockDecoder.h"
 
@@ -214,10 +214,10 @@ TEST(LoggerCommand, SevenByteTails) {
   EXPECT_EQ(LoggerCommand::SetPeriod(kId, 0), kId.toLatin1() + bytes("P\x00-----", 7));
   EXPECT_EQ(LoggerCommand::Measure(kId), "D123SN00042MEASE--");
   EXPECT_EQ(LoggerCommand::SetChannel(kId, 12), kId.toLatin1() + bytes("C\x0C-----", 7));
-  for (const QByteArray& c : {LoggerCommand::Header(kId), LoggerCommand::DataBlock(kId, 1, 2), LoggerCommand::Erase(kId),
-                              LoggerCommand::SetPeriod(kId, 3), LoggerCommand::Measure(kId),
-                              LoggerCommand::SetChannel(kId, 4),
-                              LoggerCommand::SetClock(kId, QDateTime(QDate(2026, 1, 1), QTime(0, 0)))})
+  for (const QByteArray& c :
+       {LoggerCommand::Header(kId), LoggerCommand::DataBlock(kId, 1, 2), LoggerCommand::Erase(kId),
+        LoggerCommand::SetPeriod(kId, 3), LoggerCommand::Measure(kId), LoggerCommand::SetChannel(kId, 4),
+        LoggerCommand::SetClock(kId, QDateTime(QDate(2026, 1, 1), QTime(0, 0)))})
     EXPECT_EQ(c.size(), 18);
   EXPECT_EQ(LoggerCommand::Printable(bytes("#T\x02\x00\x12", 5)), QStringLiteral("#T..."));
 }

@@ -4,12 +4,13 @@
 #include <QFile>
 #include <QThread>
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include "ManualClock.h"
 #include "TestSupport.h"
 #include "base/Clock.h"
 #include "base/DateTimeValue.h"
@@ -19,7 +20,6 @@
 #include "radio/RadioPacketAssembler.h"
 #include "radio/TermiosSerialPort.h"
 #include "sim/RadioSimulator.h"
-#include "ManualClock.h"
 
 namespace {
 
@@ -125,8 +125,8 @@ TEST_F(RadioLinkIntegrationTest, ReadsHeaderAndOneDataBlock) {
   // The oldest block of a 512-byte budget: positions counted back from the newest record.
   const int recSize = RadioRecordSize(kSensors);
   const int perBlock = 512 / recSize;
-  const Answer block = exchange(LoggerCommand::DataBlock(id_, static_cast<uint16_t>(kRecords - perBlock),
-                                                         static_cast<uint16_t>(perBlock)));
+  const Answer block = exchange(
+      LoggerCommand::DataBlock(id_, static_cast<uint16_t>(kRecords - perBlock), static_cast<uint16_t>(perBlock)));
   ASSERT_FALSE(block.damaged);
   EXPECT_EQ(block.text, id_ + QStringLiteral("START"));
   ASSERT_EQ(block.data.size(), perBlock * recSize);
@@ -145,8 +145,8 @@ TEST_F(RadioLinkIntegrationTest, EveryFaultModeIsDetected) {
   const int recSize = RadioRecordSize(kSensors);
   const QByteArray dataCommand = LoggerCommand::DataBlock(id_, 0, 10);
   const QByteArray headerCommand = LoggerCommand::Header(id_);
-  for (RadioFault fault : {RadioFault::DamagedLength, RadioFault::CounterGap, RadioFault::ClearCheckBit,
-                           RadioFault::Garbage}) {
+  for (RadioFault fault :
+       {RadioFault::DamagedLength, RadioFault::CounterGap, RadioFault::ClearCheckBit, RadioFault::Garbage}) {
     SCOPED_TRACE(static_cast<int>(fault));
     sim_->engine().injectFault(id_, fault);
     EXPECT_TRUE(exchange(headerCommand).damaged);

@@ -45,7 +45,8 @@ TEST(RadioPacketAssembler, GoldenFrames) {
   const QByteArray longest = payloadOf(59);
   const Case cases[] = {
       {"text only", packet(7, kText), true, 1, QString::fromLatin1(kText), {}},
-      {"text and data", packet(7, kText) + packet(8, "\x01\x02\x03"), true, 2, QString::fromLatin1(kText), "\x01\x02\x03"},
+      {"text and data", packet(7, kText) + packet(8, "\x01\x02\x03"), true, 2, QString::fromLatin1(kText),
+       "\x01\x02\x03"},
       {"longest packets", packet(1, kText) + packet(2, longest) + packet(3, longest), true, 3,
        QString::fromLatin1(kText), longest + longest},
       {"shortest packet", packet(1, "E") + packet(2, "x"), true, 2, QStringLiteral("E"), "x"},
@@ -124,7 +125,8 @@ TEST(RadioPacketAssembler, InputCutAtEveryOffset) {
   for (int cut = 0; cut <= stream.size(); ++cut) {
     RadioPacketAssembler split;
     feedAll(split, stream.left(cut));
-    const int complete = static_cast<int>(std::count_if(std::begin(ends), std::end(ends), [&](int e) { return e <= cut; }));
+    const int complete =
+        static_cast<int>(std::count_if(std::begin(ends), std::end(ends), [&](int e) { return e <= cut; }));
     EXPECT_EQ(split.receivedPackets(), complete) << cut;
     EXPECT_EQ(split.insidePacket(), cut != 0 && complete < 3 && cut != ends[0] && cut != ends[1]) << cut;
     feedAll(split, stream.mid(cut));

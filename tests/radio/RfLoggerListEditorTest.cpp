@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ScriptedFileChooser.h"
 #include "TestSupport.h"
 #include "base/FileChooser.h"
 #include "data/MeasurementSet.h"
@@ -11,13 +12,13 @@
 #include "radio/RfLoggerListEditor.h"
 #include "radio/RfLoggerListHost.h"
 #include "radio/RfLoggerRows.h"
-#include "ScriptedFileChooser.h"
 
 TEST(RfLoggerListEditor, AddBuildsIdentifierAndRefusesDuplicates) {
   TRfLoggerArray list;
   RecordingPrompt prompt;
   RfLoggerListEditor editor(list, prompt);
-  EXPECT_EQ(RfLoggerListEditor::ModelChoices(), (QStringList{QString::fromUtf8("ТКЛ-2-RM"), QString::fromUtf8("ТКЛ-1/100 РМ")}));
+  EXPECT_EQ(RfLoggerListEditor::ModelChoices(),
+            (QStringList{QString::fromUtf8("ТКЛ-2-RM"), QString::fromUtf8("ТКЛ-1/100 РМ")}));
 
   ASSERT_TRUE(editor.Add(1, 7));
   ASSERT_EQ(list.size(), 1u);
@@ -186,8 +187,9 @@ TEST(RfLoggerListCommands, OpenAndSaveListFiles) {
   EXPECT_EQ(c.list.size(), 4u);
   ASSERT_EQ(c.prompt.boxes().size(), 1u);
   EXPECT_EQ(c.prompt.boxes()[0].kind, UserPrompt::Kind::Warning);
-  EXPECT_EQ(c.prompt.boxes()[0].text, QString::fromUtf8("\r\nНе удается открыть файл \"") + missing +
-                                          QString::fromUtf8("\",      \r\nпоскольку он используется другим приложением."));
+  EXPECT_EQ(c.prompt.boxes()[0].text,
+            QString::fromUtf8("\r\nНе удается открыть файл \"") + missing +
+                QString::fromUtf8("\",      \r\nпоскольку он используется другим приложением."));
 
   // No to the unsaved-data question stops before the file is read.
   c.host.answerFree = false;

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "ManualClock.h"
 #include "TestSupport.h"
 #include "base/Clock.h"
 #include "base/DateTimeValue.h"
 #include "data/MeasurementSet.h"
 #include "radio/RfLoggerRows.h"
-#include "ManualClock.h"
 
 namespace {
 TRfLoggerArray twoLoggers() {

@@ -127,7 +127,8 @@ class TestRfLoggerGrid : public QObject {
 
     RfLoggerGridDelegate* delegate = grid.gridDelegate();
     const QRect status = grid.visualRect(grid.model()->index(0, 10));
-    QCOMPARE(delegate->IndicatorAt(0, 10, status, status.topLeft() + QPoint(6, 6)), RfLoggerGridDelegate::Indicator::StatusDot);
+    QCOMPARE(delegate->IndicatorAt(0, 10, status, status.topLeft() + QPoint(6, 6)),
+             RfLoggerGridDelegate::Indicator::StatusDot);
     QCOMPARE(delegate->Hint(0, RfLoggerGridDelegate::Indicator::StatusDot), QStringLiteral("Задача выполнена"));
     QCOMPARE(delegate->Hint(0, RfLoggerGridDelegate::Indicator::ErrorDot),
              QStringLiteral("Ошибка контрольной суммы при поиске датчиков"));
@@ -174,7 +175,8 @@ class TestRfLoggerGrid : public QObject {
     editor.ButtonAddRfLoggerClick();
     QCOMPARE(int(list.size()), 1);
     QCOMPARE(list[0].LoggerId, QStringLiteral("D122SN00007"));
-    QCOMPARE(editor.grid()->model()->data(editor.grid()->model()->index(0, 2)).toString(), QStringLiteral("ТКЛ-1/100 РМ"));
+    QCOMPARE(editor.grid()->model()->data(editor.grid()->model()->index(0, 2)).toString(),
+             QStringLiteral("ТКЛ-1/100 РМ"));
     editor.ButtonAddRfLoggerClick();
     QCOMPARE(int(list.size()), 1);
     QCOMPARE(prompt.texts.last(), QStringLiteral("Логгер D122SN00007 уже присутствует в списке!"));

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "ManualClock.h"
 #include "TestSupport.h"
 #include "base/Clock.h"
 #include "radio/LoggerCommand.h"
 #include "radio/RadioBlockDecoder.h"
 #include "radio/RadioPacketAssembler.h"
 #include "sim/RadioModemEngine.h"
-#include "ManualClock.h"
 
 namespace {
 

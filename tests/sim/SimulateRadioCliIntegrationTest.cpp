@@ -37,8 +37,9 @@ TEST(SimulateRadioCli, ServesAPortUntilStopped) {
 }
 
 TEST(SimulateRadioCli, UsageErrors) {
-  for (const QStringList& args : {QStringList{QStringLiteral("--loggers")}, QStringList{QStringLiteral("--sensors"), QStringLiteral("x")},
-                                  QStringList{QStringLiteral("--fault"), QStringLiteral("nonsense")}}) {
+  for (const QStringList& args :
+       {QStringList{QStringLiteral("--loggers")}, QStringList{QStringLiteral("--sensors"), QStringLiteral("x")},
+        QStringList{QStringLiteral("--fault"), QStringLiteral("nonsense")}}) {
     QProcess process;
     process.start(QStringLiteral(TUNDRA_CLI_PATH), QStringList{QStringLiteral("simulate-radio")} + args);
     ASSERT_TRUE(process.waitForFinished(30000));

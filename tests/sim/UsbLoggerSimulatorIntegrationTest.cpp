@@ -1,11 +1,12 @@
-#include <gtest/gtest.h>
-
 #include <QCoreApplication>
 
 #include <functional>
 #include <utility>
 
+#include <gtest/gtest.h>
+
 #include "../usb/UsbTestDoubles.h"
+#include "ManualClock.h"
 #include "TestSupport.h"
 #include "base/Clock.h"
 #include "sim/UsbLoggerSimulator.h"
@@ -13,7 +14,6 @@
 #include "usb/UsbAnswerDecoder.h"
 #include "usb/UsbCommands.h"
 #include "usb/UsbConnectionController.h"
-#include "ManualClock.h"
 
 namespace {
 
@@ -146,8 +146,8 @@ TEST(UsbLoggerSimulatorIntegrationTest, TaskCompletionReReadsTheLogger) {
     QString title, result;
     bool both;
   };
-  for (const Case& c : {Case{&UsbConnectionController::ActionUsbStartMeasExecute, CMD_START_TK_POLL, PSUsbStartMeas,
-                             20, "Выполнение замера", "Замер выполнен", false},
+  for (const Case& c : {Case{&UsbConnectionController::ActionUsbStartMeasExecute, CMD_START_TK_POLL, PSUsbStartMeas, 20,
+                             "Выполнение замера", "Замер выполнен", false},
                         Case{&UsbConnectionController::ActionUsbClearLoggerDataExecute, CMD_CLEAR_MEM, PSUsbClearMem,
                              60, "Удаление данных", "Данные удалены", false},
                         Case{&UsbConnectionController::ActionUsbStartGsmSendingExecute, CMD_START_GSM_SEND,
@@ -227,15 +227,27 @@ TEST(UsbLoggerSimulatorIntegrationTest, FaultModes) {
     QString memo2;
   };
   const std::vector<Case> cases = {
-      {"wrong size header", UsbSimFault::WrongSizeHeader, 0, PSUsbReady, {},
+      {"wrong size header",
+       UsbSimFault::WrongSizeHeader,
+       0,
+       PSUsbReady,
+       {},
        "Resending last command CMD_GET_HEADER (wrong data size) CB"},
-      {"wrong size configuration", UsbSimFault::WrongSizeConfig, 0, PSUsbReady, {},
+      {"wrong size configuration",
+       UsbSimFault::WrongSizeConfig,
+       0,
+       PSUsbReady,
+       {},
        "Resending last command (wrong data size) CE"},
       {"bad S mark", UsbSimFault::BadSMark, 0, PSUsbReady, {UsbAnswerDecoder::kBadHeaderS}, "S symbol = X"},
       {"bad CRC", UsbSimFault::BadCrc, 0, PSUsbReady, {UsbAnswerDecoder::kBadHeaderCrc}, "Sensor count = 16"},
       // A wrong answer that is not a time-out is only traced; the chain stays until Disconnect.
       {"wrong echo", UsbSimFault::WrongEcho, CMD_GET_CONFIG, PSUsbInit, {}, "RunCommand(CMD_GET_CONFIG)"},
-      {"unplug in the middle", UsbSimFault::UnplugMidway, CMD_GET_CONFIG, PSUsbNotConnected, {},
+      {"unplug in the middle",
+       UsbSimFault::UnplugMidway,
+       CMD_GET_CONFIG,
+       PSUsbNotConnected,
+       {},
        "In function \"HidCtlDeviceUnplug\""},
   };
   for (const Case& c : cases) {

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <sys/resource.h>
-
 #include <csignal>
+#include <sys/resource.h>
 
 /// Limits the size of every file this process writes for as long as the object lives, so a
 /// write past the limit fails as it would on a full disk (the limit's signal is ignored, so

@@ -8,4 +8,6 @@ void PrintTo(const QStringList& list, std::ostream* os) {
   *os << '}';
 }
 
-void PrintTo(const QByteArray& bytes, std::ostream* os) { *os << "QByteArray(" << bytes.toHex(' ').toStdString() << ')'; }
+void PrintTo(const QByteArray& bytes, std::ostream* os) {
+  *os << "QByteArray(" << bytes.toHex(' ').toStdString() << ')';
+}

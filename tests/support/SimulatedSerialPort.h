@@ -22,8 +22,8 @@ class SimulatedSerialPort : public SerialPort {
   enum class Step { ReadSettings, WriteSettings, Timeouts, QueueSizes };
   struct Event {
     enum Kind { Open, Close, Purge, Rts, Dtr, Write, Read } kind;
-    QByteArray bytes;  ///< Write, Read
-    bool flag = false; ///< Rts, Dtr: on
+    QByteArray bytes;   ///< Write, Read
+    bool flag = false;  ///< Rts, Dtr: on
     std::chrono::steady_clock::time_point at;
   };
 

@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
 #include <QCoreApplication>
 #include <QSignalSpy>
 
+#include <gtest/gtest.h>
+
+#include "ManualClock.h"
 #include "UsbTestDoubles.h"
 #include "base/Clock.h"
 #include "usb/HidDataModule.h"
 #include "usb/UsbCommands.h"
-#include "ManualClock.h"
 
 namespace {
 
@@ -44,14 +44,22 @@ TEST(HidDataModuleTest, CompletionClasses) {
     bool timerRunning;
   };
   const std::vector<Case> cases = {
-      {"A: 8 Data packets then the echo", CMD_GET_CONFIG, {Data, Data, Data, Data, Data, Data, Data, Data, Echo},
-       UsbVerdict::Done, 1, false},
+      {"A: 8 Data packets then the echo",
+       CMD_GET_CONFIG,
+       {Data, Data, Data, Data, Data, Data, Data, Data, Echo},
+       UsbVerdict::Done,
+       1,
+       false},
       {"A: Data packets keep it acknowledged", CMD_GET_HEADER, {Data, Data}, UsbVerdict::Acknowledged, 0, true},
       {"A: a wrong report ID fails", CMD_GET_HEADER, {Data, WrongId}, UsbVerdict::Failed, 1, false},
       {"A: another code's echo fails", CMD_GET_HEADER, {EchoOther55}, UsbVerdict::Failed, 1, false},
       {"B: echo", CMD_SET_TIME, {Echo}, UsbVerdict::Done, 1, false},
       {"B: wrong echo fails even with 0x55", CMD_SET_TIME, {EchoOther55}, UsbVerdict::Failed, 1, false},
-      {"C: first echo acknowledges whatever its status", CMD_START_TK_POLL, {Echo88}, UsbVerdict::Acknowledged, 0,
+      {"C: first echo acknowledges whatever its status",
+       CMD_START_TK_POLL,
+       {Echo88},
+       UsbVerdict::Acknowledged,
+       0,
        true},
       {"C: a 0x55 first is only an acknowledgement", CMD_START_TK_POLL, {Echo55}, UsbVerdict::Acknowledged, 0, true},
       {"C: accepted then done", CMD_START_TK_POLL, {Echo88, Echo55}, UsbVerdict::Done, 1, false},
@@ -68,12 +76,24 @@ TEST(HidDataModuleTest, CompletionClasses) {
     int dataPackets = 0;
     for (Step s : c.reports) {
       switch (s) {
-        case Data: rig.peer.send(4, QByteArray(64, 'x')), ++dataPackets; break;
-        case Echo: rig.peer.send(6, ScriptedHidPeer::raw({c.code, 0xF0, 1, 0, 0})); break;
-        case Echo55: rig.peer.cmd(c.code, 0x55); break;
-        case Echo88: rig.peer.cmd(c.code, 0x88); break;
-        case EchoOther55: rig.peer.cmd(c.code ^ 1, 0x55); break;
-        case WrongId: rig.peer.send(9, QByteArray(64, '\0')); break;
+        case Data:
+          rig.peer.send(4, QByteArray(64, 'x')), ++dataPackets;
+          break;
+        case Echo:
+          rig.peer.send(6, ScriptedHidPeer::raw({c.code, 0xF0, 1, 0, 0}));
+          break;
+        case Echo55:
+          rig.peer.cmd(c.code, 0x55);
+          break;
+        case Echo88:
+          rig.peer.cmd(c.code, 0x88);
+          break;
+        case EchoOther55:
+          rig.peer.cmd(c.code ^ 1, 0x55);
+          break;
+        case WrongId:
+          rig.peer.send(9, QByteArray(64, '\0'));
+          break;
       }
       pump();
     }
@@ -104,10 +124,10 @@ TEST(HidDataModuleTest, TimeoutTexts) {
   };
   const QString ack = QStringLiteral("Истёк таймаут ожидания подтверждения приёма команды");
   const QString answer = QStringLiteral("Истёк таймаут ожидания ответа");
-  for (const Case& c : {Case{CMD_GET_HEADER, false, ack}, Case{CMD_START_TK_POLL, false, ack},
-                        Case{CMD_CLEAR_MEM, false, ack}, Case{CMD_SET_TIME, false, answer},
-                        Case{CMD_SET_RF_CHANNEL, false, answer}, Case{CMD_START_TK_POLL, true, answer},
-                        Case{CMD_GET_CONFIG, true, answer}}) {
+  for (const Case& c :
+       {Case{CMD_GET_HEADER, false, ack}, Case{CMD_START_TK_POLL, false, ack}, Case{CMD_CLEAR_MEM, false, ack},
+        Case{CMD_SET_TIME, false, answer}, Case{CMD_SET_RF_CHANNEL, false, answer},
+        Case{CMD_START_TK_POLL, true, answer}, Case{CMD_GET_CONFIG, true, answer}}) {
     Rig rig;
     ASSERT_TRUE(rig.module.RunCommand(c.code, QByteArray(8, '\0')));
     if (c.acknowledgeFirst) {
@@ -196,7 +216,7 @@ TEST(HidDataModuleTest, LongAnswerIsCutAtTheBuffer) {
   for (int i = 0; i < 40; ++i) rig.peer.send(4, QByteArray(64, static_cast<char>(i)));
   pump();
   EXPECT_EQ(rig.dev().dataLen, TLoggerHidDevice::kDataBufferSize);
-  EXPECT_EQ(rig.dev().data[2048], 32);  // byte 0 of packet 32
+  EXPECT_EQ(rig.dev().data[2048], 32);        // byte 0 of packet 32
   rig.peer.send(6, QByteArray(200, '\x01'));  // an over-long Cmd packet is cut too
   pump();
   EXPECT_EQ(rig.dev().cmdPacketLen, 64);

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <QStringList>
+
+#include <gtest/gtest.h>
 
 #include "TestSupport.h"
 #include "UsbTestDoubles.h"
@@ -57,11 +57,11 @@ TEST(UsbAnswerDecoderTest, HeaderGoldenTraceAndImage) {
   UsbAnswerDecoder::decodeHeader(dev, t.fn(), prompt);
   EXPECT_TRUE(prompt.boxes().empty());
   const QString crc = Hex2(static_cast<uint8_t>(goodHeader()[20]));
-  EXPECT_EQ(t.lines, QStringList({"HEADER: Len = 35", "Logger = D122SN00017", "TK type = 3", "TK SN = 258",
-                                  "Sensor count = 2", "Distance[1] = 150", "Distance[2] = 250", "S symbol = S",
-                                  "CRC = " + crc + " ", "Error code = 7", "Power voltage = 620",
-                                  "Header time: 5.3.24 14:7:9", "Seconds counter = 772", "Meas period, h = 8",
-                                  "Meas count = 300"}));
+  EXPECT_EQ(t.lines,
+            QStringList({"HEADER: Len = 35", "Logger = D122SN00017", "TK type = 3", "TK SN = 258", "Sensor count = 2",
+                         "Distance[1] = 150", "Distance[2] = 250", "S symbol = S", "CRC = " + crc + " ",
+                         "Error code = 7", "Power voltage = 620", "Header time: 5.3.24 14:7:9", "Seconds counter = 772",
+                         "Meas period, h = 8", "Meas count = 300"}));
   EXPECT_EQ(dev.loggerId, "D122SN00017");
   EXPECT_EQ(dev.distances, (std::vector<uint16_t>{150, 250}));
   EXPECT_EQ(UsbPayloads::clockText(dev.loggerClock), "05.03.2024 14:07:09");
@@ -76,8 +76,7 @@ TEST(UsbAnswerDecoderTest, HeaderChecksShowBoxesAndGoOn) {
     QStringList boxes;
   };
   const QStringList both{UsbAnswerDecoder::kBadHeaderS, UsbAnswerDecoder::kBadHeaderCrc};
-  for (const Case& c : {Case{"good", -1, 0, {}},
-                        Case{"bad S mark", 15 + 4, 'X', both},  // CRC covers the S byte
+  for (const Case& c : {Case{"good", -1, 0, {}}, Case{"bad S mark", 15 + 4, 'X', both},  // CRC covers the S byte
                         Case{"bad CRC", 16 + 4, 0x00, {UsbAnswerDecoder::kBadHeaderCrc}}}) {
     QByteArray h = goodHeader();
     if (c.offset >= 0) h[c.offset] = c.value;
@@ -114,8 +113,8 @@ TEST(UsbAnswerDecoderTest, HeaderSizeRules) {
     bool accepted;
   };
   // N = 2: 35 bytes needed.
-  for (const Case& c : {Case{35, 35, true}, Case{64, 35, true}, Case{34, 34, false}, Case{35, 36, false},
-                        Case{0, 0, false}}) {
+  for (const Case& c :
+       {Case{35, 35, true}, Case{64, 35, true}, Case{34, 34, false}, Case{35, 36, false}, Case{0, 0, false}}) {
     TLoggerHidDevice dev;
     load(dev, goodHeader().left(c.dataLen).leftJustified(c.dataLen, '\0'), c.announced);
     dev.data[14] = 2;
@@ -163,7 +162,7 @@ TEST(UsbAnswerDecoderTest, ConfigurationFieldsAndTraces) {
   img.supplyVoltage = 655;
   img.configErrorCode = 10;
   img.texts.apn = QStringLiteral("12345678901234567890");  // full width: no zero byte follows
-  img.texts.mqttHost = QStringLiteral("сервер.рф");         // Windows-1251 on the wire
+  img.texts.mqttHost = QStringLiteral("сервер.рф");        // Windows-1251 on the wire
   TLoggerHidDevice dev;
   dev.loggerId = img.loggerId;
   load(dev, configFor(img));
@@ -235,7 +234,10 @@ TEST(UsbAnswerDecoderTest, DataRecordValuesChecksAndSize) {
   load(dev, good);
   EXPECT_FALSE(UsbAnswerDecoder::recordSizeAccepted(dev));
   RecordingPrompt prompt;
-  EXPECT_EQ(UsbAnswerDecoder::decodeDataRecord(dev, [](const QString&) {}, prompt).temps.size(), 1019u);
+  EXPECT_EQ(UsbAnswerDecoder::decodeDataRecord(
+                dev, [](const QString&) {}, prompt)
+                .temps.size(),
+            1019u);
 }
 
 TEST(UsbAnswerDecoderTest, RecordGoesIntoTheUsbSet) {

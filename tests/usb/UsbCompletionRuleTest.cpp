@@ -1,16 +1,24 @@
-#include <gtest/gtest.h>
-
 #include <ostream>
+
+#include <gtest/gtest.h>
 
 #include "usb/UsbCommands.h"
 #include "usb/UsbCompletionRule.h"
 
 void PrintTo(UsbCompletionStep step, std::ostream* os) {
   switch (step) {
-    case UsbCompletionStep::Acknowledge: *os << "Acknowledge"; return;
-    case UsbCompletionStep::Done: *os << "Done"; return;
-    case UsbCompletionStep::Fail: *os << "Fail"; return;
-    case UsbCompletionStep::FailTimerRunning: *os << "FailTimerRunning"; return;
+    case UsbCompletionStep::Acknowledge:
+      *os << "Acknowledge";
+      return;
+    case UsbCompletionStep::Done:
+      *os << "Done";
+      return;
+    case UsbCompletionStep::Fail:
+      *os << "Fail";
+      return;
+    case UsbCompletionStep::FailTimerRunning:
+      *os << "FailTimerRunning";
+      return;
   }
 }
 
