@@ -47,7 +47,7 @@ char bin2char(uint8_t value, UserPrompt* prompt) {
 
 bool WriteHexDump(const uint8_t* data, size_t count, const QString& fileName) {
   QString line;
-  line.reserve(static_cast<qsizetype>(count * 3));
+  line.reserve(static_cast<qsizetype>(count) * 3);
   for (size_t i = 0; i < count; ++i) {
     line += QLatin1Char(bin2char(data[i] >> 4));
     line += QLatin1Char(bin2char(data[i] & 0x0F));

@@ -23,7 +23,7 @@ QString DataFileSaveCommands::chooseFile() {
   request.defaultSuffix = QStringLiteral("tmd");
   const QString chosen = chooser_.saveFileName(request);
   if (chosen.isEmpty()) return {};
-  const QString name = ChangeFileExt(chosen, QStringLiteral(".tmd"));
+  QString name = ChangeFileExt(chosen, QStringLiteral(".tmd"));
   lastName_ = QFileInfo(name).fileName();
   folder_ = QFileInfo(name).absolutePath();
   if (QFileInfo::exists(name) && !prompt_.question(QStringLiteral("Файл ") + name + QStringLiteral(" уже существует.") +

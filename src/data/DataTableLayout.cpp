@@ -73,7 +73,7 @@ QString DataTableLayout::sensorHeading(int sensor) const {
   if (probe) {
     // A kind the program does not know keeps its number as heading, so the row or column
     // can still be told apart.
-    const QString heading = QuantityKindHeading(label);
+    QString heading = QuantityKindHeading(label);
     if (!heading.isEmpty()) return heading;
   }
   return QString::number(label);

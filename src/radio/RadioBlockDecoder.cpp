@@ -56,7 +56,7 @@ int DecodeRadioHeader(const QByteArray& arrData, const QString& loggerId, int ce
   if (arrData.size() < L + 4) return HeaderWrongLength;
   const int n = p[L + 3];
   if (arrData.size() != RadioHeaderSize(L, n)) return HeaderWrongLength;
-  if (Crc8::compute(p, static_cast<size_t>(L + 6 + 2 * n)) != 0) return HeaderCheckFailed;
+  if (Crc8::compute(p, static_cast<size_t>(L) + 6 + 2 * static_cast<size_t>(n)) != 0) return HeaderCheckFailed;
   const int M = L + 6 + 2 * n;
   const std::optional<double> clock = RadioDateTime(p + M + 3, p + M + 6, century);
   if (!clock) return HeaderCheckFailed;

@@ -20,7 +20,7 @@ QString RfLoggerListFile::AcceptedLine(const QString& line) {
   qsizetype end = line.size();
   while (begin < end && isBlankOrControl(line.at(begin))) ++begin;
   while (end > begin && isBlankOrControl(line.at(end - 1))) --end;
-  const QString id = line.mid(begin, end - begin);
+  QString id = line.mid(begin, end - begin);
   // An identifier is also the logger's radio address, so only the full 11-character form
   // with plain digits enters the list; anything longer or signed would address no logger.
   if (id.size() != 11) return {};

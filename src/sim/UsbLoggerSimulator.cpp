@@ -177,7 +177,7 @@ void UsbLoggerSimulator::releaseHeld() {
   for (const QByteArray& r : reports) backend_.sendInputReport(this, r);
 }
 
-void UsbLoggerSimulator::dataAnswer(uint8_t code, QByteArray data, UsbSimFault sizeFault) {
+void UsbLoggerSimulator::dataAnswer(uint8_t code, const QByteArray& data, UsbSimFault sizeFault) {
   const int32_t length = static_cast<int32_t>(data.size());
   int packets = (static_cast<int>(data.size()) + kPacket - 1) / kPacket;
   if (takeFault(sizeFault) && packets > 0) --packets;

@@ -120,7 +120,7 @@ class UsbLoggerSimulator : public QObject, public SimulatedHidPeer {
  private:
   bool takeFault(UsbSimFault fault);
   void command(uint8_t code, const QByteArray& payload);
-  void dataAnswer(uint8_t code, QByteArray data, UsbSimFault sizeFault);
+  void dataAnswer(uint8_t code, const QByteArray& data, UsbSimFault sizeFault);
   void echo(uint8_t code, uint8_t second = 0);
   void task(uint8_t code, bool classD);
   void emitReports(std::vector<QByteArray> reports);
