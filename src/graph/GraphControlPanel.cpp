@@ -145,6 +145,8 @@ void GraphControlPanel::setTrackingLine(int line) {
 
 void GraphControlPanel::setRangeChecked(bool checked) { ui_->JvGroupBoxLimitLines->setChecked(checked); }
 
+void GraphControlPanel::setPrintEnabled(bool enabled) { ui_->BtnPrintGraph->setEnabled(enabled); }
+
 void GraphControlPanel::setRangeGroupVisible(bool visible) { ui_->JvGroupBoxLimitLines->setVisible(visible); }
 
 void GraphControlPanel::setSwatchColours(const SwatchColours& colours) {

@@ -62,6 +62,8 @@ class GraphControlPanel : public QSplitter {
   void setRangeChecked(bool checked);
   void setRangeGroupVisible(bool visible);
   void setSwatchColours(const SwatchColours& colours);
+  /// "Печатать График" is offered only while something prints.
+  void setPrintEnabled(bool enabled);
 
   /// The list and "Все линии" after the lines' titles, colours or visibility changed.
   void refreshLines();

@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMetaMethod>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -49,7 +50,11 @@ TFormGraphic::TFormGraphic(UserPrompt& prompt, const Clock& clock, QWidget* pare
   connect(&content_, &GraphContent::changed, this, &TFormGraphic::onContentChanged);
 }
 
-TFormGraphic::~TFormGraphic() { content_.detachAll(); }
+TFormGraphic::~TFormGraphic() {
+  content_.detachAll();
+  // Connections to printRequested may still be dropped while the children go.
+  panel_ = nullptr;
+}
 
 void TFormGraphic::buildUi() {
   chart_ = new QCustomPlot(this);
@@ -123,6 +128,7 @@ void TFormGraphic::connectPanel() {
       panel_->lineModel().setDefaultColours();
   });
   connect(panel_, &GraphControlPanel::printClicked, this, [this] { emit printRequested(chart_); });
+  panel_->setPrintEnabled(isSignalConnected(QMetaMethod::fromSignal(&TFormGraphic::printRequested)));
   connect(panel_, &GraphControlPanel::clearClicked, this, [this] {
     if (!prompt_.show(UserPrompt::Kind::Question, QStringLiteral("Внимание!"),
                       QStringLiteral("Убрать все накопленные данные с графика?")))
@@ -151,6 +157,17 @@ void TFormGraphic::setBusyCursor(bool busy) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
   else
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}
+
+// The print button is a dead control until printing takes the chart.
+void TFormGraphic::connectNotify(const QMetaMethod& signal) {
+  if (panel_ && signal == QMetaMethod::fromSignal(&TFormGraphic::printRequested)) panel_->setPrintEnabled(true);
+}
+
+// A disconnection by hand; Qt does not report a receiver that goes away.
+void TFormGraphic::disconnectNotify(const QMetaMethod& signal) {
+  if (panel_ && signal == QMetaMethod::fromSignal(&TFormGraphic::printRequested))
+    panel_->setPrintEnabled(isSignalConnected(QMetaMethod::fromSignal(&TFormGraphic::printRequested)));
 }
 
 void TFormGraphic::showEvent(QShowEvent* event) {

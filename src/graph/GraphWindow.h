@@ -71,6 +71,8 @@ class TFormGraphic : public QWidget, public GraphWindowView {
   void printRequested(QCustomPlot* chart);
 
  protected:
+  void connectNotify(const QMetaMethod& signal) override;
+  void disconnectNotify(const QMetaMethod& signal) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;

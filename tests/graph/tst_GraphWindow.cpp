@@ -330,8 +330,12 @@ class TestGraphWindow : public QObject {
 
   void printButtonHandsOverTheChart() {
     lines_->ShowRfGraph(set_, loggers_, 0, GraphPresentation::ByTime);
+    auto* print = child<QToolButton>("BtnPrintGraph");
+    // Nothing prints yet: the button is not offered.
+    QVERIFY(!print->isEnabled());
     QSignalSpy spy(window_.get(), &TFormGraphic::printRequested);
-    child<QToolButton>("BtnPrintGraph")->click();
+    QVERIFY(print->isEnabled());
+    print->click();
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).value<QCustomPlot*>(), plot());
   }
