@@ -153,7 +153,7 @@ void MainWindow::createDevices() {
                                                              *prompt_, Clock::system());
 
   saveCommands_ =
-      std::make_unique<DataFileSaveCommands>(*files_, *prompt_, static_cast<DataSaveView&>(*this), Clock::system(),
+      std::make_unique<DataFileSaveCommands>(*files_, *prompt_, static_cast<DataFileHost&>(*this), Clock::system(),
                                              QFileInfo(folders_.programFilePath()).absolutePath());
   loader_ = std::make_unique<DataFileLoader>(*prompt_, static_cast<DataFileHost&>(*this), Clock::system());
   excel_ = std::make_unique<ExcelExport>(*files_, *prompt_, static_cast<XlsExportView&>(*this), Clock::system());

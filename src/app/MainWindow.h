@@ -56,7 +56,6 @@ class MainWindow : public QMainWindow,
                    private RfLoggerListHost,
                    private UsbHost,
                    private DataFileHost,
-                   private DataSaveView,
                    private XlsExportView {
   Q_OBJECT
 
@@ -129,7 +128,7 @@ class MainWindow : public QMainWindow,
   void ShowListEditor() override;
   // UsbHost
   bool ClearUsbData(bool askUser, bool all) override;
-  // DataFileHost, DataSaveView, XlsExportView
+  // DataFileHost, XlsExportView
   bool radioConnectedIdle() const override { return radioState_ == RadioIdle; }
   void disconnectComPort() override;
   void setRadioStateFileData() override { radioState_ = RadioFileData; }

@@ -4,8 +4,8 @@
 #include "data/RfLogger.h"
 #include "data/UsbFileHeader.h"
 
-/// What opening a data file does to the main window. Implemented by the main window; tests
-/// use a recording fake. Every call is on the user-interface thread.
+/// What opening and saving data files does to the main window. Implemented by the main
+/// window; tests use a recording fake. Every call is on the user-interface thread.
 class DataFileHost {
  public:
   virtual ~DataFileHost() = default;
@@ -15,6 +15,8 @@ class DataFileHost {
   virtual bool radioConnectedIdle() const = 0;
   /// The COM-port disconnect command.
   virtual void disconnectComPort() = 0;
+  /// RadioState is 2 to 7: a radio command runs.
+  virtual bool radioCommandRunning() const = 0;
   /// RadioState := 8 (data from a file shown).
   virtual void setRadioStateFileData() = 0;
   virtual TRfLoggerArray& rfLoggers() = 0;

@@ -5,15 +5,16 @@
 #include "base/FileChooser.h"
 #include "base/UserPrompt.h"
 #include "data/ChangeFileExt.h"
+#include "data/DataFileHost.h"
 #include "data/DataFileWriter.h"
 
 namespace {
 const QString kNothingToSave = QStringLiteral("Нет данных для сохранения ") + QLatin1Char('!');
 }  // namespace
 
-DataFileSaveCommands::DataFileSaveCommands(FileChooser& chooser, UserPrompt& prompt, DataSaveView& view,
+DataFileSaveCommands::DataFileSaveCommands(FileChooser& chooser, UserPrompt& prompt, DataFileHost& host,
                                            const Clock& clock, QString initialFolder)
-    : chooser_(chooser), prompt_(prompt), view_(view), clock_(clock), folder_(std::move(initialFolder)) {}
+    : chooser_(chooser), prompt_(prompt), host_(host), clock_(clock), folder_(std::move(initialFolder)) {}
 
 QString DataFileSaveCommands::chooseFile() {
   FileChooser::Request request;
@@ -35,9 +36,9 @@ QString DataFileSaveCommands::chooseFile() {
 bool DataFileSaveCommands::ActionRfSaveDataToFile(const TMeasurementSet& radioSet, const TRfLoggerArray& loggers,
                                                   int radioReceivedCount, bool& dataSaved,
                                                   const QString& dataFilesDir) {
-  view_.showRadioPage();
-  view_.UpdateControls();
-  if (view_.radioCommandRunning()) {
+  host_.showRadioPage();
+  host_.UpdateControls();
+  if (host_.radioCommandRunning()) {
     prompt_.error(QStringLiteral("Дождитесь завершения предыдущей команды!"));
     return false;
   }
@@ -48,13 +49,13 @@ bool DataFileSaveCommands::ActionRfSaveDataToFile(const TMeasurementSet& radioSe
   folder_ = dataFilesDir;
   const QString name = chooseFile();
   if (name.isEmpty()) return false;
-  view_.setBusyCursor(true);
+  host_.setBusyCursor(true);
   const bool ok = WriteRadioDataFile(name, true, radioSet, loggers, prompt_, clock_);
-  view_.setBusyCursor(false);
+  host_.setBusyCursor(false);
   if (!ok) return false;
   dataSaved = true;
-  view_.showRadioPage();
-  view_.UpdateControls();
+  host_.showRadioPage();
+  host_.UpdateControls();
   return true;
 }
 
@@ -66,12 +67,12 @@ bool DataFileSaveCommands::ActionUsbSaveDataToFile(const TMeasurementSet& usbSet
   }
   const QString name = chooseFile();
   if (name.isEmpty()) return false;
-  view_.setBusyCursor(true);
+  host_.setBusyCursor(true);
   const bool ok = WriteUsbDataFile(name, true, usbSet, loggerId, prompt_, clock_);
-  view_.setBusyCursor(false);
+  host_.setBusyCursor(false);
   if (!ok) return false;
   dataSaved = true;
-  view_.showUsbPage();
-  view_.UpdateControls();
+  host_.showUsbPage();
+  host_.UpdateControls();
   return true;
 }

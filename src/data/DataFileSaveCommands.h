@@ -6,20 +6,9 @@
 #include "data/RfLogger.h"
 
 class Clock;
+class DataFileHost;
 class FileChooser;
 class UserPrompt;
-
-/// What the save commands need from the main window besides the data.
-class DataSaveView {
- public:
-  virtual ~DataSaveView() = default;
-  /// True while a radio command runs (its progress bar is visible).
-  virtual bool radioCommandRunning() const = 0;
-  virtual void showRadioPage() = 0;
-  virtual void showUsbPage() = 0;
-  virtual void UpdateControls() = 0;
-  virtual void setBusyCursor(bool busy) = 0;
-};
 
 /// The two "save data" commands with the one data-file save dialog they share. The dialog
 /// remembers its folder and the name last chosen in it: the radio save points it at the data
@@ -27,7 +16,7 @@ class DataSaveView {
 /// User-interface thread only.
 class DataFileSaveCommands {
  public:
-  DataFileSaveCommands(FileChooser& chooser, UserPrompt& prompt, DataSaveView& view, const Clock& clock,
+  DataFileSaveCommands(FileChooser& chooser, UserPrompt& prompt, DataFileHost& host, const Clock& clock,
                        QString initialFolder);
 
   /// ActionRfSaveDataToFile. dataSaved (RadioDataSaved) becomes true on success.
@@ -46,7 +35,7 @@ class DataFileSaveCommands {
 
   FileChooser& chooser_;
   UserPrompt& prompt_;
-  DataSaveView& view_;
+  DataFileHost& host_;
   const Clock& clock_;
   QString folder_;
   QString lastName_;

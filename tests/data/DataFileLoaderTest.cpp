@@ -5,6 +5,7 @@
 
 #include "DataFileSamples.h"
 #include "ManualClock.h"
+#include "RecordingDataFileHost.h"
 #include "ScriptedFileChooser.h"
 #include "TestSupport.h"
 #include "base/Clock.h"
@@ -16,50 +17,6 @@
 using ::testing::ElementsAre;
 
 namespace {
-
-// The main window as the loader sees it: state flags, the data, and a log of the calls.
-class FakeHost : public DataFileHost {
- public:
-  bool radioIdle = false;
-  bool usbIsReady = false;
-  TRfLoggerArray loggers;
-  TMeasurementSet radio, usb;
-  bool hasImage = false;
-  UsbFileHeader image;
-  QStringList calls;
-
-  bool radioConnectedIdle() const override { return radioIdle; }
-  void disconnectComPort() override { calls << "disconnectComPort"; }
-  void setRadioStateFileData() override { calls << "radioState8"; }
-  TRfLoggerArray& rfLoggers() override { return loggers; }
-  TMeasurementSet& RadioSet() override { return radio; }
-  void ShowLoggerList(bool warnIfEmpty) override {
-    calls << QStringLiteral("ShowLoggerList(%1,%2)").arg(warnIfEmpty).arg(loggers.size());
-    radio.reset(static_cast<int>(loggers.size()));
-  }
-  void ShowRadioData() override { calls << "showRadioData"; }
-  void showRadioPage() override { calls << "radioPage"; }
-  bool usbReady() const override { return usbIsReady; }
-  void disconnectUsb() override { calls << "disconnectUsb"; }
-  void setUsbStateFileData() override { calls << "usbFileData"; }
-  void clearUsbDataAll() override {
-    calls << "clearUsbData";
-    usb.clear();
-  }
-  TMeasurementSet& UsbSet() override { return usb; }
-  void setUsbFileImage(const UsbFileHeader& header) override {
-    calls << "usbImage";
-    hasImage = true;
-    image = header;
-  }
-  void dropUsbImage() override {
-    calls << "dropUsbImage";
-    hasImage = false;
-  }
-  void showUsbPage() override { calls << "usbPage"; }
-  void UpdateControls() override { calls << "updateControls"; }
-  void setBusyCursor(bool busy) override { calls << (busy ? "busy" : "idle"); }
-};
 
 class DataFileLoaderTest : public ::testing::Test {
  protected:
@@ -78,7 +35,7 @@ class DataFileLoaderTest : public ::testing::Test {
 
   QTemporaryDir dir;
   RecordingPrompt prompt;
-  FakeHost host;
+  RecordingDataFileHost host;
   ManualClock clock{QDateTime(QDate(2024, 6, 1), QTime(9, 5, 3))};
   DataFileLoader loader{prompt, host, clock};
 };

@@ -6,6 +6,7 @@
 
 #include "DataFileSamples.h"
 #include "ManualClock.h"
+#include "RecordingDataFileHost.h"
 #include "ScriptedFileChooser.h"
 #include "TestSupport.h"
 #include "base/Clock.h"
@@ -15,17 +16,6 @@
 using ::testing::ElementsAre;
 
 namespace {
-
-class FakeSaveView : public DataSaveView {
- public:
-  bool running = false;
-  QStringList calls;
-  bool radioCommandRunning() const override { return running; }
-  void showRadioPage() override { calls << "radioPage"; }
-  void showUsbPage() override { calls << "usbPage"; }
-  void UpdateControls() override { calls << "updateControls"; }
-  void setBusyCursor(bool busy) override { calls << (busy ? "busy" : "idle"); }
-};
 
 class DataFileSaveCommandsTest : public ::testing::Test {
  protected:
@@ -40,9 +30,9 @@ class DataFileSaveCommandsTest : public ::testing::Test {
   TRfLoggerArray loggers;
   ScriptedFileChooser chooser;
   RecordingPrompt prompt;
-  FakeSaveView view;
+  RecordingDataFileHost host;
   ManualClock clock{samples::exampleWritten()};
-  DataFileSaveCommands commands{chooser, prompt, view, clock, "/program/folder"};
+  DataFileSaveCommands commands{chooser, prompt, host, clock, "/program/folder"};
 };
 
 TEST_F(DataFileSaveCommandsTest, RadioSaveWritesWithTheExtensionRule) {
@@ -54,7 +44,7 @@ TEST_F(DataFileSaveCommandsTest, RadioSaveWritesWithTheExtensionRule) {
   EXPECT_EQ(chooser.lastRequest().folder, dir.path());
   EXPECT_EQ(chooser.lastRequest().defaultSuffix, "tmd");
   EXPECT_EQ(read(fixturePath("datafile/example.tmd")), read(dir.filePath("data.tmd")));
-  EXPECT_THAT(view.calls, ElementsAre("radioPage", "updateControls", "busy", "idle", "radioPage", "updateControls"));
+  EXPECT_THAT(host.calls, ElementsAre("radioPage", "updateControls", "busy", "idle", "radioPage", "updateControls"));
 
   chooser.answer(dir.filePath("noext"));
   EXPECT_TRUE(commands.ActionRfSaveDataToFile(set, loggers, 2, saved, dir.path()));
@@ -88,9 +78,9 @@ TEST_F(DataFileSaveCommandsTest, ReplaceQuestion) {
 
 TEST_F(DataFileSaveCommandsTest, RefusalsAndCancel) {
   bool saved = false;
-  view.running = true;
+  host.radioRunning = true;
   EXPECT_FALSE(commands.ActionRfSaveDataToFile(set, loggers, 2, saved, dir.path()));
-  view.running = false;
+  host.radioRunning = false;
   EXPECT_FALSE(commands.ActionRfSaveDataToFile(set, loggers, 0, saved, dir.path()));
   EXPECT_FALSE(commands.ActionUsbSaveDataToFile(set, "D121SN00001", 0, saved));
   EXPECT_THAT(prompt.texts(), ElementsAre(QStringLiteral("Дождитесь завершения предыдущей команды!"),
@@ -111,7 +101,7 @@ TEST_F(DataFileSaveCommandsTest, UsbSaveKeepsTheDialogFolder) {
   EXPECT_EQ(chooser.lastRequest().folder, "/program/folder");
   EXPECT_TRUE(saved);
   EXPECT_TRUE(read(dir.filePath("usb.tmd")).startsWith("//[tmd] Created by Tundrabase (USB) 05.03.24 21:30:15\r\n"));
-  EXPECT_EQ(view.calls.mid(view.calls.size() - 2), (QStringList{"usbPage", "updateControls"}));
+  EXPECT_EQ(host.calls.mid(host.calls.size() - 2), (QStringList{"usbPage", "updateControls"}));
 
   // A failed write keeps the data unsaved.
   saved = false;
