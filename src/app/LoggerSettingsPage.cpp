@@ -59,7 +59,7 @@ LoggerSettingsPage::LoggerSettingsPage(const MainActions& actions, QWidget* pare
                 {QStringLiteral("Напряжение батареи"), QStringLiteral("Инициализация МЦДТ"),
                  QStringLiteral("Следующий запуск чтения МЦДТ"), QStringLiteral("Следующий запуск отправки по GSM"),
                  QStringLiteral("Уровень сигнала GSM"), QStringLiteral("Код ошибки")});
-  column_ = std::make_unique<ControlColumn>(ui_->PanelCfgControls, ui_->ScrollBoxCfgCtrls);
+  column_ = new ControlColumn(ui_->PanelCfgControls, ui_->ScrollBoxCfgCtrls);
 }
 
 LoggerSettingsPage::~LoggerSettingsPage() = default;

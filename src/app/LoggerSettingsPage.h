@@ -40,5 +40,5 @@ class LoggerSettingsPage : public QWidget {
 
  private:
   std::unique_ptr<Ui::LoggerSettingsPage> ui_;
-  std::unique_ptr<ControlColumn> column_;
+  ControlColumn* column_ = nullptr;
 };

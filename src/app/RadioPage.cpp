@@ -49,7 +49,7 @@ RadioPage::RadioPage(RfLoggerRows& rows, const TMeasurementSet& radioSet, const 
     // A power group takes part only when its attempt is ticked.
     connect(attemptBoxes_[g], &QCheckBox::toggled, powerGroups_[g], &QWidget::setEnabled);
   }
-  column_ = std::make_unique<ControlColumn>(ui_->PanelRfControls, ui_->ScrollBoxRfCtrls);
+  column_ = new ControlColumn(ui_->PanelRfControls, ui_->ScrollBoxRfCtrls);
 }
 
 RadioPage::~RadioPage() = default;

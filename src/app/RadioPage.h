@@ -66,5 +66,5 @@ class RadioPage : public QWidget {
   std::array<QGroupBox*, 3> powerGroups_{};
   std::array<QButtonGroup*, 3> powerButtons_{};
   std::array<QCheckBox*, 3> attemptBoxes_{};
-  std::unique_ptr<ControlColumn> column_;
+  ControlColumn* column_ = nullptr;
 };

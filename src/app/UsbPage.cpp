@@ -58,7 +58,7 @@ UsbPage::UsbPage(const TMeasurementSet& usbSet, const MainActions& actions, QWid
                                                       ui_->LabelUsbLast, ui_->DateTimePickerUsbLast})
       w->setEnabled(!on);
   });
-  column_ = std::make_unique<ControlColumn>(ui_->PanelUsbControls, ui_->ScrollBoxUsbCtrls);
+  column_ = new ControlColumn(ui_->PanelUsbControls, ui_->ScrollBoxUsbCtrls);
 }
 
 UsbPage::~UsbPage() = default;

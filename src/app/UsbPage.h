@@ -59,5 +59,5 @@ class UsbPage : public QWidget {
   QLabel* signalBar_ = nullptr;
   QLabel* errorLamp_ = nullptr;
   QLabel* batteryPicture_ = nullptr;
-  std::unique_ptr<ControlColumn> column_;
+  ControlColumn* column_ = nullptr;
 };
