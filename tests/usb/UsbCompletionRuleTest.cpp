@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestSupport.h"
 #include "usb/UsbCommands.h"
 #include "usb/UsbCompletionRule.h"
 
