@@ -128,7 +128,7 @@ void TFormGraphic::connectPanel() {
       panel_->lineModel().setDefaultColours();
   });
   connect(panel_, &GraphControlPanel::printClicked, this, [this] { emit printRequested(chart_); });
-  panel_->setPrintEnabled(isSignalConnected(QMetaMethod::fromSignal(&TFormGraphic::printRequested)));
+  panel_->setPrintEnabled(false);  // until something connects to printRequested
   connect(panel_, &GraphControlPanel::clearClicked, this, [this] {
     if (!prompt_.show(UserPrompt::Kind::Question, QStringLiteral("Внимание!"),
                       QStringLiteral("Убрать все накопленные данные с графика?")))
@@ -167,7 +167,7 @@ void TFormGraphic::connectNotify(const QMetaMethod& signal) {
 // A disconnection by hand; Qt does not report a receiver that goes away.
 void TFormGraphic::disconnectNotify(const QMetaMethod& signal) {
   if (panel_ && signal == QMetaMethod::fromSignal(&TFormGraphic::printRequested))
-    panel_->setPrintEnabled(isSignalConnected(QMetaMethod::fromSignal(&TFormGraphic::printRequested)));
+    panel_->setPrintEnabled(false);  // until something connects to printRequested
 }
 
 void TFormGraphic::showEvent(QShowEvent* event) {

@@ -20,37 +20,3 @@ bool UsbActionEnabled(uint8_t usbState, UsbAction action, bool gsmModule) {
       return action == A::Disconnect;
   }
 }
-
-QString UsbActionObjectName(UsbAction action) {
-  switch (action) {
-    case UsbAction::Connect:
-      return QStringLiteral("ActionUsbConnect");
-    case UsbAction::Disconnect:
-      return QStringLiteral("ActionUsbDisconnect");
-    case UsbAction::DownloadData:
-      return QStringLiteral("ActionUsbDownloadData");
-    case UsbAction::CancelDataLoading:
-      return QStringLiteral("ActionUsbCancelDataLoading");
-    case UsbAction::StartMeas:
-      return QStringLiteral("ActionUsbStartMeas");
-    case UsbAction::ClearLoggerData:
-      return QStringLiteral("ActionUsbClearLoggerData");
-    case UsbAction::StartGsmSending:
-      return QStringLiteral("ActionUsbStartGsmSending");
-    case UsbAction::ReadSettings:
-      return QStringLiteral("ActionUsbReadSettings");
-    case UsbAction::WriteSettings:
-      return QStringLiteral("ActionUsbWriteSettings");
-    case UsbAction::ResetToDefaults:
-      return QStringLiteral("ActionUsbResetToDefaults");
-    case UsbAction::ConfigFileOpen:
-      return QStringLiteral("ActionConfigFileOpen");
-    case UsbAction::ConfigFileSaveAs:
-      return QStringLiteral("ActionConfigFileSaveAs");
-    case UsbAction::PcTimeSync:
-      return QStringLiteral("ActionUsbPcTimeSync");
-    case UsbAction::GsmTimeSync:
-      return QStringLiteral("ActionUsbGsmTimeSync");
-  }
-  return QString();
-}

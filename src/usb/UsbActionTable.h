@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 #include <cstdint>
 
 /// The USB and logger-settings actions of the main window whose enabled state follows
@@ -28,6 +26,3 @@ constexpr int kUsbActionCount = 14;
 /// and GSM time disabled in PSUsbReady. Disconnect is enabled while connecting as well, so
 /// a logger that is pulled out or never answers during the read chain cannot trap the user.
 bool UsbActionEnabled(uint8_t usbState, UsbAction action, bool gsmModule = true);
-
-/// The action's objectName in the main window ("ActionUsbConnect", "ActionConfigFileOpen").
-QString UsbActionObjectName(UsbAction action);

@@ -95,11 +95,26 @@ TEST(MainWindowRules, ControlStatesSetTheActivePagesCommandsOnly) {
   EXPECT_EQ(state(d, C::DataFileOpen), false);
 }
 
-TEST(Command, NamesFollowTheUsbActionsTheyStandFor) {
-  for (int a = 0; a < kUsbActionCount; ++a) {
-    const auto action = static_cast<UsbAction>(a);
-    EXPECT_EQ(CommandName(CommandOf(action)), UsbActionObjectName(action));
-  }
+TEST(Command, UsbActionsMapToTheirCommands) {
+  const struct {
+    UsbAction action;
+    const char* name;
+  } cases[] = {{UsbAction::Connect, "ActionUsbConnect"},
+               {UsbAction::Disconnect, "ActionUsbDisconnect"},
+               {UsbAction::DownloadData, "ActionUsbDownloadData"},
+               {UsbAction::CancelDataLoading, "ActionUsbCancelDataLoading"},
+               {UsbAction::StartMeas, "ActionUsbStartMeas"},
+               {UsbAction::ClearLoggerData, "ActionUsbClearLoggerData"},
+               {UsbAction::StartGsmSending, "ActionUsbStartGsmSending"},
+               {UsbAction::ReadSettings, "ActionUsbReadSettings"},
+               {UsbAction::WriteSettings, "ActionUsbWriteSettings"},
+               {UsbAction::ResetToDefaults, "ActionUsbResetToDefaults"},
+               {UsbAction::ConfigFileOpen, "ActionConfigFileOpen"},
+               {UsbAction::ConfigFileSaveAs, "ActionConfigFileSaveAs"},
+               {UsbAction::PcTimeSync, "ActionUsbPcTimeSync"},
+               {UsbAction::GsmTimeSync, "ActionUsbGsmTimeSync"}};
+  static_assert(std::size(cases) == kUsbActionCount);
+  for (const auto& c : cases) EXPECT_EQ(CommandName(CommandOf(c.action)), c.name);
   EXPECT_EQ(CommandName(Command::DataFileOpen), "ActionDataFileOpen");
   EXPECT_EQ(CommandName(Command::About), "ActionAbout");
 }

@@ -30,7 +30,6 @@ TEST(UsbActionTableTest, EnabledActionsPerState) {
   EXPECT_FALSE(UsbActionEnabled(PSUsbReady, A::StartGsmSending, false));
   EXPECT_FALSE(UsbActionEnabled(PSUsbReady, A::GsmTimeSync, false));
   EXPECT_TRUE(UsbActionEnabled(PSUsbReady, A::PcTimeSync, false));
-  EXPECT_EQ(UsbActionObjectName(A::ConfigFileSaveAs), "ActionConfigFileSaveAs");
   EXPECT_EQ(UsbStateName(PSUsbFileData), "PSUsbFileData");
 }
 
