@@ -130,7 +130,7 @@ void MainWindow::createDevices() {
       radioSim_.reset();
     }
     auto backend = std::make_unique<SimulatedHidBackend>();
-    usbSim_ = UsbLoggerSimulator::attachDemo(*backend);
+    UsbLoggerSimulator::attachDemo(*backend);  // owned by the backend
     hidBackend_ = std::move(backend);
   } else {
     hidBackend_ = std::make_unique<HidapiBackend>();

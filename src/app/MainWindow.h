@@ -33,7 +33,6 @@ class RadioSimulator;
 class TFormGraphic;
 class THidDataModule1;
 class UsbConnectionController;
-class UsbLoggerSimulator;
 class UsbViewGui;
 class UsbViewInterface;
 class RadioPage;
@@ -78,9 +77,6 @@ class MainWindow : public QMainWindow,
   LoggerSettingsPage& settingsPage() const { return *settingsPage_; }
   QTabWidget& tabs() const { return *tabs_; }
   UsbViewInterface& usbView();
-  /// The simulated devices attached with --simulate (null otherwise).
-  RadioSimulator* radioSimulator() const { return radioSim_.get(); }
-  UsbLoggerSimulator* usbSimulator() const { return usbSim_; }
 
   /// Enables the commands by page and state, then runs the page's refresh and FormResize.
   void UpdateControls() override;
@@ -180,7 +176,6 @@ class MainWindow : public QMainWindow,
   // transport, page view and controller.
   std::unique_ptr<RadioSimulator> radioSim_;
   std::unique_ptr<HidBackend> hidBackend_;
-  UsbLoggerSimulator* usbSim_ = nullptr;
   std::unique_ptr<THidDataModule1> hidModule_;
   std::unique_ptr<UsbViewGui> usbView_;
   std::unique_ptr<UsbConnectionController> usbController_;
