@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+#include "radio/RfMessage.h"
+#include "radio/TCmdQuery.h"
+
+/// The main window's side of the radio link: start and stop the communication thread,
+/// queue requests, cancel, and take answers over. Everything runs on the main thread.
+class RadioLink {
+ public:
+  struct StartResult {
+    bool ok = false;
+    QString text;  ///< the modem text on success, the error text otherwise
+  };
+
+  virtual ~RadioLink() = default;
+
+  /// Opens the port, identifies the modem and starts the thread.
+  virtual StartResult StartCommThread(const QString& portName) = 0;
+  /// Stops the thread and waits until its loop has ended; requests still waiting are
+  /// dropped without answers.
+  virtual bool StopCommThread() = 0;
+  virtual bool IsCommConnected() const = 0;
+  virtual bool IsCommBusy() const = 0;
+  virtual bool CancelCmdExecution() = 0;
+  /// Registers and queues a copy of request (its result fields are ignored).
+  virtual bool EnqueueRequest(const TCmdQuery& request) = 0;
+  /// Requests queued and not yet taken by the thread.
+  virtual int QueuedCount() const = 0;
+  /// Answer hand-over: takes query out of the registry, or gives null when it is not
+  /// registered (already answered, or the link was stopped).
+  virtual std::unique_ptr<TCmdQuery> TakeAnswer(const TCmdQuery* query) = 0;
+  /// Receives every message of the link, on the main thread, in posting order.
+  virtual void setMessageHandler(std::function<void(const RfMessage&)> handler) = 0;
+};
