@@ -10,6 +10,7 @@
 namespace Ui {
 class LoggerSettingsPage;
 }
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -32,6 +33,7 @@ class LoggerSettingsPage : public QWidget {
   QSpinBox* clockAdjustSpin() const;
   QTableWidget* infoGrid() const;
   QTableWidget* statusGrid() const;
+  QGroupBox* summaryGroup() const;
   QLabel* executionLabel() const;
   QProgressBar* executionBar() const;
   QLabel* progressStatusLabel() const;

@@ -11,6 +11,7 @@
 #include "base/StringFunc.h"
 #include "base/UserPrompt.h"
 #include "cli/CliCommand.h"
+#include "cli/UsbDownloadCommand.h"
 #include "data/MeasurementSet.h"
 #include "data/RfLogger.h"
 #include "sim/UsbLoggerSimulator.h"
@@ -117,6 +118,7 @@ int fail(const QString& text) {
 }
 
 int runUsb(const QStringList& args) {
+  if (!args.isEmpty() && args.first() == QLatin1String("download")) return RunUsbDownload(args.mid(1));
   if (args.isEmpty() || args.first() != QLatin1String("info")) {
     std::fprintf(stderr, "usage: tundrabase-cli usb info [--simulate]\n");
     return 2;

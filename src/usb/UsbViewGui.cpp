@@ -15,14 +15,22 @@ UsbViewGui::UsbViewGui(const Widgets& w)
       pages_(w.pages),
       pageWidgets_{w.pageWidgets[0], w.pageWidgets[1], w.pageWidgets[2]},
       enableAction_(w.enableAction),
-      panel2_(w.setStatusPanel2) {}
+      panel2_(w.setStatusPanel2) {
+  for (QPlainTextEdit* memo : {w.memo1, w.memo2})
+    if (memo) memo->setMaximumBlockCount(kMemoLines);
+}
 
-void UsbViewGui::addMemo1Line(const QString& line) {
-  if (memo1_) memo1_->appendPlainText(line);
+namespace {
+/// A log box takes lines only while it is shown (with the diagnostic switch on): appending
+/// to a text edit costs milliseconds a line, which a long download cannot afford for lines
+/// nobody sees. The diagnostic log file gets its lines elsewhere.
+void append(QPlainTextEdit* memo, const QString& line) {
+  if (memo && !memo->isHidden()) memo->appendPlainText(line);
 }
-void UsbViewGui::addMemo2Line(const QString& line) {
-  if (memo2_) memo2_->appendPlainText(line);
-}
+}  // namespace
+
+void UsbViewGui::addMemo1Line(const QString& line) { append(memo1_, line); }
+void UsbViewGui::addMemo2Line(const QString& line) { append(memo2_, line); }
 void UsbViewGui::setStatusPanel2(const QString& text) {
   if (panel2_) panel2_(text);
 }

@@ -38,6 +38,9 @@ class UsbViewGui : public UsbViewInterface {
     std::function<void(const QString&)> setStatusPanel2;
   };
 
+  /// A log box keeps its last lines only.
+  static constexpr int kMemoLines = 5000;
+
   explicit UsbViewGui(const Widgets& widgets);
 
   void addMemo1Line(const QString& line) override;

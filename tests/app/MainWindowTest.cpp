@@ -176,8 +176,8 @@ TEST(MainWindow, EveryEnabledCommandHasAHandler) {
     expectHandlers(tab == MainWindow::RadioTab ? "radio page" : "USB pages");
   }
   // The USB link enables its commands by state; one without a handler stays off.
-  w->usbView().setActionEnabled(UsbAction::DownloadData, true);
-  EXPECT_FALSE(w->action(Command::UsbDownloadData)->isEnabled());
+  w->usbView().setActionEnabled(UsbAction::WriteSettings, true);
+  EXPECT_FALSE(w->action(Command::UsbWriteSettings)->isEnabled());
   w->usbView().setActionEnabled(UsbAction::StartMeas, true);
   EXPECT_TRUE(w->action(Command::UsbStartMeas)->isEnabled());
   w->hide();

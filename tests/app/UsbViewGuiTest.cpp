@@ -11,6 +11,7 @@
 #include "app/MainWindow.h"
 #include "app/RadioPage.h"
 #include "app/UsbPage.h"
+#include "usb/UsbViewGui.h"
 #include "usb/UsbViewInterface.h"
 
 using mainwindowtest::Fixture;
@@ -31,10 +32,16 @@ TEST(UsbViewGui, DrivesTheWindowsOwnPages) {
   view.showPage(Page::Radio);
   EXPECT_EQ(w->tabs().currentWidget(), &w->radioPage());
 
+  // The log boxes show with the diagnostic switch; hidden, they take no lines at all.
+  view.addMemo2Line("unseen");
+  EXPECT_TRUE(w->usbPage().memo()->toPlainText().isEmpty());
+  w->radioPage().memo()->setVisible(true);
+  w->usbPage().memo()->setVisible(true);
   view.addMemo1Line("first");
   view.addMemo2Line("RunCommand(CMD_GET_HEADER)");
   EXPECT_EQ(w->radioPage().memo()->toPlainText(), "first");
   EXPECT_EQ(w->usbPage().memo()->toPlainText(), "RunCommand(CMD_GET_HEADER)");
+  EXPECT_EQ(w->usbPage().memo()->maximumBlockCount(), UsbViewGui::kMemoLines);
 
   view.setProgressRange(Bar::Usb, 0, 2);
   view.setProgressPosition(Bar::Usb, 2);
