@@ -105,8 +105,9 @@ void BM_UsbDownloadAll(benchmark::State& state) {
     module.reset();
     state.ResumeTiming();
   }
-  state.counters["per_record_ms"] = benchmark::Counter(static_cast<double>(kRecords) * state.iterations() / 1000.0,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  // Seconds per record, printed with its unit (us, ms).
+  state.counters["per_record"] =
+      benchmark::Counter(kRecords, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_UsbDownloadAll)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -137,8 +138,9 @@ void BM_SimulatorAnswersOnly(benchmark::State& state) {
     sim.unplug();
     state.ResumeTiming();
   }
-  state.counters["per_record_ms"] = benchmark::Counter(static_cast<double>(kRecords) * state.iterations() / 1000.0,
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  // Seconds per record, printed with its unit (us, ms).
+  state.counters["per_record"] =
+      benchmark::Counter(kRecords, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SimulatorAnswersOnly)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

@@ -47,6 +47,10 @@
 #include "usb/UsbState.h"
 #include "usb/UsbViewGui.h"
 
+namespace {
+constexpr int kDemoAnswerDelayMs = 15;
+}  // namespace
+
 MainWindow::MainWindow(StartupOptions options, UserPrompt* prompt, FileChooser* files, const SystemFolders& folders,
                        QWidget* parent)
     : QMainWindow(parent), options_(std::move(options)), folders_(folders) {
@@ -135,9 +139,10 @@ void MainWindow::createDevices() {
       radioSim_.reset();
     }
     auto backend = std::make_unique<SimulatedHidBackend>();
-    // owned by the backend
-    UsbLoggerSimulator::attachDemo(*backend,
-                                   UsbLoggerSimulator::kindFromName(options_.simulateKind).value_or(UsbSimKind::GsmRf));
+    UsbLoggerSimulator* usbSim = UsbLoggerSimulator::attachDemo(  // owned by the backend
+        *backend, UsbLoggerSimulator::kindFromName(options_.simulateKind).value_or(UsbSimKind::GsmRf));
+    // Slow enough that a download's progress can be watched and cancelled.
+    usbSim->setAnswerDelayMs(kDemoAnswerDelayMs);
     hidBackend_ = std::move(backend);
   } else {
     hidBackend_ = std::make_unique<HidapiBackend>();

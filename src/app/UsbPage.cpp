@@ -4,6 +4,8 @@
 #include <QDateTimeEdit>
 #include <QEvent>
 #include <QHeaderView>
+#include <QPainter>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
@@ -22,6 +24,29 @@ namespace {
 constexpr int kHeadingHeight = 44;
 constexpr int kRowHeight = 20;
 constexpr int kLoggerColumns = 10;
+constexpr int kLampSize = 9;
+constexpr int kBarHeight = 5;
+const QColor kLampRed(255, 0, 0);
+const QColor kLampGreen(0, 128, 0);
+
+/// The error lamp: a filled circle with a dark rim.
+QPixmap lampPicture(const QColor& colour) {
+  QPixmap p(kLampSize, kLampSize);
+  p.fill(Qt::transparent);
+  QPainter painter(&p);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(colour.darker(160));
+  painter.setBrush(colour);
+  painter.drawEllipse(QRectF(0.5, 0.5, kLampSize - 1, kLampSize - 1));
+  return p;
+}
+
+/// The signal bar: white over the antenna picture's dark scale.
+QPixmap barPicture(int width) {
+  QPixmap p(std::max(width, 1), kBarHeight);
+  p.fill(Qt::white);
+  return p;
+}
 }  // namespace
 
 UsbPage::UsbPage(const TMeasurementSet& usbSet, const MainActions& actions, QWidget* parent)
@@ -117,8 +142,7 @@ void UsbPage::createRowIndicators() {
   signalBar_ = indicator("ShapeUsbSignalBar", {139, 21, 10, 5}, {});
   errorLamp_ = indicator("ShapeUsbErrorLamp", {236, 21, 9, 9}, QStringLiteral("Нет ошибок"));
   batteryPicture_ = indicator("ImageUsbBattery", {207, 20, 24, 12}, {});
-  signalBar_->setStyleSheet(QStringLiteral("background: white;"));
-  errorLamp_->setStyleSheet(QStringLiteral("background: red; border-radius: 4px;"));
+  errorLamp_->setPixmap(lampPicture(kLampRed));
   signalPicture_->setPixmap(RfLoggerPicture::Antenna());
 }
 
@@ -148,8 +172,7 @@ void UsbPage::showLoggerInfo(const UsbLoggerInfo& info) {
   batteryPicture_->setPixmap(RfLoggerPicture::Battery(info.batteryPicture));
   batteryPicture_->setToolTip(info.batteryHint);
   batteryPicture_->setEnabled(true);
-  errorLamp_->setStyleSheet(info.errorGreen ? QStringLiteral("background: lime; border-radius: 4px;")
-                                            : QStringLiteral("background: red; border-radius: 4px;"));
+  errorLamp_->setPixmap(lampPicture(info.errorGreen ? kLampGreen : kLampRed));
   errorLamp_->setToolTip(info.errorHint);
   errorLamp_->setEnabled(true);
   errorLamp_->setVisible(true);
@@ -157,7 +180,9 @@ void UsbPage::showLoggerInfo(const UsbLoggerInfo& info) {
   signalPicture_->setToolTip(info.levelHint);
   signalBar_->setToolTip(info.levelHint);
   // The bar lies on the antenna's scale: never narrower than nothing, never past its end.
-  signalBar_->resize(std::clamp(info.signalBarWidth, 0, RfLoggerPicture::AntennaWidth - 17), 5);
+  const int barWidth = std::clamp(info.signalBarWidth, 0, RfLoggerPicture::AntennaWidth - 17);
+  signalBar_->resize(barWidth, kBarHeight);
+  signalBar_->setPixmap(barPicture(barWidth));
   signalPicture_->setEnabled(true);
   signalBar_->setEnabled(true);
   batteryPicture_->setVisible(true);

@@ -100,4 +100,31 @@ TEST(UsbDownloadGui, DownloadsEverythingIntoTheTableAndShowsTheLogger) {
   QLocale::setDefault(QLocale::c());
 }
 
+// A logger without a GSM module: no signal indicators, the GSM gauge off at -115, the GSM
+// commands off and a status grid of 4 rows.
+TEST(UsbDownloadGui, PlainLoggerShowsNoGsm) {
+  Fixture fx;
+  StartupOptions options;
+  options.simulate = true;
+  options.simulateKind = QStringLiteral("plain");
+  auto w = std::make_unique<MainWindow>(options, &fx.prompt, &fx.files, fx.folders);
+  w->resize(1366, 768);
+  w->show();
+  ASSERT_TRUE(waitFor([&] { return w->usbState() == PSUsbReady; }));
+  w->tabs().setCurrentIndex(MainWindow::UsbTab);
+  UsbPage& page = w->usbPage();
+  EXPECT_EQ(cell(page.loggerGrid(), 0, 1), "ТКЛ-2-USB");
+  EXPECT_TRUE(page.signalPicture()->isHidden());
+  EXPECT_TRUE(page.signalBar()->isHidden());
+  EXPECT_FALSE(page.batteryPicture()->isHidden());
+  EXPECT_FALSE(page.gsmGauge()->isEnabled());
+  EXPECT_EQ(page.gsmGauge()->value(), -115);
+  EXPECT_FALSE(w->action(Command::UsbStartGsmSending)->isEnabled());
+  EXPECT_EQ(w->settingsPage().statusGrid()->rowCount(), 4);
+  EXPECT_EQ(cell(w->settingsPage().statusGrid(), 3, 0), "Код ошибки");
+  EXPECT_EQ(page.chargeGauge()->property("chargeColour").toString(), "lime");
+  EXPECT_TRUE(page.errorLabel()->text().isEmpty());
+  w->hide();
+}
+
 }  // namespace
