@@ -3,6 +3,7 @@
 #include <QCalendarWidget>
 #include <QDateTimeEdit>
 #include <QEvent>
+#include <QFont>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPixmap>
@@ -81,6 +82,9 @@ UsbPage::UsbPage(const TMeasurementSet& usbSet, const MainActions& actions, QWid
   for (const QString& h : LoggerGridHeadings())
     headings << QString(h).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   grid->setHorizontalHeaderLabels(headings.mid(0, kLoggerColumns));
+  QFont bold = grid->horizontalHeader()->font();
+  bold.setBold(true);
+  grid->horizontalHeader()->setFont(bold);
   const std::vector<int>& widths = UsbLoggerGridBaseWidths();
   for (int c = 0; c < kLoggerColumns; ++c) grid->setColumnWidth(c, widths[static_cast<size_t>(c)]);
   createRowIndicators();
@@ -104,11 +108,13 @@ UsbPage::UsbPage(const TMeasurementSet& usbSet, const MainActions& actions, QWid
   // Closing a calendar applies the picker's rule: never past now; the start at the start of
   // its day, the end at the end of its day (or now, today).
   const auto onCalendarClosed = [this](QDateTimeEdit* edit, QDateTime (*rule)(const QDateTime&, const QDateTime&)) {
-    connect(edit->calendarWidget(), &QCalendarWidget::clicked, this, [edit, rule] {
-      // The edit takes the clicked date after this signal; the rule runs once it has.
+    // The edit takes the chosen date after these signals; the rule runs once it has.
+    const auto apply = [edit, rule] {
       QTimer::singleShot(0, edit,
                          [edit, rule] { edit->setDateTime(rule(edit->dateTime(), QDateTime::currentDateTime())); });
-    });
+    };
+    connect(edit->calendarWidget(), &QCalendarWidget::clicked, this, apply);
+    connect(edit->calendarWidget(), &QCalendarWidget::activated, this, apply);
   };
   onCalendarClosed(ui_->DateTimePickerUsbFirst, &UsbDownloadRange::firstPickerClosed);
   onCalendarClosed(ui_->DateTimePickerUsbLast, &UsbDownloadRange::lastPickerClosed);

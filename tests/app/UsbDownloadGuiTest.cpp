@@ -1,6 +1,8 @@
 // The download and the information display in the real window, offscreen, against the
 // simulated logger.
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -124,6 +126,14 @@ TEST(UsbDownloadGui, PlainLoggerShowsNoGsm) {
   EXPECT_EQ(cell(w->settingsPage().statusGrid(), 3, 0), "Код ошибки");
   EXPECT_EQ(page.chargeGauge()->property("chargeColour").toString(), "lime");
   EXPECT_TRUE(page.errorLabel()->text().isEmpty());
+
+  // The calendars' rules: an earlier end day ends at 23:59:59, a start day at 00:00.
+  const QDate yesterday = QDate::currentDate().addDays(-1);
+  emit page.lastEdit()->calendarWidget()->clicked(yesterday);
+  emit page.firstEdit()->calendarWidget()->clicked(yesterday.addDays(-1));
+  QTest::qWait(50);
+  EXPECT_EQ(page.lastEdit()->dateTime(), QDateTime(yesterday, QTime(23, 59, 59)));
+  EXPECT_EQ(page.firstEdit()->dateTime(), QDateTime(yesterday.addDays(-1), QTime(0, 0)));
   w->hide();
 }
 
