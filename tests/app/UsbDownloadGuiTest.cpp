@@ -91,13 +91,24 @@ TEST(UsbDownloadGui, DownloadsEverythingIntoTheTableAndShowsTheLogger) {
   EXPECT_TRUE(bytes.startsWith("//[tmd] Created by Tundrabase (USB) "));
   EXPECT_EQ(bytes.count("\r\n"), 4 + 3 + 300);
 
-  // Pulled out: the page empties, the data stay.
+  // Disconnected: the page empties, the data stay.
   w->action(Command::UsbDisconnect)->trigger();
   EXPECT_TRUE(page.infoGroup()->isHidden());
   EXPECT_TRUE(page.batteryPicture()->isHidden());
   EXPECT_EQ(cell(row, 0, 0), "");
   EXPECT_FALSE(w->tabs().isTabVisible(MainWindow::ConfigTab));
   EXPECT_EQ(w->book().UsbSet.measurementCount(0, 0), 300);
+
+  // The saved file opened again: the row of a file, no indicators, no settings page.
+  fx.files.answer(file);
+  w->action(Command::DataFileOpen)->trigger();
+  ASSERT_EQ(w->usbState(), PSUsbFileData);
+  EXPECT_EQ(cell(row, 0, 0), "D124SN00042");
+  EXPECT_EQ(cell(row, 0, 3), "16");
+  EXPECT_EQ(cell(row, 0, 5), "300");
+  EXPECT_EQ(cell(row, 0, 6), "");
+  EXPECT_TRUE(page.batteryPicture()->isHidden());
+  EXPECT_FALSE(w->tabs().isTabVisible(MainWindow::ConfigTab));
   w->hide();
   QLocale::setDefault(QLocale::c());
 }
