@@ -3,7 +3,6 @@
 #include <QCalendarWidget>
 #include <QDateTimeEdit>
 #include <QEvent>
-#include <QFont>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPixmap>
@@ -82,9 +81,6 @@ UsbPage::UsbPage(const TMeasurementSet& usbSet, const MainActions& actions, QWid
   for (const QString& h : LoggerGridHeadings())
     headings << QString(h).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   grid->setHorizontalHeaderLabels(headings.mid(0, kLoggerColumns));
-  QFont bold = grid->horizontalHeader()->font();
-  bold.setBold(true);
-  grid->horizontalHeader()->setFont(bold);
   const std::vector<int>& widths = UsbLoggerGridBaseWidths();
   for (int c = 0; c < kLoggerColumns; ++c) grid->setColumnWidth(c, widths[static_cast<size_t>(c)]);
   createRowIndicators();
