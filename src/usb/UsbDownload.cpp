@@ -146,9 +146,10 @@ bool UsbDownload::recordAnswer(TLoggerHidDevice& dev) {
                    QStringLiteral("\r\n") + resend);
     }
     if (retries_ >= kMaxRetries) {
-      stop(QStringLiteral("Логгер не выдал замер № %1: ответ неполный (%2 байт из %3). Принятые данные сохранены.")
-               .arg(current_)
-               .arg(got, want));
+      stop(
+          QStringLiteral("Логгер не выдал замер № %1: ответ неполный (%2 байт из %3). Уже принятые замеры не потеряны.")
+              .arg(current_)
+              .arg(got, want));
       return false;
     }
     ++retries_;
