@@ -50,6 +50,8 @@ RadioPollEngine::RadioPollEngine(TCommThread& thread, RfRequestQueue& queue, RfM
       assembler_(thread.verboseTrace() ? RadioLogSink([this](const QString& line) { log(line); }) : RadioLogSink()) {
   executeTimer_.setInterval(timings_.executeMs);
   TimerReadStream.setInterval(timings_.readStreamMs);
+  // An answer ends at the first silent tick: a coarse timer's drift would add to every answer.
+  TimerReadStream.setTimerType(Qt::PreciseTimer);
   TimerSkipDev.setInterval(timings_.skipDevMs);
   connect(&executeTimer_, &QTimer::timeout, this, &RadioPollEngine::Execute);
   connect(&TimerReadStream, &QTimer::timeout, this, &RadioPollEngine::TimerReadStreamTimer);
