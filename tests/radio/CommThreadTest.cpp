@@ -106,6 +106,20 @@ TEST(CommThread, ModemIdentification) {
   }
 }
 
+TEST(CommThread, AModemAnsweringLateIsStillIdentified) {
+  ManualClock clock;
+  for (const int delayMs : {0, 60, 300}) {
+    SCOPED_TRACE(delayMs);
+    RadioSimConfig config;
+    config.identifyDelayMs = delayMs;
+    RadioModemEngine modem(config, clock);
+    Link link(&modem);
+    const TCommThread::OpenResult r = link.thread->OpenLink(QStringLiteral("/dev/ttyUSB0"));
+    ASSERT_TRUE(r.ok()) << r.errorText.toStdString();
+    EXPECT_EQ(r.modemText, QStringLiteral("USB/PM A000417"));
+  }
+}
+
 TEST(CommThread, OpenFailuresGiveTheirTexts) {
   struct Case {
     int error;
