@@ -398,8 +398,9 @@ void RadioPollEngine::dataAnswer() {
   const QByteArray& data = assembler_.arrData();
   int skipped = 0;
   const bool good = text == id + QStringLiteral("START") &&
-                    DataCreator(data, RecsPerBlock, SensorCount, CurDev, results_, RadioCentury(thread_.clock().now()),
-                                RecordCount, [this](const QString& line) { log(line); }, &skipped) > 0;
+                    DataCreator(
+                        data, RecsPerBlock, SensorCount, CurDev, results_, RadioCentury(thread_.clock().now()),
+                        RecordCount, [this](const QString& line) { log(line); }, &skipped) > 0;
   if (!good) {
     if (text == id + QStringLiteral("EMPTY")) {
       UpdateDevStatus(5);

@@ -30,7 +30,8 @@ RadioLink::StartResult RfComm::StartCommThread(const QString& portName) {
   thread->attachQueue(
       &queue_,
       [this](const RfMessage& message) {
-        QMetaObject::invokeMethod(this, [this, message] { deliver(message); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, message] { deliver(message); }, Qt::QueuedConnection);
       },
       timings_);
   thread_ = std::move(thread);
@@ -78,8 +79,7 @@ bool RfComm::EnqueueRequest(const TCmdQuery& request) {
   query->Command = request.Command;
   query->Loggers = request.Loggers;
   const int queued = queue_.enqueue(std::move(query));
-  if (LoggingOn())
-    WriteLogLine(QStringLiteral("отправлен запрос, элементов в очереди: ") + QString::number(queued));
+  if (LoggingOn()) WriteLogLine(QStringLiteral("отправлен запрос, элементов в очереди: ") + QString::number(queued));
   thread_->wake();
   return true;
 }

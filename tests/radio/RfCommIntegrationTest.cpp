@@ -76,8 +76,7 @@ TEST(RfCommIntegration, DownloadsThreeLoggersOverTwoAttempts) {
 
   // The window heard of each header: sensors and stored count of logger 1.
   bool sensorsSeen = false;
-  for (const RfMessage& m : h.messages(WM_RF_SENSORS))
-    sensorsSeen |= m.WParam == 1 && (m.LParam & 0xFF) == kSensors;
+  for (const RfMessage& m : h.messages(WM_RF_SENSORS)) sensorsSeen |= m.WParam == 1 && (m.LParam & 0xFF) == kSensors;
   EXPECT_TRUE(sensorsSeen);
   const QList<RfMessage> attempts = h.messages(WM_RF_ATTEMPT);
   EXPECT_TRUE(std::any_of(attempts.begin(), attempts.end(), [](const RfMessage& m) { return m.LParam == 111; }));
@@ -177,9 +176,9 @@ TEST(RfCommIntegration, DamagedAnswersAreAskedForAgainAndNothingIsLost) {
   for (RadioFault fault : {RadioFault::HeaderWrongEcho, RadioFault::HeaderWrongLength, RadioFault::HeaderBadCrc,
                            RadioFault::HeaderBadDate})
     h.modem().injectFault(ids[0], RadioFaultSpec{fault, RadioAnswerKind::Header});
-  for (RadioFault fault : {RadioFault::ShortBlock, RadioFault::AllRecordsBad, RadioFault::CutOff,
-                           RadioFault::CounterGap, RadioFault::DamagedLength, RadioFault::ClearCheckBit,
-                           RadioFault::Garbage})
+  for (RadioFault fault :
+       {RadioFault::ShortBlock, RadioFault::AllRecordsBad, RadioFault::CutOff, RadioFault::CounterGap,
+        RadioFault::DamagedLength, RadioFault::ClearCheckBit, RadioFault::Garbage})
     h.modem().injectFault(ids[0], RadioFaultSpec{fault, RadioAnswerKind::Data});
   // The third block of the other logger arrives with its first record bad.
   h.modem().injectFault(ids[1], RadioFaultSpec{RadioFault::BadRecordCrc, RadioAnswerKind::Data, 2});

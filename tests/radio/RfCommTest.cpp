@@ -51,7 +51,8 @@ TEST(RfComm, TwoRequestsRunInQueuingOrder) {
   // The second request started (its run state cleared, "#C" sent) only after the first
   // was answered.
   const QList<RfMessage>& all = h.messages();
-  const auto firstAnswer = std::find_if(all.begin(), all.end(), [](const RfMessage& m) { return m.Msg == WM_RF_ANSWER; });
+  const auto firstAnswer =
+      std::find_if(all.begin(), all.end(), [](const RfMessage& m) { return m.Msg == WM_RF_ANSWER; });
   int resetsBefore = 0;
   for (auto it = all.begin(); it != firstAnswer; ++it) resetsBefore += it->Msg == WM_RF_ATTEMPT && it->WParam == 0;
   EXPECT_EQ(resetsBefore, 1);
@@ -123,7 +124,8 @@ TEST(RfComm, StartTwiceIsRefusedAndStopDropsWaitingRequests) {
   ManualClock clock;
   RadioModemEngine modem(RadioSimConfig::generated(1, 5, 2, clock.now()), clock);
   auto port = std::make_shared<SimulatedSerialPort>(&modem);
-  RfComm link(clock, [port] { return std::make_unique<LentSerialPort>(port); }, &prompt);
+  RfComm link(
+      clock, [port] { return std::make_unique<LentSerialPort>(port); }, &prompt);
   link.setTimings({50, 60000, 200});
   int answers = 0;
   link.setMessageHandler([&](const RfMessage& m) { answers += m.Msg == WM_RF_ANSWER; });

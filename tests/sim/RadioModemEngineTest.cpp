@@ -127,9 +127,8 @@ TEST_F(RadioModemEngineTest, AimedFaultsHitTheirAnswerAndBreakTheirCheck) {
   ASSERT_EQ(HeaderCreator(decode(engine_.receive(LoggerCommand::Header(id_))).data, 0, logger, results, 2000),
             HeaderAccepted);
   int32_t count = 0;
-  EXPECT_EQ(DataCreator(decode(engine_.receive(LoggerCommand::DataBlock(id_, 0, 3))).data, 3, 2, 0, results, 2000,
-                        count),
-            3);
+  EXPECT_EQ(
+      DataCreator(decode(engine_.receive(LoggerCommand::DataBlock(id_, 0, 3))).data, 3, 2, 0, results, 2000, count), 3);
   int skipped = 0;
   EXPECT_EQ(DataCreator(decode(engine_.receive(LoggerCommand::DataBlock(id_, 3, 3))).data, 3, 2, 0, results, 2000,
                         count, {}, &skipped),
