@@ -40,6 +40,7 @@
 #include "usb/HidapiBackend.h"
 #include "usb/SimulatedHidBackend.h"
 #include "usb/UsbConnectionController.h"
+#include "usb/UsbSettingsController.h"
 #include "usb/UsbState.h"
 #include "usb/UsbViewGui.h"
 
@@ -77,6 +78,7 @@ MainWindow::~MainWindow() {
   // Lines leave the graph window's chart before the window goes.
   graphLines_.reset();
   delete graphic_;
+  settingsController_.reset();
   usbController_.reset();
   hidModule_.reset();
   hidBackend_.reset();
@@ -151,6 +153,10 @@ void MainWindow::createDevices() {
   hidModule_->setView(usbView_.get());
   usbController_ = std::make_unique<UsbConnectionController>(*hidModule_, *usbView_, static_cast<UsbHost&>(*this),
                                                              *prompt_, Clock::system());
+  settingsController_ = std::make_unique<UsbSettingsController>(
+      *hidModule_, *usbController_, *usbView_, *settingsPage_, static_cast<UsbHost&>(*this), *prompt_);
+  connect(settingsPage_, &LoggerSettingsPage::loggerTimeLeft, this,
+          [this](const QString& text) { settingsController_->JvMaskEditUsbLoggerTimeExit(text); });
 
   saveCommands_ =
       std::make_unique<DataFileSaveCommands>(*files_, *prompt_, static_cast<DataFileHost&>(*this), Clock::system(),
@@ -204,6 +210,13 @@ void MainWindow::bindCommands() {
       {Command::UsbReadSettings, &UsbConnectionController::ActionUsbReadSettingsExecute},
   };
   for (const auto& [command, execute] : usbCommands) a.bind(command, [usb, execute = execute] { (usb->*execute)(); });
+  UsbSettingsController* settings = settingsController_.get();
+  a.bind(Command::UsbWriteSettings, [settings] { settings->ActionUsbWriteSettingsExecute(); });
+  a.bind(Command::UsbResetToDefaults, [settings] { settings->ActionUsbResetToDefaultsExecute(); });
+  a.bind(Command::ConfigFileSaveAs,
+         [this, settings] { settings->ActionConfigFileSaveAsExecute(*files_, paths_.deviceListDir); });
+  a.bind(Command::ConfigFileOpen,
+         [this, settings] { settings->ActionConfigFileOpenExecute(*files_, paths_.deviceListDir); });
 }
 
 void MainWindow::FormCreate() {
@@ -292,9 +305,10 @@ void MainWindow::UpdateControls() {
 
 void MainWindow::RefreshUsbPage() {
   usbPage_->enableDownloadRange(action(Command::UsbDownloadData)->isEnabled());
-  // The settings page belongs to a connected logger.
+  // The settings page belongs to a connected logger, once it was filled from that logger.
+  settingsController_->RefreshSettingsPage();
+  tabs_->setTabVisible(ConfigTab, settingsController_->settingsPageAvailable());
   const int state = usbState();
-  tabs_->setTabVisible(ConfigTab, state != PSUsbNotConnected && state != PSUsbFileData);
   const TLoggerHidDevice* device = hidModule_->currentDevice();
   const bool haveLogger = state == PSUsbReady || state == PSUsbFileData;
   graphLines_->BuildUsbGraphLines(book_.UsbSet, haveLogger && device, device ? device->sensorCount : 0,

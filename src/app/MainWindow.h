@@ -33,6 +33,7 @@ class RadioSimulator;
 class TFormGraphic;
 class THidDataModule1;
 class UsbConnectionController;
+class UsbSettingsController;
 class UsbViewGui;
 class UsbViewInterface;
 class RadioPage;
@@ -179,6 +180,7 @@ class MainWindow : public QMainWindow,
   std::unique_ptr<THidDataModule1> hidModule_;
   std::unique_ptr<UsbViewGui> usbView_;
   std::unique_ptr<UsbConnectionController> usbController_;
+  std::unique_ptr<UsbSettingsController> settingsController_;
 
   // Data files and workbooks.
   std::unique_ptr<DataFileSaveCommands> saveCommands_;

@@ -6,11 +6,13 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "base/Clock.h"
 #include "base/StringFunc.h"
 #include "base/UserPrompt.h"
 #include "cli/CliCommand.h"
+#include "cli/UsbSettingsCommand.h"
 #include "data/MeasurementSet.h"
 #include "data/RfLogger.h"
 #include "sim/UsbLoggerSimulator.h"
@@ -117,6 +119,7 @@ int fail(const QString& text) {
 }
 
 int runUsb(const QStringList& args) {
+  if (const int code = RunUsbSettingsCommand(args); code >= 0) return code;
   if (args.isEmpty() || args.first() != QLatin1String("info")) {
     std::fprintf(stderr, "usage: tundrabase-cli usb info [--simulate]\n");
     return 2;
@@ -147,8 +150,11 @@ int runUsb(const QStringList& args) {
   UsbConnectionController controller(*module, view, host, prompt, Clock::system());
 
   controller.ActionUsbConnectExecute();
-  if (controller.UsbState() != PSUsbInit)
+  if (controller.UsbState() != PSUsbInit) {
+    // A logger that is present but cannot be opened has said why in the status panel.
+    if (!view.status.isEmpty()) return fail(view.status);
     return prompt.last.isEmpty() ? fail(QStringLiteral("Соединение с прибором не установлено!")) : 1;
+  }
 
   QEventLoop loop;
   QObject::connect(module.get(), &THidDataModule1::usbCommandDone, &loop, [&] {
@@ -167,6 +173,6 @@ int runUsb(const QStringList& args) {
   return 0;
 }
 
-const CliCommand kUsb("usb", "usb info [--simulate]", runUsb);
+const CliCommand kUsb("usb", std::string("usb info [--simulate]\n  ") + UsbSettingsCommandUsage(), runUsb);
 
 }  // namespace
