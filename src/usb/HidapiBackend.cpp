@@ -174,7 +174,7 @@ std::vector<HidDeviceInfo> HidapiBackend::enumerate(uint16_t vendorId, uint16_t 
 
 std::unique_ptr<HidDevice> HidapiBackend::open(const HidDeviceInfo& info) {
   lastOpenError_.clear();
-  const int fd = ::open(info.path.toLocal8Bit().constData(), O_RDWR | O_CLOEXEC);
+  const int fd = ::open(info.path.toLocal8Bit().constData(), O_RDWR | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
     lastOpenError_ = openErrorText(errno);
     return nullptr;
