@@ -3,8 +3,6 @@
 #include <QEvent>
 #include <QHeaderView>
 
-#include <limits>
-
 #include "app/CommandButton.h"
 #include "ui_LoggerSettingsPage.h"
 
@@ -64,12 +62,11 @@ LoggerSettingsPage::LoggerSettingsPage(const MainActions& actions, QWidget* pare
                  QStringLiteral("Уровень сигнала GSM"), QStringLiteral("Код ошибки")});
   column_ = new ControlColumn(ui_->PanelCfgControls, ui_->ScrollBoxCfgCtrls);
 
-  // The limits are the validation's to tell: a spin that narrowed a value would change a
-  // setting from a file behind the user's back.
-  for (QSpinBox* spin : {pollPeriodSpin(), rfChannelSpin(), gsmSendPeriodSpin(), clockAdjustSpin()}) {
-    spin->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+  // The spins take any integer (the form gives them the whole range): the limits are the
+  // validation's to tell, and a spin that narrowed a value would change a setting from a file
+  // behind the user's back. They stay as narrow as the numbers the loggers use.
+  for (QSpinBox* spin : {pollPeriodSpin(), rfChannelSpin(), gsmSendPeriodSpin(), clockAdjustSpin()})
     spin->setMaximumWidth(spin->fontMetrics().horizontalAdvance(QStringLiteral("-0000000000")) + 32);
-  }
   // The field is shown only; a change by the program leaves it unmodified.
   connect(time, &QLineEdit::textChanged, time, [time] { time->setModified(false); });
   time->installEventFilter(this);
@@ -82,11 +79,16 @@ bool LoggerSettingsPage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 std::array<QLineEdit*, 10> LoggerSettingsPage::textEdits() const {
-  return {ui_->LabeledEditUsbLoggerGsmApnName, ui_->LabeledEditUsbLoggerGsmApnUsername,
-          ui_->LabeledEditUsbLoggerGsmApnPwd,  ui_->LabeledEditMqttServer,
-          ui_->LabeledEditMqttPort,            ui_->LabeledEditMqttUserId,
-          ui_->LabeledEditMqttUserName,        ui_->LabeledEditMqttUserPwd,
-          ui_->LabeledEditMqttDataTopic,       ui_->LabeledEditMqttConfigTopic};
+  return {ui_->LabeledEditUsbLoggerGsmApnName,
+          ui_->LabeledEditUsbLoggerGsmApnUsername,
+          ui_->LabeledEditUsbLoggerGsmApnPwd,
+          ui_->LabeledEditMqttServer,
+          ui_->LabeledEditMqttPort,
+          ui_->LabeledEditMqttUserId,
+          ui_->LabeledEditMqttUserName,
+          ui_->LabeledEditMqttUserPwd,
+          ui_->LabeledEditMqttDataTopic,
+          ui_->LabeledEditMqttConfigTopic};
 }
 
 UsbSettings LoggerSettingsPage::settings() const {

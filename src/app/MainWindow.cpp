@@ -153,8 +153,8 @@ void MainWindow::createDevices() {
   hidModule_->setView(usbView_.get());
   usbController_ = std::make_unique<UsbConnectionController>(*hidModule_, *usbView_, static_cast<UsbHost&>(*this),
                                                              *prompt_, Clock::system());
-  settingsController_ = std::make_unique<UsbSettingsController>(
-      *hidModule_, *usbController_, *usbView_, *settingsPage_, static_cast<UsbHost&>(*this), *prompt_);
+  settingsController_ = std::make_unique<UsbSettingsController>(*hidModule_, *usbController_, *usbView_, *settingsPage_,
+                                                                static_cast<UsbHost&>(*this), *prompt_);
   connect(settingsPage_, &LoggerSettingsPage::loggerTimeLeft, this,
           [this](const QString& text) { settingsController_->JvMaskEditUsbLoggerTimeExit(text); });
 

@@ -176,10 +176,9 @@ struct Session {
     usb->ActionUsbConnectExecute();
     if (usb->UsbState() != PSUsbInit) {
       if (!prompt.failed)
-        std::fprintf(stderr, "%s\n",
-                     (view.status.isEmpty() ? QStringLiteral("USB-логгер не найден.") : view.status)
-                         .toUtf8()
-                         .constData());
+        std::fprintf(
+            stderr, "%s\n",
+            (view.status.isEmpty() ? QStringLiteral("USB-логгер не найден.") : view.status).toUtf8().constData());
       return false;
     }
     if (!waitUntilReady()) return false;
@@ -188,9 +187,7 @@ struct Session {
   }
 };
 
-void line(const char* label, const QString& value) {
-  std::printf("%s: %s\n", label, value.toUtf8().constData());
-}
+void line(const char* label, const QString& value) { std::printf("%s: %s\n", label, value.toUtf8().constData()); }
 
 void printSettings(const Session& s, bool json) {
   const TLoggerHidDevice& d = *s.module->currentDevice();
@@ -207,7 +204,7 @@ void printSettings(const Session& s, bool json) {
     if (l.rfChannelOffered()) o[QStringLiteral("rfChannel")] = v.rfChannel;
     if (l.gsmGroupsVisible) {
       o[QStringLiteral("gsmSendPeriod")] = v.gsmSendPeriod;
-      const char* const names[10] = {"apnName",  "apnUserName", "apnUserPwd", "mqttServer",    "mqttPort",
+      const char* const names[10] = {"apnName",    "apnUserName",  "apnUserPwd",  "mqttServer",    "mqttPort",
                                      "mqttUserId", "mqttUserName", "mqttUserPwd", "mqttDataTopic", "mqttConfigTopic"};
       const auto texts = v.textFields();
       for (size_t i = 0; i < texts.size(); ++i) o[QLatin1String(names[i])] = *texts[i];
@@ -222,10 +219,16 @@ void printSettings(const Session& s, bool json) {
   if (l.rfChannelOffered()) line("№ радиочастотного канала", QString::number(v.rfChannel));
   if (!l.gsmGroupsVisible) return;
   line("Период отправки по GSM, ч", QString::number(v.gsmSendPeriod));
-  const char* const labels[10] = {
-      "Имя точки доступа (APN)", "GSM: Имя пользователя",   "GSM: Пароль",     "MQTT: Сервер",
-      "MQTT: Порт",              "MQTT: Идентификатор пользователя", "MQTT: Имя пользователя", "MQTT: Пароль",
-      "MQTT: Топик данных",      "MQTT: Топик конфигурации"};
+  const char* const labels[10] = {"Имя точки доступа (APN)",
+                                  "GSM: Имя пользователя",
+                                  "GSM: Пароль",
+                                  "MQTT: Сервер",
+                                  "MQTT: Порт",
+                                  "MQTT: Идентификатор пользователя",
+                                  "MQTT: Имя пользователя",
+                                  "MQTT: Пароль",
+                                  "MQTT: Топик данных",
+                                  "MQTT: Топик конфигурации"};
   const auto texts = v.textFields();
   for (size_t i = 0; i < texts.size(); ++i) line(labels[i], *texts[i]);
 }
@@ -328,7 +331,7 @@ const char* UsbSettingsCommandUsage() { return kUsage; }
 
 int RunUsbSettingsCommand(const QStringList& args) {
   if (args.isEmpty()) return -1;
-  const QString name = args.first();
+  const QString& name = args.first();
   const QStringList rest = args.mid(1);
   if (name == QLatin1String("settings")) return runSettings(rest);
   if (name == QLatin1String("configure")) return runConfigure(rest);

@@ -8,13 +8,12 @@
 #include <cerrno>
 #include <cstring>
 #include <deque>
-#include <mutex>
-#include <thread>
-
 #include <fcntl.h>
+#include <mutex>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include <hidapi/hidapi.h>
@@ -190,7 +189,8 @@ std::unique_ptr<HidDevice> HidapiBackend::open(const HidDeviceInfo& info) {
 }
 
 void HidapiBackend::postWriteFailed(const HidDeviceInfo& info) {
-  QMetaObject::invokeMethod(this, [this, info] { emit writeFailed(info); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, info] { emit writeFailed(info); }, Qt::QueuedConnection);
 }
 
 void HidapiBackend::watch(uint16_t vendorId, uint16_t productId) {

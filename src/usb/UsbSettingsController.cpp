@@ -23,9 +23,8 @@ const QString kRfChannelError = QStringLiteral("Ошибка установки 
 
 /// The captions of the ten text edits, in payload order, with their group where two share one.
 const char* const kTextCaptions[10] = {
-    "Имя точки доступа (APN)", "GSM: Имя пользователя",      "GSM: Пароль",         "MQTT: Сервер",
-    "MQTT: Порт",              "Идентификатор пользователя", "MQTT: Имя пользователя", "MQTT: Пароль",
-    "Топик данных",            "Топик конфигурации"};
+    "Имя точки доступа (APN)",    "GSM: Имя пользователя",  "GSM: Пароль",  "MQTT: Сервер", "MQTT: Порт",
+    "Идентификатор пользователя", "MQTT: Имя пользователя", "MQTT: Пароль", "Топик данных", "Топик конфигурации"};
 
 FileChooser::Request fileRequest(const QString& title, const QString& folder) {
   FileChooser::Request r;
@@ -188,7 +187,11 @@ void UsbSettingsController::ActionUsbWriteSettingsExecute() {
   } else if (layout_.mainEnabled) {
     sent = sendStep(CMD_SET_TK_POLL_PERIOD, UsbPayloads::oneByte(writing_.tkPollPeriod), kPollPeriodError);
   }
-  if (!sent) return;
+  if (!sent) {
+    // The GSM path is already in PSUsbWriteSettings: the commands must show it.
+    if (usb_.UsbState() != PSUsbReady) host_.UpdateControls();
+    return;
+  }
   usb_.setUsbState(PSUsbWriteSettings);
   view_.setActionEnabled(UsbAction::WriteSettings, false);
   view_.setProgressRange(Bar::Settings, 0, 6);

@@ -13,10 +13,9 @@ struct TextKey {
   const char* section;
   const char* key;
 };
-constexpr TextKey kTextKeys[10] = {{"GSM", "ApnName"},      {"GSM", "ApnUserName"}, {"GSM", "ApnUserPwd"},
-                                   {"MQTT", "Server"},      {"MQTT", "Port"},       {"MQTT", "UserId"},
-                                   {"MQTT", "UserName"},    {"MQTT", "UserPwd"},    {"MQTT", "DataTopic"},
-                                   {"MQTT", "ConfigTopic"}};
+constexpr TextKey kTextKeys[10] = {
+    {"GSM", "ApnName"}, {"GSM", "ApnUserName"}, {"GSM", "ApnUserPwd"}, {"MQTT", "Server"},    {"MQTT", "Port"},
+    {"MQTT", "UserId"}, {"MQTT", "UserName"},   {"MQTT", "UserPwd"},   {"MQTT", "DataTopic"}, {"MQTT", "ConfigTopic"}};
 constexpr const char* kMain = "Main";
 constexpr const char* kIntKeys[4] = {"TkPollPeriod", "ClockAdjust", "RfChannel", "GsmSendPeriod"};
 
@@ -75,9 +74,7 @@ QByteArray UsbSettingsFile::toBytes(const UsbSettings& s) {
   return ini.toBytes();
 }
 
-bool UsbSettingsFile::save(const QString& path, const UsbSettings& s) {
-  return SaveFileAtomically(path, toBytes(s));
-}
+bool UsbSettingsFile::save(const QString& path, const UsbSettings& s) { return SaveFileAtomically(path, toBytes(s)); }
 
 UsbSettingsFile::Reading UsbSettingsFile::read(const QString& path) {
   QFile file(path);
@@ -90,8 +87,7 @@ UsbSettingsFile::Reading UsbSettingsFile::read(const QString& path) {
 UsbSettingsFile::Reading UsbSettingsFile::fromBytes(const QByteArray& bytes) {
   if (bytes.size() > kMaxFileSize) return refused(QStringLiteral("Файл слишком велик для файла настроек логгера."));
   if (const QString problem = encodingProblem(bytes); !problem.isEmpty()) return refused(problem);
-  if (const QString junk = junkLine(Cp1251::decode(bytes)); !junk.isEmpty())
-    return refused(junk);
+  if (const QString junk = junkLine(Cp1251::decode(bytes)); !junk.isEmpty()) return refused(junk);
   IniFile ini(IniFile::Encoding::Cp1251);
   ini.loadFromBytes(bytes);
   if (!ini.hasSection(QStringLiteral("GSM")) && !ini.hasSection(QStringLiteral("MQTT")) &&
@@ -111,9 +107,8 @@ UsbSettingsFile::Reading UsbSettingsFile::fromBytes(const QByteArray& bytes) {
     const QString value = ini.value(section, key).trimmed();
     const int width = UsbSettings::textWidth(static_cast<int>(i));
     if (value.size() > width)
-      return refused(QStringLiteral("Значение ключа %1 длиннее %2 символов, которые принимает логгер.")
-                         .arg(key)
-                         .arg(width));
+      return refused(
+          QStringLiteral("Значение ключа %1 длиннее %2 символов, которые принимает логгер.").arg(key).arg(width));
     *texts[i] = value;
   }
   for (int i = 0; i < 4; ++i) {

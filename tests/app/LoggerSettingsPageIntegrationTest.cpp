@@ -105,10 +105,11 @@ TEST(LoggerSettingsPageIntegrationTest, TheSpinsKeepAFilesOutOfRangeValuesForVal
   Fixture fx;
   auto w = connectedWindow(fx);
   w->tabs().setCurrentIndex(MainWindow::ConfigTab);
-  const QString path = writeTestFile(fx.dir.filePath(QStringLiteral("odd.opt")),
-                                     "[GSM]\r\nApnName=a\r\nApnUserName=\r\nApnUserPwd=\r\n[MQTT]\r\nServer=\r\nPort=\r\n"
-                                     "UserId=\r\nUserName=\r\nUserPwd=\r\nDataTopic=\r\nConfigTopic=\r\n[Main]\r\n"
-                                     "TkPollPeriod=300\r\nClockAdjust=1000\r\nRfChannel=30\r\nGsmSendPeriod=24\r\n");
+  const QString path =
+      writeTestFile(fx.dir.filePath(QStringLiteral("odd.opt")),
+                    "[GSM]\r\nApnName=a\r\nApnUserName=\r\nApnUserPwd=\r\n[MQTT]\r\nServer=\r\nPort=\r\n"
+                    "UserId=\r\nUserName=\r\nUserPwd=\r\nDataTopic=\r\nConfigTopic=\r\n[Main]\r\n"
+                    "TkPollPeriod=300\r\nClockAdjust=1000\r\nRfChannel=30\r\nGsmSendPeriod=24\r\n");
   fx.files.answer(path);
   w->action(Command::ConfigFileOpen)->trigger();
   LoggerSettingsPage& page = w->settingsPage();

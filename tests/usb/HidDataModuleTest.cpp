@@ -311,4 +311,22 @@ TEST(HidDataModuleTest, ALoggerThatCannotBeOpenedIsReportedNotSkippedInSilence) 
   backend.unplug(&peer);
 }
 
+// A report the device's thread could not write after write() had taken it: the command's
+// supervision goes on and its time-out ends the command; the failure is traced.
+TEST(HidDataModuleTest, ALateWriteFailureIsTracedAndLeftToTheTimeout) {
+  Rig rig;
+  ASSERT_TRUE(rig.module.RunCommand(CMD_GET_HEADER));
+  HidDeviceInfo other = rig.dev().hidDevice->info();
+  other.path += QStringLiteral("-other");
+  emit rig.backend.writeFailed(other);
+  EXPECT_TRUE(rig.view.memo1.isEmpty()) << "another device's failure is not ours";
+  emit rig.backend.writeFailed(rig.dev().hidDevice->info());
+  EXPECT_TRUE(rig.view.memo1.contains(QStringLiteral("RunCommand: Ошибка при отправке команды в устройство")));
+  EXPECT_TRUE(rig.timer->isActive());
+  ASSERT_TRUE(rig.timer->fire());
+  pump();
+  EXPECT_EQ(rig.done.count(), 1);
+  EXPECT_EQ(rig.dev().errorText, QStringLiteral("Истёк таймаут ожидания подтверждения приёма команды"));
+}
+
 }  // namespace

@@ -4,15 +4,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <set>
+#include <termios.h>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include "TestSupport.h"
 #include "usb/HidReportDescriptor.h"
@@ -207,6 +206,22 @@ TEST(HidapiBackendTest, WatchReportsNothingWhileNothingChanges) {
   EXPECT_EQ(arrived.count(), 0);
   EXPECT_EQ(unplugged.count(), 0);
   EXPECT_EQ(changed.count(), 0);
+}
+
+// The udev rule that lets the seat user open a logger names the loggers the program looks for.
+TEST(HidapiBackendTest, TheUdevRuleGrantsAccessToTheLoggers) {
+  const QByteArray rule = readTestFile(QStringLiteral(TUNDRA_FIXTURES_DIR "/../../resources/udev/70-tundrabase.rules"));
+  ASSERT_FALSE(rule.isEmpty());
+  const QString ids = QStringLiteral("ATTRS{idVendor}==\"%1\", ATTRS{idProduct}==\"%2\"")
+                          .arg(USB_LOGGER_VENDOR_ID, 4, 16, QLatin1Char('0'))
+                          .arg(USB_LOGGER_PRODUCT_ID, 4, 16, QLatin1Char('0'));
+  QStringList rules;
+  for (const QByteArray& line : rule.split('\n'))
+    if (!line.trimmed().isEmpty() && !line.startsWith('#')) rules << QString::fromUtf8(line);
+  ASSERT_EQ(rules.size(), 1) << rule.toStdString();
+  EXPECT_TRUE(rules[0].contains(QStringLiteral("SUBSYSTEM==\"hidraw\"")));
+  EXPECT_TRUE(rules[0].contains(ids)) << ids.toStdString();
+  EXPECT_TRUE(rules[0].contains(QStringLiteral("TAG+=\"uaccess\"")));
 }
 
 QByteArray descriptor(std::initializer_list<int> bytes) {

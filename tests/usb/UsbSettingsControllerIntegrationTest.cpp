@@ -160,8 +160,7 @@ TEST(UsbSettingsControllerIntegrationTest, ValidationTrimsAndCutsTextsAndShowsTh
 
 TEST(UsbSettingsControllerIntegrationTest, ValidationLimitsFollowTheControlsOnOffer) {
   const QString poll = QStringLiteral("Недопустимое значение периода опроса МЦДТ! Задайте значение от 1 до 100");
-  const QString clock =
-      QStringLiteral("Недопустимое значение коррекции хода часов! Задайте значение от -499 до 500");
+  const QString clock = QStringLiteral("Недопустимое значение коррекции хода часов! Задайте значение от -499 до 500");
   const QString rf = QStringLiteral("Недопустимое значение радиочастотного канала! Задайте значение от 16 до 23");
   const QString gsm = QStringLiteral("Недопустимое значение периода отправки по GSM! Задайте значение от 12 до 168");
   const struct {
@@ -170,17 +169,17 @@ TEST(UsbSettingsControllerIntegrationTest, ValidationLimitsFollowTheControlsOnOf
     int value;
     QString box;  ///< empty: passes
   } cases[] = {
-      {GsmRf, &UsbSettings::tkPollPeriod, 0, poll},     {GsmRf, &UsbSettings::tkPollPeriod, 101, poll},
-      {GsmRf, &UsbSettings::tkPollPeriod, 1, {}},       {GsmRf, &UsbSettings::tkPollPeriod, 100, {}},
-      {Plain, &UsbSettings::tkPollPeriod, 0, poll},     {GsmRf, &UsbSettings::clockAdjust, -500, clock},
-      {GsmRf, &UsbSettings::clockAdjust, 501, clock},   {GsmRf, &UsbSettings::clockAdjust, 1000, clock},
-      {GsmRf, &UsbSettings::clockAdjust, -499, {}},     {GsmRf, &UsbSettings::clockAdjust, 500, {}},
-      {GsmRf, &UsbSettings::rfChannel, 15, rf},         {GsmRf, &UsbSettings::rfChannel, 24, rf},
-      {Rf, &UsbSettings::rfChannel, 30, rf},            {GsmRf, &UsbSettings::rfChannel, 16, {}},
-      {GsmRf, &UsbSettings::rfChannel, 23, {}},         {Gsm, &UsbSettings::rfChannel, 30, {}},
-      {Plain, &UsbSettings::rfChannel, 30, {}},         {Gsm, &UsbSettings::gsmSendPeriod, 11, gsm},
-      {GsmRf, &UsbSettings::gsmSendPeriod, 169, gsm},   {GsmRf, &UsbSettings::gsmSendPeriod, 12, {}},
-      {GsmRf, &UsbSettings::gsmSendPeriod, 168, {}},    {Rf, &UsbSettings::gsmSendPeriod, 11, {}},
+      {GsmRf, &UsbSettings::tkPollPeriod, 0, poll},   {GsmRf, &UsbSettings::tkPollPeriod, 101, poll},
+      {GsmRf, &UsbSettings::tkPollPeriod, 1, {}},     {GsmRf, &UsbSettings::tkPollPeriod, 100, {}},
+      {Plain, &UsbSettings::tkPollPeriod, 0, poll},   {GsmRf, &UsbSettings::clockAdjust, -500, clock},
+      {GsmRf, &UsbSettings::clockAdjust, 501, clock}, {GsmRf, &UsbSettings::clockAdjust, 1000, clock},
+      {GsmRf, &UsbSettings::clockAdjust, -499, {}},   {GsmRf, &UsbSettings::clockAdjust, 500, {}},
+      {GsmRf, &UsbSettings::rfChannel, 15, rf},       {GsmRf, &UsbSettings::rfChannel, 24, rf},
+      {Rf, &UsbSettings::rfChannel, 30, rf},          {GsmRf, &UsbSettings::rfChannel, 16, {}},
+      {GsmRf, &UsbSettings::rfChannel, 23, {}},       {Gsm, &UsbSettings::rfChannel, 30, {}},
+      {Plain, &UsbSettings::rfChannel, 30, {}},       {Gsm, &UsbSettings::gsmSendPeriod, 11, gsm},
+      {GsmRf, &UsbSettings::gsmSendPeriod, 169, gsm}, {GsmRf, &UsbSettings::gsmSendPeriod, 12, {}},
+      {GsmRf, &UsbSettings::gsmSendPeriod, 168, {}},  {Rf, &UsbSettings::gsmSendPeriod, 11, {}},
       {Plain, &UsbSettings::gsmSendPeriod, 0, {}},
   };
   for (const auto& c : cases) {
@@ -220,8 +219,8 @@ TEST(UsbSettingsControllerIntegrationTest, GsmLoggerGetsTextsPeriodCorrectionAnd
   s.texts.apn = QStringLiteral("  m2m.example  ");
   s.texts.mqttUser = QStringLiteral("Изыскатель");
   s.texts.mqttConfigTopic = QStringLiteral("tk/cfg");
-  EXPECT_EQ(link.write(),
-            thenReadChain({CMD_SET_GSM_CONFIG, CMD_SET_GSM_SEND_PERIOD, CMD_SET_TIME_ADJUSTMENT, CMD_SET_TK_POLL_PERIOD}));
+  EXPECT_EQ(link.write(), thenReadChain({CMD_SET_GSM_CONFIG, CMD_SET_GSM_SEND_PERIOD, CMD_SET_TIME_ADJUSTMENT,
+                                         CMD_SET_TK_POLL_PERIOD}));
   const UsbSimImage& logger = link.sim.image();
   EXPECT_EQ(logger.tkPollPeriodSec, 5 * 3600);
   EXPECT_EQ(logger.gsmSendPeriodSec, 36 * 3600);
@@ -264,6 +263,28 @@ TEST(UsbSettingsControllerIntegrationTest, EachKindOfLoggerGetsWhatItsModulesTak
       EXPECT_EQ(link.page.values.rfChannel, 17) << c.modules;
     }
     EXPECT_EQ(link.view.bars[Bar::Settings].status, QStringLiteral("Настройки записаны"));
+  }
+}
+
+TEST(UsbSettingsControllerIntegrationTest, AFirstCommandThatCannotBeWrittenShowsItsBox) {
+  const struct {
+    Modules modules;
+    const char* box;
+    uint8_t state;  ///< the GSM path enters PSUsbWriteSettings before it sends
+  } cases[] = {{Gsm, "Ошибка записи параметров GSM!", PSUsbWriteSettings},
+               {Rf, "Ошибка установки радиоканала!", PSUsbReady},
+               {Plain, "Ошибка записи периода опроса датчиков!", PSUsbReady}};
+  for (const auto& c : cases) {
+    Link link(c.modules);
+    link.sim.unplug();  // its writes fail from now on; the unplug notice is still queued
+    const int updates = link.host.updates;
+    link.settings->ActionUsbWriteSettingsExecute();
+    EXPECT_EQ(link.prompt.texts(), QStringList{QString::fromUtf8(c.box)}) << c.modules;
+    EXPECT_EQ(link.usb->UsbState(), c.state) << c.modules;
+    EXPECT_FALSE(link.progress->isActive()) << c.modules;
+    if (c.state != PSUsbReady) {
+      EXPECT_GT(link.host.updates, updates) << "the commands follow the busy state";
+    }
   }
 }
 
@@ -332,9 +353,10 @@ TEST(UsbSettingsControllerIntegrationTest, SettingsFilesSaveEveryKeyAndOpenWitho
   EXPECT_TRUE(text.contains(QStringLiteral("GsmSendPeriod=24\r\n")));
 
   // Out-of-range values reach the page unchanged; only writing refuses them.
-  const QString odd = writeTestFile(dir.filePath(QStringLiteral("odd.opt")),
-                                    "[Main]\r\nTkPollPeriod=8\r\nClockAdjust=1000\r\nRfChannel=30\r\nGsmSendPeriod=24\r\n"
-                                    "[GSM]\r\nApnName=x\r\n");
+  const QString odd =
+      writeTestFile(dir.filePath(QStringLiteral("odd.opt")),
+                    "[Main]\r\nTkPollPeriod=8\r\nClockAdjust=1000\r\nRfChannel=30\r\nGsmSendPeriod=24\r\n"
+                    "[GSM]\r\nApnName=x\r\n");
   const size_t before = link.sim.commandLog().size();
   files.answer(odd);
   link.settings->ActionConfigFileOpenExecute(files, QStringLiteral("/lists"));
@@ -350,7 +372,9 @@ TEST(UsbSettingsControllerIntegrationTest, SettingsFilesSaveEveryKeyAndOpenWitho
 
   // A file that is none leaves the page as it was.
   const UsbSettings shown = link.page.values;
-  files.answer(writeTestFile(dir.filePath(QStringLiteral("junk.opt")), "\x7f" "ELF\x02\x01"));
+  files.answer(writeTestFile(dir.filePath(QStringLiteral("junk.opt")),
+                             "\x7f"
+                             "ELF\x02\x01"));
   link.prompt.clear();
   link.settings->ActionConfigFileOpenExecute(files, QString());
   ASSERT_EQ(link.prompt.boxes().size(), 1u);
