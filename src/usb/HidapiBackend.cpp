@@ -51,6 +51,12 @@ class HidrawDevice : public HidDevice {
     owner_ = std::thread([this, backend] { run(backend); });
   }
   ~HidrawDevice() override {
+    // Reports not yet written are dropped, so closing waits for one write at most, which the
+    // kernel bounds by its USB time-out.
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      outgoing_.clear();
+    }
     stop_.store(true);
     wakeOwner();
     if (owner_.joinable()) owner_.join();
@@ -81,7 +87,9 @@ class HidrawDevice : public HidDevice {
     unsigned char buffer[1025];
     pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_, POLLIN, 0}};
     while (!stop_.load()) {
-      if (::poll(fds, 2, -1) < 0) {
+      // Without its wake-up descriptor the thread looks for work and the stop flag ten times
+      // a second instead.
+      if (::poll(fds, 2, wake_ >= 0 ? -1 : 100) < 0) {
         if (errno == EINTR) continue;
         break;
       }
@@ -89,7 +97,7 @@ class HidrawDevice : public HidDevice {
         uint64_t count = 0;
         [[maybe_unused]] const ssize_t n = ::read(wake_, &count, sizeof count);
       }
-      for (;;) {
+      while (!stop_.load()) {
         QByteArray report;
         {
           const std::lock_guard<std::mutex> lock(mutex_);
