@@ -65,6 +65,10 @@ void UsbSettingsController::RefreshSettingsPage() {
   if (state == PSUsbNotConnected || state == PSUsbInit || state == PSUsbFileData || !dev || !dev->hidDevice) {
     if (filled_ || lastRefreshState_ != state) emptyPage();
   } else if (state == PSUsbReady && lastRefreshState_ != PSUsbReady) {
+    // A write or reset that ended without its read chain (a time-out) leaves no title of a
+    // running operation behind.
+    if (lastRefreshState_ == PSUsbWriteSettings || lastRefreshState_ == PSUsbResetToDefaults)
+      view_.setExecutionTitle(Bar::Settings, QString());
     fillFromImage(*dev);
   }
   lastRefreshState_ = state;

@@ -299,6 +299,8 @@ TEST(UsbSettingsControllerIntegrationTest, AChainStepTimingOutEndsTheWriteWithIt
   for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
   EXPECT_EQ(link.usb->UsbState(), PSUsbReady);
   EXPECT_EQ(link.prompt.texts(), QStringList{QStringLiteral("Истёк таймаут ожидания!")});
+  EXPECT_FALSE(link.view.bars[Bar::Settings].visible);
+  EXPECT_TRUE(link.view.bars[Bar::Settings].title.isEmpty()) << "no title of a write that is over";
 }
 
 TEST(UsbSettingsControllerIntegrationTest, WritingOrResettingWhileBusyIsRefused) {
