@@ -150,6 +150,7 @@ QSpinBox* LoggerSettingsPage::gsmSendPeriodSpin() const { return ui_->JvSpinEdit
 QSpinBox* LoggerSettingsPage::clockAdjustSpin() const { return ui_->JvSpinEditUsbLoggerClockAdjust; }
 QTableWidget* LoggerSettingsPage::infoGrid() const { return ui_->StringGridUsbLoggerInfo; }
 QTableWidget* LoggerSettingsPage::statusGrid() const { return ui_->StringGridUsbLoggerStatus; }
+QGroupBox* LoggerSettingsPage::summaryGroup() const { return ui_->GroupBoxUsbLoggerSummary; }
 QLabel* LoggerSettingsPage::executionLabel() const { return ui_->LabelSettingsExecution; }
 QProgressBar* LoggerSettingsPage::executionBar() const { return ui_->ProgressBarSettingsExec; }
 QLabel* LoggerSettingsPage::progressStatusLabel() const { return ui_->JvLabelSettingsProgressStatus; }

@@ -12,6 +12,7 @@
 namespace Ui {
 class LoggerSettingsPage;
 }
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -35,6 +36,7 @@ class LoggerSettingsPage : public QWidget, public UsbSettingsView {
   QSpinBox* clockAdjustSpin() const;
   QTableWidget* infoGrid() const;
   QTableWidget* statusGrid() const;
+  QGroupBox* summaryGroup() const;
   QLabel* executionLabel() const;
   QProgressBar* executionBar() const;
   QLabel* progressStatusLabel() const;

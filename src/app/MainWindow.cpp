@@ -21,11 +21,13 @@
 #include "app/PrgSettingsDialog.h"
 #include "app/ProgramSettingsBinding.h"
 #include "app/RadioPage.h"
+#include "app/UsbLoggerSummaryGrids.h"
 #include "app/UsbPage.h"
 #include "base/Clock.h"
 #include "base/FileChooserDialog.h"
 #include "base/Logging.h"
 #include "base/MessageBoxPrompt.h"
+#include "base/RegionalSettings.h"
 #include "data/DataFileLoader.h"
 #include "data/DataTableWidget.h"
 #include "graph/GraphLines.h"
@@ -40,9 +42,15 @@
 #include "usb/HidapiBackend.h"
 #include "usb/SimulatedHidBackend.h"
 #include "usb/UsbConnectionController.h"
+#include "usb/UsbDownload.h"
+#include "usb/UsbLoggerInfo.h"
 #include "usb/UsbSettingsController.h"
 #include "usb/UsbState.h"
 #include "usb/UsbViewGui.h"
+
+namespace {
+constexpr int kDemoAnswerDelayMs = 15;
+}  // namespace
 
 MainWindow::MainWindow(StartupOptions options, UserPrompt* prompt, FileChooser* files, const SystemFolders& folders,
                        QWidget* parent)
@@ -79,6 +87,7 @@ MainWindow::~MainWindow() {
   graphLines_.reset();
   delete graphic_;
   settingsController_.reset();
+  usbDownload_.reset();
   usbController_.reset();
   hidModule_.reset();
   hidBackend_.reset();
@@ -132,7 +141,10 @@ void MainWindow::createDevices() {
       radioSim_.reset();
     }
     auto backend = std::make_unique<SimulatedHidBackend>();
-    UsbLoggerSimulator::attachDemo(*backend);  // owned by the backend
+    UsbLoggerSimulator* usbSim = UsbLoggerSimulator::attachDemo(  // owned by the backend
+        *backend, UsbLoggerSimulator::kindFromName(options_.simulateKind).value_or(UsbSimKind::GsmRf));
+    // Slow enough that a download's progress can be watched and cancelled.
+    usbSim->setAnswerDelayMs(kDemoAnswerDelayMs);
     hidBackend_ = std::move(backend);
   } else {
     hidBackend_ = std::make_unique<HidapiBackend>();
@@ -157,6 +169,10 @@ void MainWindow::createDevices() {
                                                                 static_cast<UsbHost&>(*this), *prompt_);
   connect(settingsPage_, &LoggerSettingsPage::loggerTimeLeft, this,
           [this](const QString& text) { settingsController_->JvMaskEditUsbLoggerTimeExit(text); });
+  usbDownload_ = std::make_unique<UsbDownload>(*usbController_, *hidModule_, *usbView_, static_cast<UsbHost&>(*this),
+                                               *prompt_, Clock::system(), book_);
+  usbSummary_ = std::make_unique<UsbLoggerSummaryGrids>(settingsPage_->summaryGroup(), settingsPage_->infoGrid(),
+                                                        settingsPage_->statusGrid());
 
   saveCommands_ =
       std::make_unique<DataFileSaveCommands>(*files_, *prompt_, static_cast<DataFileHost&>(*this), Clock::system(),
@@ -198,6 +214,14 @@ void MainWindow::bindCommands() {
     saveCommands_->ActionUsbSaveDataToFile(book_.UsbSet, device ? device->loggerId : QString(), book_.UsbReceivedCount,
                                            book_.UsbDataSaved);
   });
+  a.bind(Command::UsbDownloadData, [this] {
+    UsbDownload::Request request;
+    request.all = usbPage_->allDataBox()->isChecked();
+    request.from = usbPage_->firstEdit()->dateTime();
+    request.to = usbPage_->lastEdit()->dateTime();
+    usbDownload_->ActionUsbDownloadDataExecute(request);
+  });
+  a.bind(Command::UsbCancelDataLoading, [this] { usbDownload_->ActionUsbCancelDataLoadingExecute(); });
   UsbConnectionController* usb = usbController_.get();
   const std::pair<Command, void (UsbConnectionController::*)()> usbCommands[] = {
       {Command::UsbConnect, &UsbConnectionController::ActionUsbConnectExecute},
@@ -226,6 +250,7 @@ void MainWindow::FormCreate() {
   SetLoggingOn(LoggingMarkerPresent(QFileInfo(folders_.programFilePath()).absolutePath()));
   radioPage_->memo()->setVisible(LoggingOn());
   usbPage_->memo()->setVisible(LoggingOn());
+  usbDownload_->setRecordTrace(LoggingOn());
   // 4. Help file beside the program.
   const QFileInfo exe(folders_.programFilePath());
   helpFile_ = exe.dir().filePath(exe.completeBaseName() + QStringLiteral(".chm"));
@@ -310,8 +335,23 @@ void MainWindow::RefreshUsbPage() {
   tabs_->setTabVisible(ConfigTab, settingsController_->settingsPageAvailable());
   const int state = usbState();
   const TLoggerHidDevice* device = hidModule_->currentDevice();
-  const bool haveLogger = state == PSUsbReady || state == PSUsbFileData;
-  graphLines_->BuildUsbGraphLines(book_.UsbSet, haveLogger && device, device ? device->sensorCount : 0,
+  const bool ready = device && state == PSUsbReady;
+  const bool fileData = device && state == PSUsbFileData;
+  // While a task, a download or a settings read runs, the display keeps what it showed.
+  const bool running =
+      device && (UsbStateBusy(static_cast<uint8_t>(state)) || state == PSUsbReadSettings || state == PSUsbDownloadData);
+  if (ready) {
+    const UsbLoggerInfo info = UsbLoggerInfo::fromImage(*device, RegionalSettings::locale());
+    usbPage_->showLoggerInfo(info);
+    usbSummary_->show(info);
+  } else if (fileData) {
+    usbPage_->showFileRow(UsbLoggerInfo::fileRow(*device, book_.UsbSet.measurementCount(0, 0)));
+  } else if (!running) {
+    usbPage_->emptyLoggerInfo();
+    usbSummary_->clear();
+    usbPage_->table()->FillDataGrid(-1);
+  }
+  graphLines_->BuildUsbGraphLines(book_.UsbSet, ready || fileData, device ? device->sensorCount : 0,
                                   [this] { usbPage_->table()->FillDataGrid(0); });
 }
 

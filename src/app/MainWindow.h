@@ -34,6 +34,8 @@ class TFormGraphic;
 class THidDataModule1;
 class UsbConnectionController;
 class UsbSettingsController;
+class UsbDownload;
+class UsbLoggerSummaryGrids;
 class UsbViewGui;
 class UsbViewInterface;
 class RadioPage;
@@ -45,6 +47,8 @@ class ProgramSettingsBinding;
 struct StartupOptions {
   QStringList arguments;  ///< command-line arguments after the program name, options removed
   bool simulate = false;
+  /// Kind of simulated USB logger: "gsm", "rf", "plain"; empty for GSM and radio.
+  QString simulateKind;
 };
 
 /// The main window: a shell around the three pages (radio, USB, logger settings), the
@@ -78,6 +82,7 @@ class MainWindow : public QMainWindow,
   LoggerSettingsPage& settingsPage() const { return *settingsPage_; }
   QTabWidget& tabs() const { return *tabs_; }
   UsbViewInterface& usbView();
+  UsbDownload& usbDownload() { return *usbDownload_; }
 
   /// Enables the commands by page and state, then runs the page's refresh and FormResize.
   void UpdateControls() override;
@@ -181,6 +186,8 @@ class MainWindow : public QMainWindow,
   std::unique_ptr<UsbViewGui> usbView_;
   std::unique_ptr<UsbConnectionController> usbController_;
   std::unique_ptr<UsbSettingsController> settingsController_;
+  std::unique_ptr<UsbDownload> usbDownload_;
+  std::unique_ptr<UsbLoggerSummaryGrids> usbSummary_;
 
   // Data files and workbooks.
   std::unique_ptr<DataFileSaveCommands> saveCommands_;

@@ -11,6 +11,8 @@ namespace Ui {
 class UsbPage;
 }
 class QCheckBox;
+class QGroupBox;
+class UsbLoggerInfo;
 class QDateTimeEdit;
 class QLabel;
 class QPlainTextEdit;
@@ -46,12 +48,32 @@ class UsbPage : public QWidget {
 
   /// Hides the error lamp and clears the battery picture of the logger row.
   void clearLoggerIndicators();
+
+  /// The logger row, its indicators and the " Информация " group of a connected, idle
+  /// logger.
+  void showLoggerInfo(const UsbLoggerInfo& info);
+  /// The logger row of data read from a file; the indicators stay as they are.
+  void showFileRow(const QStringList& row);
+  /// Empties the row, hides the indicators and the information group, resets the gauges.
+  void emptyLoggerInfo();
+  /// Moves the indicators onto their cells of the logger row; one without room is hidden.
+  void placeRowIndicators();
+
+  QGroupBox* infoGroup() const;
+  QGroupBox* progressGroup() const;
+  QLabel* errorLabel() const;
+  QProgressBar* memoryGauge() const;
+  QProgressBar* chargeGauge() const;
+  QProgressBar* gsmGauge() const;
+  QLabel* gsmLevelLabel() const;
   /// "Все данные" and the two date pickers follow the download command.
   void enableDownloadRange(bool downloadEnabled);
   void fit();
 
  private:
   void createRowIndicators();
+  void setRowText(const QStringList& row);
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   std::unique_ptr<Ui::UsbPage> ui_;
   DataTableWidget* table_ = nullptr;
@@ -60,4 +82,5 @@ class UsbPage : public QWidget {
   QLabel* errorLamp_ = nullptr;
   QLabel* batteryPicture_ = nullptr;
   ControlColumn* column_ = nullptr;
+  bool gsmModule_ = false;
 };

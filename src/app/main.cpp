@@ -4,17 +4,30 @@
 #include <cstdio>
 
 #include "app/MainWindow.h"
+#include "sim/UsbLoggerSimulator.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tundrabase"));
   StartupOptions options;
   const QStringList args = QApplication::arguments().mid(1);
-  for (const QString& arg : args) {
-    if (arg == QLatin1String("--simulate"))
+  for (int i = 0; i < args.size(); ++i) {
+    const QString& arg = args[i];
+    if (arg == QLatin1String("--simulate")) {
       options.simulate = true;
-    else
+      // An optional kind of simulated USB logger may follow as the next word.
+      if (i + 1 < args.size() && UsbLoggerSimulator::kindFromName(args[i + 1]) && !args[i + 1].isEmpty())
+        options.simulateKind = args[++i];
+    } else if (arg.startsWith(QLatin1String("--simulate="))) {
+      options.simulate = true;
+      options.simulateKind = arg.mid(11);
+      if (!UsbLoggerSimulator::kindFromName(options.simulateKind)) {
+        std::fprintf(stderr, "usage: tundrabase [--simulate[=gsm|rf|plain]] [FILE.tmd]\n");
+        return 2;
+      }
+    } else {
       options.arguments << arg;
+    }
   }
   MainWindow window(options);
   window.show();

@@ -12,6 +12,7 @@
 #include "base/StringFunc.h"
 #include "base/UserPrompt.h"
 #include "cli/CliCommand.h"
+#include "cli/UsbDownloadCommand.h"
 #include "cli/UsbSettingsCommand.h"
 #include "data/MeasurementSet.h"
 #include "data/RfLogger.h"
@@ -120,6 +121,7 @@ int fail(const QString& text) {
 
 int runUsb(const QStringList& args) {
   if (const int code = RunUsbSettingsCommand(args); code >= 0) return code;
+  if (!args.isEmpty() && args.first() == QLatin1String("download")) return RunUsbDownload(args.mid(1));
   if (args.isEmpty() || args.first() != QLatin1String("info")) {
     std::fprintf(stderr, "usage: tundrabase-cli usb info [--simulate]\n");
     return 2;

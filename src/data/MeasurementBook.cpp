@@ -40,9 +40,9 @@ bool MeasurementBook::ClearUsbData(bool askUser, bool all, UserPrompt& prompt, M
   return true;
 }
 
-void MeasurementBook::PrepareUsbData(int16_t tkSerial, uint8_t tkType, const std::vector<int16_t>& distances) {
+void MeasurementBook::PrepareUsbData(uint16_t tkSerial, uint8_t tkType, const std::vector<int16_t>& distances) {
   if (UsbSet.loggerCount() == 0) UsbSet.reset(1);
-  UsbSet.TkSn[0][0] = tkSerial;
+  UsbSet.TkSn[0][0] = static_cast<int16_t>(tkSerial);
   UsbSet.TkType[0][0] = tkType;
   UsbSet.Distance[0][0] = distances;
   UsbSet.Temp[0][0].assign(distances.size(), {});

@@ -46,8 +46,10 @@ class MeasurementBook {
   bool ClearUsbData(bool askUser, bool all, UserPrompt& prompt, MeasurementBookView& view);
 
   /// Shapes the USB set for a download from the logger image: serial, type, positions and
-  /// one empty series per sensor. Expects the set cleared with all false.
-  void PrepareUsbData(int16_t tkSerial, uint8_t tkType, const std::vector<int16_t>& distances);
+  /// one empty series per sensor. Expects the set cleared with all false. The serial is
+  /// unsigned (0..65535); the set's 16-bit serial column holds its bits, and the file
+  /// writer and the exports read them back unsigned.
+  void PrepareUsbData(uint16_t tkSerial, uint8_t tkType, const std::vector<int16_t>& distances);
 
   /// Appends one downloaded USB record and marks the USB data unsaved.
   void addUsbRecord(double time, int16_t battery, const int16_t* values);

@@ -173,7 +173,25 @@ void UsbLoggerSimulator::emitReports(std::vector<QByteArray> reports) {
     heldTimer_.start(lateDelayMs_);
     return;
   }
+  if (answerDelayMs_ > 0) {
+    QTimer::singleShot(answerDelayMs_, this, [this, reports = std::move(reports)] {
+      for (const QByteArray& r : reports) backend_.sendInputReport(this, r);
+    });
+    return;
+  }
   for (const QByteArray& r : reports) backend_.sendInputReport(this, r);
+}
+
+void UsbLoggerSimulator::failWrite(int count, uint8_t code) {
+  writeFailCountdown_ = count;
+  writeFailCode_ = code;
+}
+
+bool UsbLoggerSimulator::acceptsReport(const QByteArray& report) {
+  if (writeFailCountdown_ <= 0 || report.size() < 2 || static_cast<uint8_t>(report[0]) != USB_REPORT_CMD_OUT)
+    return true;
+  if (writeFailCode_ != 0 && static_cast<uint8_t>(report[1]) != writeFailCode_) return true;
+  return --writeFailCountdown_ != 0;
 }
 
 void UsbLoggerSimulator::releaseHeld() {
@@ -286,6 +304,7 @@ void UsbLoggerSimulator::command(uint8_t code, const QByteArray& payload) {
       break;
     case CMD_GET_DATA_RECORD: {
       const uint32_t n = le32(0);
+      recordRequests_.push_back(n);
       QByteArray r;
       if (n >= 1 && n <= image_.records.size()) {
         r = recordAnswer(image_, static_cast<int>(n - 1));
@@ -449,16 +468,27 @@ QByteArray UsbLoggerSimulator::dataStructAnswer(const UsbSimImage& img) {
   QByteArray d(18, '\0');
   const int32_t used = static_cast<int32_t>(img.records.size()) * img.recordSize();
   putLe32(d, 0, static_cast<uint32_t>(img.memoryCapacity));
-  putLe32(d, 4, static_cast<uint32_t>(img.memoryCapacity - used));
+  putLe32(d, 4, static_cast<uint32_t>(img.freeMemory.value_or(img.memoryCapacity - used)));
   putLe32(d, 8, static_cast<uint32_t>(img.records.size()));
   putLe16(d, 12, img.recordSize());
   putBe32(d, 14, static_cast<uint32_t>(used));
   return d;
 }
 
-UsbSimImage UsbLoggerSimulator::demoImage(const QDateTime& now) {
+std::optional<UsbSimKind> UsbLoggerSimulator::kindFromName(const QString& name) {
+  if (name.isEmpty()) return UsbSimKind::GsmRf;
+  if (name == QLatin1String("gsm")) return UsbSimKind::Gsm;
+  if (name == QLatin1String("rf")) return UsbSimKind::Rf;
+  if (name == QLatin1String("plain")) return UsbSimKind::Plain;
+  return std::nullopt;
+}
+
+UsbSimImage UsbLoggerSimulator::demoImage(const QDateTime& now, UsbSimKind kind) {
   UsbSimImage img;
-  img.loggerId = QStringLiteral("D124SN00042");
+  img.gsmModule = kind == UsbSimKind::GsmRf || kind == UsbSimKind::Gsm;
+  img.rfModule = kind == UsbSimKind::GsmRf || kind == UsbSimKind::Rf;
+  const int model = img.gsmModule ? 124 : img.rfModule ? 123 : 121;
+  img.loggerId = QStringLiteral("D%1SN00042").arg(model);
   for (int i = 1; i <= 16; ++i) img.distances.push_back(static_cast<uint16_t>(i * 100));
   img.clockOffsetSec = -73;  // a little behind, so a clock setting shows
   img.texts = {QStringLiteral("internet.tundra"),
@@ -466,11 +496,11 @@ UsbSimImage UsbLoggerSimulator::demoImage(const QDateTime& now) {
                QStringLiteral("gdata"),
                QStringLiteral("mqtt.tundra.local"),
                QStringLiteral("1883"),
-               QStringLiteral("D124SN00042"),
+               img.loggerId,
                QStringLiteral("logger"),
                QStringLiteral("secret"),
-               QStringLiteral("tk/D124SN00042/data"),
-               QStringLiteral("tk/D124SN00042/config")};
+               QStringLiteral("tk/") + img.loggerId + QStringLiteral("/data"),
+               QStringLiteral("tk/") + img.loggerId + QStringLiteral("/config")};
   // 300 records every 8 hours up to now: the top of the string follows the weather around
   // freezing, deeper sensors stay near -1 °C with a smaller, later swing.
   const int count = 300;
@@ -494,9 +524,9 @@ UsbSimImage UsbLoggerSimulator::demoImage(const QDateTime& now) {
   return img;
 }
 
-UsbLoggerSimulator* UsbLoggerSimulator::attachDemo(SimulatedHidBackend& backend) {
+UsbLoggerSimulator* UsbLoggerSimulator::attachDemo(SimulatedHidBackend& backend, UsbSimKind kind) {
   auto* sim = new UsbLoggerSimulator(backend, Clock::system(), &backend);
-  sim->image() = demoImage(Clock::system().now());
+  sim->image() = demoImage(Clock::system().now(), kind);
   sim->setTaskDurationMs(3000);
   sim->plug();
   return sim;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "usb/SimulatedHidBackend.h"
@@ -45,9 +46,19 @@ struct UsbSimImage {
   QString firmware = QStringLiteral("2.1.7");
   int32_t clockAdjust = 0;
   int32_t memoryCapacity = 4 * 1024 * 1024;
+  /// Free memory as reported; unset, it is the capacity less the stored records.
+  std::optional<int32_t> freeMemory;
   std::vector<UsbSimRecord> records;  ///< oldest first; record number = index + 1
 
   uint16_t recordSize() const { return static_cast<uint16_t>(2 * distances.size() + 10); }
+};
+
+/// Which modules the virtual logger carries; the model code of its identifier follows.
+enum class UsbSimKind {
+  GsmRf,  ///< GSM and radio modules (model 124)
+  Gsm,    ///< GSM module only (model 124)
+  Rf,     ///< radio module only (model 123)
+  Plain,  ///< USB only (model 121)
 };
 
 /// Faults the virtual logger can inject into its next answers.
@@ -94,27 +105,41 @@ class UsbLoggerSimulator : public QObject, public SimulatedHidPeer {
   /// How long a task (measurement, erase, GSM upload, GSM clock, reset) takes; 0 by default.
   void setTaskDurationMs(int ms) { taskDurationMs_ = ms; }
   void setLateDelayMs(int ms) { lateDelayMs_ = ms; }
+  /// Every answer leaves this long after its command (0: at once), so progress and Cancel
+  /// can be watched.
+  void setAnswerDelayMs(int ms) { answerDelayMs_ = ms; }
+  /// The count-th command report from now (counting only code when it is not 0) cannot be
+  /// written: the program's write fails while the logger stays plugged in.
+  void failWrite(int count, uint8_t code = 0);
+  bool acceptsReport(const QByteArray& report) override;
   /// Delivers a late answer or a running task's completion now.
   void releaseHeld();
 
   /// Command codes in the order they were received (report 7).
   const std::vector<uint8_t>& commandLog() const { return commands_; }
+  /// Record numbers of the CMD_GET_DATA_RECORD commands received, in order.
+  const std::vector<uint32_t>& recordRequests() const { return recordRequests_; }
   /// Data reports (report 5) received since the last CMD_SET_GSM_CONFIG.
   int pendingDataReports() const { return dataReports_; }
   /// Data reports that carry the 428 bytes of GSM and MQTT texts.
   static constexpr int kGsmDataReports = 7;
 
+  /// A record number outside 1 .. stored count is answered with a Cmd packet announcing
+  /// 0 bytes and no Data packets.
   /// Answers as the logger builds them (tests use them as golden references).
   static QByteArray headerAnswer(const UsbSimImage& image, const QDateTime& loggerNow);
   static QByteArray configAnswer(const UsbSimImage& image, const QDateTime& loggerNow);
   static QByteArray recordAnswer(const UsbSimImage& image, int index);
   static QByteArray dataStructAnswer(const UsbSimImage& image);
 
-  /// A demo logger (model 124, 16 sensors, 300 records around freezing, GSM and RF modules)
-  /// plugged into the backend and owned by it.
-  static UsbLoggerSimulator* attachDemo(SimulatedHidBackend& backend);
+  /// A demo logger (16 sensors, 300 records around freezing, the modules of kind) plugged
+  /// into the backend and owned by it.
+  static UsbLoggerSimulator* attachDemo(SimulatedHidBackend& backend, UsbSimKind kind = UsbSimKind::GsmRf);
   /// The demo's image with its records ending at now.
-  static UsbSimImage demoImage(const QDateTime& now);
+  static UsbSimImage demoImage(const QDateTime& now, UsbSimKind kind = UsbSimKind::GsmRf);
+  /// "gsm", "rf", "plain"; an empty name is the default GSM and radio logger. Empty for an
+  /// unknown name.
+  static std::optional<UsbSimKind> kindFromName(const QString& name);
 
   HidDeviceInfo hidInfo() const override;
   void outputReport(const QByteArray& report) override;
@@ -144,7 +169,11 @@ class UsbLoggerSimulator : public QObject, public SimulatedHidPeer {
   bool wrongStatusNow_ = false;
   int taskDurationMs_ = 0;
   int lateDelayMs_ = 1500;
+  int answerDelayMs_ = 0;
+  int writeFailCountdown_ = 0;
+  uint8_t writeFailCode_ = 0;
   std::vector<uint8_t> commands_;
+  std::vector<uint32_t> recordRequests_;
   QByteArray gsmBuffer_;
   int dataReports_ = 0;
   std::vector<QByteArray> held_;  ///< a late answer or a task completion waiting for heldTimer_

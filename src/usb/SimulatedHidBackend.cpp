@@ -21,7 +21,9 @@ class SimulatedHidDevice : public HidDevice {
     if (!backend_) return -1;
     auto* entry = backend_->findByPath(info_.path);
     if (!entry) return -1;
-    entry->peer->outputReport(QByteArray(reinterpret_cast<const char*>(data), size));
+    const QByteArray report(reinterpret_cast<const char*>(data), size);
+    if (!entry->peer->acceptsReport(report)) return -1;
+    entry->peer->outputReport(report);
     return size;
   }
 

@@ -15,6 +15,12 @@ class SimulatedHidPeer {
   /// One output report as the program wrote it (byte 0 = report ID). Runs inside the
   /// program's write call; answers must go through SimulatedHidBackend::sendInputReport.
   virtual void outputReport(const QByteArray& report) = 0;
+  /// False makes the program's write of this report fail (nothing reaches outputReport),
+  /// as a device that refuses a report without being pulled out.
+  virtual bool acceptsReport(const QByteArray& report) {
+    (void)report;
+    return true;
+  }
 };
 
 /// An in-process HidBackend. Peers are plugged in and pulled out by the test or demo;

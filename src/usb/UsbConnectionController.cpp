@@ -291,7 +291,10 @@ void UsbConnectionController::UsbCommandDone() {
   memo1(verdictLine(dev->verdict));
   if (dev->verdict == UsbVerdict::Failed) {
     memo1(dev->errorText);
-    if (dev->errorText.contains(QStringLiteral("Истёк таймаут ожидания"))) handleTimeout(*dev);
+    if (dev->errorText.contains(QStringLiteral("Истёк таймаут ожидания")))
+      handleTimeout(*dev);
+    else
+      handleWrongReport(*dev);
     return;
   }
   memo1(QStringLiteral("Время посылки команды: ") + DateTimeValue::traceStamp(dev->sendTime));
@@ -323,8 +326,13 @@ void UsbConnectionController::handleTimeout(TLoggerHidDevice& dev) {
     }
     return;
   }
-  prompt_.error(kTimeoutBox);
   log(QStringLiteral("Timeout! CmdCode=0x") + Hex2(code));
+  abortToReady(kTimeoutBox);
+}
+
+void UsbConnectionController::abortToReady(const QString& box) {
+  // Back to PSUsbReady before the box: the box runs a nested event loop in which the
+  // logger may be pulled out, and the Disconnect that follows must stand.
   stopProgress();
   view_.setProgressStatus(Bar::Usb, QString());
   view_.setExecutionTitle(Bar::Usb, QString());
@@ -332,6 +340,26 @@ void UsbConnectionController::handleTimeout(TLoggerHidDevice& dev) {
   hideBar(Bar::Settings);
   state_ = PSUsbReady;
   host_.UpdateControls();
+  prompt_.error(box);
+}
+
+void UsbConnectionController::handleWrongReport(TLoggerHidDevice& dev) {
+  const uint8_t echoed = dev.cmdPacketLen > 0 ? dev.cmdPacket[0] : 0;
+  if (echoed == CMD_REBOOT_NOTICE && dev.cmdPacketLen > 1 && dev.statusByte() == USB_STATUS_DONE) {
+    // The logger restarted in the middle of the read chain: the command it was answering
+    // is lost, so it is asked again (the chain would otherwise wait for ever).
+    if (state_ == PSUsbInit || state_ == PSUsbReadSettings) {
+      const uint8_t code = isReadCommand(dev.pendingCode) ? dev.pendingCode : CMD_GET_CONFIG;
+      memo2(QStringLiteral("Logger just rebooted and sent \"EE 55\". Resending ") + UsbCommandName(code));
+      if (!send(code)) prompt_.error(QStringLiteral("Ошибка чтения конфигурации!"));
+    }
+    return;
+  }
+  // A wrong echo or status byte ends a task or a download: nothing else will complete it.
+  if (UsbStateBusy(state_) || state_ == PSUsbDownloadData) {
+    log(QStringLiteral("Wrong answer! CmdCode=0x") + Hex2(dev.pendingCode));
+    abortToReady(kWrongAnswerBox);
+  }
 }
 
 // ---- logger tasks ----

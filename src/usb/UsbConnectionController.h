@@ -74,6 +74,7 @@ class UsbConnectionController : public QObject {
 
   static inline const QString kNotReady = QStringLiteral("Предыдущая команда не завершена или логгер не подключен!");
   static inline const QString kTimeoutBox = QStringLiteral("Истёк таймаут ожидания!");
+  static inline const QString kWrongAnswerBox = QStringLiteral("Логгер ответил неверно, команда не выполнена.");
 
  private:
   struct Task;
@@ -84,6 +85,9 @@ class UsbConnectionController : public QObject {
   void chainDone();
   bool wrongSize(uint8_t code);
   void handleTimeout(TLoggerHidDevice& dev);
+  void handleWrongReport(TLoggerHidDevice& dev);
+  /// Ends a task or download that cannot complete: PSUsbReady, then the error box.
+  void abortToReady(const QString& box);
   void stopProgress();
   void hideBar(UsbViewInterface::Bar bar);
   void toUsbPageFromRadio();

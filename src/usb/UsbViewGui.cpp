@@ -4,7 +4,10 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QWidget>
+
+#include <utility>
 
 UsbViewGui::UsbViewGui(const Widgets& w)
     : window_(w.window),
@@ -15,14 +18,33 @@ UsbViewGui::UsbViewGui(const Widgets& w)
       pages_(w.pages),
       pageWidgets_{w.pageWidgets[0], w.pageWidgets[1], w.pageWidgets[2]},
       enableAction_(w.enableAction),
-      panel2_(w.setStatusPanel2) {}
+      panel2_(w.setStatusPanel2) {
+  for (QPlainTextEdit* memo : {w.memo1, w.memo2})
+    if (memo) memo->setMaximumBlockCount(kMemoLines);
+  flushTimer_.setSingleShot(true);
+  flushTimer_.setInterval(kMemoFlushMs);
+  QObject::connect(&flushTimer_, &QTimer::timeout, [this] { flushMemos(); });
+}
 
-void UsbViewGui::addMemo1Line(const QString& line) {
-  if (memo1_) memo1_->appendPlainText(line);
+// A log box takes lines only while it is shown (with the diagnostic switch on), and then in
+// batches: appending to a text edit costs milliseconds a call, which a long download cannot
+// afford line by line. The diagnostic log file gets its lines elsewhere.
+void UsbViewGui::queueLine(const QPointer<QPlainTextEdit>& memo, QStringList& pending, const QString& line) {
+  if (!memo || memo->isHidden()) return;
+  pending.append(line);
+  if (!flushTimer_.isActive()) flushTimer_.start();
 }
-void UsbViewGui::addMemo2Line(const QString& line) {
-  if (memo2_) memo2_->appendPlainText(line);
+
+void UsbViewGui::flushMemos() {
+  flushTimer_.stop();
+  for (auto [memo, pending] : {std::pair{memo1_.data(), &pending1_}, std::pair{memo2_.data(), &pending2_}}) {
+    if (memo && !pending->isEmpty()) memo->appendPlainText(pending->join(QLatin1Char('\n')));
+    pending->clear();
+  }
 }
+
+void UsbViewGui::addMemo1Line(const QString& line) { queueLine(memo1_, pending1_, line); }
+void UsbViewGui::addMemo2Line(const QString& line) { queueLine(memo2_, pending2_, line); }
 void UsbViewGui::setStatusPanel2(const QString& text) {
   if (panel2_) panel2_(text);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QPointer>
+#include <QStringList>
+#include <QTimer>
 
 #include <array>
 #include <functional>
@@ -38,6 +40,11 @@ class UsbViewGui : public UsbViewInterface {
     std::function<void(const QString&)> setStatusPanel2;
   };
 
+  /// A log box keeps its last lines only.
+  static constexpr int kMemoLines = 5000;
+  /// Lines reach a log box at most this often, in one batch.
+  static constexpr int kMemoFlushMs = 100;
+
   explicit UsbViewGui(const Widgets& widgets);
 
   void addMemo1Line(const QString& line) override;
@@ -55,6 +62,9 @@ class UsbViewGui : public UsbViewInterface {
   Page activePage() const override;
   void showPage(Page page) override;
 
+  /// Hands the lines waiting for the log boxes over now.
+  void flushMemos();
+
  private:
   struct Trio {
     QPointer<QProgressBar> bar;
@@ -62,6 +72,7 @@ class UsbViewGui : public UsbViewInterface {
     QPointer<QLabel> status;
   };
   const Trio& trio(Bar bar) const { return bar == Bar::Usb ? usb_ : settings_; }
+  void queueLine(const QPointer<QPlainTextEdit>& memo, QStringList& pending, const QString& line);
 
   QPointer<QWidget> window_;
   QPointer<QPlainTextEdit> memo1_, memo2_;
@@ -70,4 +81,6 @@ class UsbViewGui : public UsbViewInterface {
   std::array<QPointer<QWidget>, 3> pageWidgets_;
   std::function<void(UsbAction, bool)> enableAction_;
   std::function<void(const QString&)> panel2_;
+  QStringList pending1_, pending2_;
+  QTimer flushTimer_;
 };

@@ -2,6 +2,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "app/MainWindow.h"
 #include "app/RadioPage.h"
 #include "app/UsbPage.h"
+#include "usb/UsbViewGui.h"
 #include "usb/UsbViewInterface.h"
 
 using mainwindowtest::Fixture;
@@ -31,10 +33,20 @@ TEST(UsbViewGui, DrivesTheWindowsOwnPages) {
   view.showPage(Page::Radio);
   EXPECT_EQ(w->tabs().currentWidget(), &w->radioPage());
 
+  // The log boxes show with the diagnostic switch; hidden, they take no lines at all.
+  view.addMemo2Line("unseen");
+  w->radioPage().memo()->setVisible(true);
+  w->usbPage().memo()->setVisible(true);
   view.addMemo1Line("first");
   view.addMemo2Line("RunCommand(CMD_GET_HEADER)");
+  view.addMemo2Line("RunCommand(CMD_GET_CONFIG)");
+  // Lines arrive in batches, in their order.
+  EXPECT_TRUE(w->usbPage().memo()->toPlainText().isEmpty());
+  for (int i = 0; i < 100 && w->usbPage().memo()->toPlainText().isEmpty(); ++i) QTest::qWait(10);
   EXPECT_EQ(w->radioPage().memo()->toPlainText(), "first");
-  EXPECT_EQ(w->usbPage().memo()->toPlainText(), "RunCommand(CMD_GET_HEADER)");
+  EXPECT_EQ(w->usbPage().memo()->toPlainText(), "RunCommand(CMD_GET_HEADER)\nRunCommand(CMD_GET_CONFIG)");
+  EXPECT_EQ(w->usbPage().memo()->blockCount(), 2);
+  EXPECT_EQ(w->usbPage().memo()->maximumBlockCount(), UsbViewGui::kMemoLines);
 
   view.setProgressRange(Bar::Usb, 0, 2);
   view.setProgressPosition(Bar::Usb, 2);

@@ -286,18 +286,24 @@ TEST(UsbLoggerSimulatorIntegrationTest, TaskFaults) {
     EXPECT_EQ(link.state(), PSUsbReady);
     EXPECT_EQ(link.prompt.texts(), QStringList{"Истёк таймаут ожидания!"}) << "one box, not two";
   }
-  {  // A wrong status byte fails the task; it stays busy until Disconnect.
+  // A wrong status byte or a wrong echo fails the task: nothing else would end it, so it
+  // ends at once with a box, idle again, its progress gone.
+  for (const UsbSimFault fault : {UsbSimFault::WrongStatus, UsbSimFault::WrongEcho}) {
     Link link;
     link.connect();
-    link.sim.injectFault(UsbSimFault::WrongStatus);
+    link.sim.injectFault(fault);
     link.ctl->ActionUsbStartMeasExecute();
     link.sim.releaseHeld();
     link.pump();
-    EXPECT_EQ(link.state(), PSUsbStartMeas);
     EXPECT_EQ(link.dev().verdict, UsbVerdict::Failed);
-    link.ctl->ActionUsbDisconnectExecute();
-    EXPECT_EQ(link.state(), PSUsbNotConnected);
+    EXPECT_EQ(link.state(), PSUsbReady) << UsbLoggerSimulator::faultName(fault).toStdString();
+    EXPECT_EQ(link.prompt.texts(), QStringList{UsbConnectionController::kWrongAnswerBox});
     EXPECT_FALSE(link.progress->isActive());
+    EXPECT_FALSE(link.view.bars[Bar::Usb].visible);
+    link.timeout->fire();  // a late expiry of the failed command changes nothing more
+    link.pump();
+    EXPECT_EQ(link.state(), PSUsbReady);
+    EXPECT_EQ(link.prompt.texts().size(), 1);
   }
   {  // A short record answer is refused by the size rule.
     Link link;

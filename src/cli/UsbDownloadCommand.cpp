@@ -1,0 +1,243 @@
+// tundrabase-cli usb download [--simulate[=gsm|rf|plain]] (--all | --from DATE --to DATE) --out FILE.tmd
+// Connects to the first USB logger, downloads its records through the same controller as
+// the window and writes the USB data file; progress goes to stderr, "ID records N" to stdout.
+#include "cli/UsbDownloadCommand.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unistd.h>
+#include <utility>
+
+#include "base/Clock.h"
+#include "base/UserPrompt.h"
+#include "data/DataFileWriter.h"
+#include "data/MeasurementBook.h"
+#include "sim/UsbLoggerSimulator.h"
+#include "usb/HidDataModule.h"
+#include "usb/HidapiBackend.h"
+#include "usb/SimulatedHidBackend.h"
+#include "usb/UsbConnectionController.h"
+#include "usb/UsbDownload.h"
+#include "usb/UsbDownloadRange.h"
+#include "usb/UsbHost.h"
+#include "usb/UsbViewInterface.h"
+
+namespace {
+
+/// Without an answer for this long the logger is given up (every request has its own
+/// time-outs; this only bounds a chain that resends for ever).
+constexpr int kSilenceMs = 15000;
+
+const char* const kUsage =
+    "usage: tundrabase-cli usb download [--simulate[=gsm|rf|plain]] (--all | --from DATE --to DATE) --out FILE.tmd\n"
+    "       DATE: YYYY-MM-DD or YYYY-MM-DDThh:mm:ss, local time\n";
+
+/// A progress line waiting for its end: a message printed now starts on a line of its own.
+bool progressLineOpen = false;
+
+void printErr(const QString& text) {
+  if (std::exchange(progressLineOpen, false)) std::fprintf(stderr, "\n");
+  std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+}
+
+/// No window: the download's progress goes to stderr, the unplug notice is remembered.
+class DownloadView : public UsbViewInterface {
+ public:
+  void addMemo1Line(const QString&) override {}
+  void addMemo2Line(const QString&) override {}
+  void setStatusPanel2(const QString& text) override {
+    if (!text.isEmpty()) status = text;
+  }
+  void setWindowCaption(const QString&) override {}
+  void setProgressRange(Bar bar, int, int maximum) override {
+    if (bar == Bar::Usb) total_ = maximum + 1;
+  }
+  void setProgressPosition(Bar bar, int position) override {
+    if (bar == Bar::Usb) position_ = position;
+  }
+  void stepProgress(Bar bar) override {
+    if (bar != Bar::Usb) return;
+    ++position_;
+    if (isatty(fileno(stderr))) {
+      std::fprintf(stderr, "\rПринято замеров: %d из %d", position_, total_);
+      progressLineOpen = true;
+    } else if (position_ == total_ || position_ * 10 / total_ != (position_ - 1) * 10 / total_) {
+      // Into a log: one line for every tenth of the download.
+      std::fprintf(stderr, "Принято замеров: %d из %d\n", position_, total_);
+    }
+  }
+  int progressPosition(Bar bar) const override { return bar == Bar::Usb ? position_ : 0; }
+  void setProgressVisible(Bar, bool) override {}
+  void setExecutionTitle(Bar, const QString&) override {}
+  void setProgressStatus(Bar, const QString&) override {}
+  void setActionEnabled(UsbAction, bool) override {}
+  Page activePage() const override { return Page::Usb; }
+  void showPage(Page) override {}
+  QString status;
+
+ private:
+  int total_ = 0;
+  int position_ = 0;
+};
+
+class DownloadHost : public UsbHost {
+ public:
+  bool ClearUsbData(bool, bool) override { return true; }
+  void UpdateControls() override {}
+};
+
+/// Boxes become lines on stderr; questions are answered No. The first error is kept.
+class DownloadPrompt : public UserPrompt {
+ public:
+  bool show(Kind kind, const QString&, const QString& text) override {
+    printErr(text);
+    if (kind == Kind::Error && error.isEmpty()) error = text;
+    return kind != Kind::Question && kind != Kind::WarningQuestion;
+  }
+  QString error;
+};
+
+/// YYYY-MM-DD (the start or the end of that day) or YYYY-MM-DDThh:mm:ss, local time.
+std::optional<QDateTime> parseDate(const QString& text, bool endOfDay) {
+  if (text.size() == 10) {
+    const QDate d = QDate::fromString(text, Qt::ISODate);
+    if (!d.isValid()) return std::nullopt;
+    return endOfDay ? QDateTime(d.addDays(1), QTime(0, 0)).addSecs(-1) : QDateTime(d, QTime(0, 0));
+  }
+  if (text.size() == 19 && text[10] == QLatin1Char('T')) {
+    const QDateTime t = QDateTime::fromString(text, QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    if (t.isValid()) return t;
+  }
+  return std::nullopt;
+}
+
+int usage(const QString& problem = QString()) {
+  if (!problem.isEmpty()) printErr(problem);
+  std::fprintf(stderr, "%s", kUsage);
+  return 2;
+}
+
+}  // namespace
+
+int RunUsbDownload(const QStringList& args) {
+  std::optional<QString> simulate;
+  bool all = false;
+  QString fromText, toText, out;
+  for (int i = 0; i < args.size(); ++i) {
+    const QString& a = args[i];
+    const auto value = [&](QString& into) {
+      if (i + 1 >= args.size()) return false;
+      into = args[++i];
+      return true;
+    };
+    if (a == QLatin1String("--simulate")) {
+      simulate = QString();
+      if (i + 1 < args.size() && !args[i + 1].startsWith(QLatin1String("--"))) simulate = args[++i];
+    } else if (a.startsWith(QLatin1String("--simulate="))) {
+      simulate = a.mid(11);
+    } else if (a == QLatin1String("--all")) {
+      all = true;
+    } else if (a == QLatin1String("--from")) {
+      if (!value(fromText)) return usage();
+    } else if (a == QLatin1String("--to")) {
+      if (!value(toText)) return usage();
+    } else if (a == QLatin1String("--out")) {
+      if (!value(out)) return usage();
+    } else {
+      return usage(QStringLiteral("Неизвестный параметр: ") + a);
+    }
+  }
+  std::optional<UsbSimKind> kind;
+  if (simulate) {
+    kind = UsbLoggerSimulator::kindFromName(*simulate);
+    if (!kind) return usage(QStringLiteral("Неизвестный вид логгера: ") + *simulate);
+  }
+  if (out.isEmpty()) return usage(QStringLiteral("Не задан файл данных (--out)."));
+  if (all == (!fromText.isEmpty() || !toText.isEmpty()) || (!all && (fromText.isEmpty() || toText.isEmpty())))
+    return usage(QStringLiteral("Задайте либо --all, либо обе даты --from и --to."));
+  UsbDownload::Request request;
+  request.all = all;
+  if (!all) {
+    const auto from = parseDate(fromText, false);
+    const auto to = parseDate(toText, true);
+    if (!from) return usage(QStringLiteral("Неверная дата: ") + fromText);
+    if (!to) return usage(QStringLiteral("Неверная дата: ") + toText);
+    request.from = *from;
+    // Like the end-date picker: never past now.
+    request.to = std::min(*to, Clock::system().now());
+  }
+
+  std::unique_ptr<HidBackend> backend;
+  if (kind) {
+    auto sim = std::make_unique<SimulatedHidBackend>();
+    UsbLoggerSimulator::attachDemo(*sim, *kind);
+    backend = std::move(sim);
+  } else {
+    backend = std::make_unique<HidapiBackend>();
+  }
+  DownloadView view;
+  DownloadHost host;
+  DownloadPrompt prompt;
+  MeasurementBook book;
+  auto module = std::make_unique<THidDataModule1>(*backend, Clock::system());
+  module->setView(&view);
+  UsbConnectionController controller(*module, view, host, prompt, Clock::system());
+  UsbDownload download(controller, *module, view, host, prompt, Clock::system(), book);
+  download.setRecordTrace(false);
+
+  // Runs the event loop until done() holds, the logger goes or it stays silent too long.
+  const auto waitUntil = [&](const std::function<bool()>& done) {
+    if (done()) return true;
+    QEventLoop loop;
+    QTimer silence;
+    silence.setSingleShot(true);
+    silence.setInterval(kSilenceMs);
+    QObject::connect(&silence, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(module.get(), &THidDataModule1::usbCommandDone, &loop, [&] {
+      silence.start();
+      if (done()) loop.quit();
+    });
+    QObject::connect(module.get(), &THidDataModule1::currentDeviceUnplugged, &loop, [&] { loop.quit(); });
+    silence.start();
+    loop.exec();
+    return done();
+  };
+
+  controller.ActionUsbConnectExecute();
+  if (controller.UsbState() != PSUsbInit) {
+    if (prompt.error.isEmpty()) printErr(QStringLiteral("USB-логгер не найден."));
+    return 1;
+  }
+  if (!waitUntil([&] { return controller.UsbState() != PSUsbInit; }) || controller.UsbState() != PSUsbReady) {
+    printErr(!view.status.isEmpty() ? view.status : UsbConnectionController::kTimeoutBox);
+    return 1;
+  }
+  const QString loggerId = module->currentDevice()->loggerId;
+  download.ActionUsbDownloadDataExecute(request);
+  if (controller.UsbState() != PSUsbDownloadData) return 1;  // the reason is on stderr already
+  const bool ended = waitUntil([&] { return controller.UsbState() != PSUsbDownloadData; });
+
+  int code = 0;
+  if (!ended) {
+    printErr(!view.status.isEmpty() ? view.status : UsbConnectionController::kTimeoutBox);
+    code = 1;
+  } else if (controller.UsbState() == PSUsbNotConnected) {
+    printErr(!view.status.isEmpty() ? view.status : QStringLiteral("USB-логгер был отключен"));
+    code = 1;
+  } else if (!prompt.error.isEmpty()) {
+    code = 1;
+  }
+  // Whatever arrived before a failure is kept.
+  if (book.UsbReceivedCount > 0 && !WriteUsbDataFile(out, true, book.UsbSet, loggerId, prompt, Clock::system()))
+    return 1;
+  module.reset();  // hands the device back before the backend goes
+  if (std::exchange(progressLineOpen, false)) std::fprintf(stderr, "\n");
+  if (code == 0) std::printf("%s records %d\n", loggerId.toUtf8().constData(), book.UsbReceivedCount);
+  return code;
+}

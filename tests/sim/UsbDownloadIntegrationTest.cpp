@@ -1,0 +1,330 @@
+// The data download through the connection controller against the simulated logger.
+#include <QCoreApplication>
+
+#include <functional>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include "../usb/UsbTestDoubles.h"
+#include "ManualClock.h"
+#include "TestSupport.h"
+#include "data/MeasurementBook.h"
+#include "sim/UsbLoggerSimulator.h"
+#include "usb/HidDataModule.h"
+#include "usb/UsbCommands.h"
+#include "usb/UsbConnectionController.h"
+#include "usb/UsbDownload.h"
+#include "usb/UsbPayloads.h"
+
+namespace {
+
+using Bar = UsbViewInterface::Bar;
+
+/// A prompt whose hook runs once while the next box is "open" (the GUI's nested loop).
+class HookedPrompt : public RecordingPrompt {
+ public:
+  bool show(Kind kind, const QString& caption, const QString& text) override {
+    const bool answer = RecordingPrompt::show(kind, caption, text);
+    if (auto hook = std::exchange(whileOpen, nullptr)) hook();
+    return answer;
+  }
+  std::function<void()> whileOpen;
+};
+
+/// Clears the book as the window does.
+class BookHost : public RecordingUsbHost {
+ public:
+  BookHost(MeasurementBook& book, RecordingPrompt& prompt) : book_(book), prompt_(prompt) {}
+  bool ClearUsbData(bool askUser, bool all) override {
+    RecordingUsbHost::ClearUsbData(askUser, all);
+    if (askUser && book_.hasUnsavedUsbData() && !prompt_.question(QStringLiteral("unsaved"))) return false;
+    book_.UsbReceivedCount = 0;
+    if (all)
+      book_.UsbSet.clear();
+    else
+      book_.UsbSet.reset(1);
+    return true;
+  }
+
+ private:
+  MeasurementBook& book_;
+  RecordingPrompt& prompt_;
+};
+
+struct Link {
+  SimulatedHidBackend backend;
+  ManualClock clock{QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))};
+  UsbLoggerSimulator sim{backend, clock};
+  MeasurementBook book;
+  RecordingUsbView view;
+  HookedPrompt prompt;
+  BookHost host{book, prompt};
+  ManualUsbTimer* timeout = new ManualUsbTimer(true);
+  std::unique_ptr<THidDataModule1> module;
+  std::unique_ptr<UsbConnectionController> ctl;
+  std::unique_ptr<UsbDownload> download;
+
+  explicit Link(int records = 5) {
+    sim.image() = UsbLoggerSimulator::demoImage(clock.now());
+    sim.image().records.resize(static_cast<size_t>(records));
+    sim.plug();
+    module = std::make_unique<THidDataModule1>(backend, clock, std::unique_ptr<UsbTimer>(timeout));
+    module->setView(&view);
+    ctl = std::make_unique<UsbConnectionController>(*module, view, host, prompt, clock,
+                                                    std::make_unique<ManualUsbTimer>(false));
+    download = std::make_unique<UsbDownload>(*ctl, *module, view, host, prompt, clock, book);
+    ctl->ActionUsbConnectExecute();
+    pump();
+  }
+  ~Link() {
+    download.reset();
+    ctl.reset();
+    module.reset();
+  }
+  void pump() {
+    for (int i = 0; i < 40; ++i) QCoreApplication::processEvents();
+  }
+  uint8_t state() const { return ctl->UsbState(); }
+  void start(bool all = true) {
+    UsbDownload::Request r;
+    r.all = all;
+    download->ActionUsbDownloadDataExecute(r);
+  }
+  /// Record numbers asked for since the connection (in order).
+  const std::vector<uint32_t>& requested() const { return sim.recordRequests(); }
+  int stored() const { return book.UsbSet.measurementCount(0, 0); }
+  std::vector<uint8_t> commandsSince(size_t from) const {
+    const auto& log = sim.commandLog();
+    return {log.begin() + static_cast<long>(from), log.end()};
+  }
+};
+
+TEST(UsbDownloadIntegrationTest, AllDataRequestsEveryRecordThenReReads) {
+  Link link(5);
+  ASSERT_EQ(link.state(), PSUsbReady);
+  const size_t before = link.sim.commandLog().size();
+  link.start();
+  ASSERT_EQ(link.state(), PSUsbDownloadData);
+  EXPECT_EQ(link.view.bars[Bar::Usb].maximum, 4);
+  EXPECT_TRUE(link.view.bars[Bar::Usb].visible);
+  EXPECT_EQ(link.view.bars[Bar::Usb].status, "Идёт приём данных...");
+  EXPECT_EQ(link.view.bars[Bar::Usb].title, "Приём замера № 1");
+  EXPECT_TRUE(link.view.actions[UsbAction::CancelDataLoading]);
+  link.pump();
+
+  EXPECT_EQ(link.state(), PSUsbReady);
+  EXPECT_EQ(link.requested(), (std::vector<uint32_t>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(link.stored(), 5);
+  EXPECT_EQ(link.book.UsbReceivedCount, 5);
+  EXPECT_FALSE(link.book.UsbDataSaved);
+  EXPECT_TRUE(link.book.UsbSet.isConsistent());
+  EXPECT_TRUE(link.prompt.boxes().empty()) << link.prompt.texts().join('|').toStdString();
+  // The stored values are the logger's, first record first.
+  const UsbSimRecord& first = link.sim.image().records[0];
+  EXPECT_EQ(link.book.UsbSet.Temp[0][0][3][0], first.temps[3]);
+  EXPECT_EQ(link.book.UsbSet.BatteryVoltage[0][0][0], first.battery);
+  // Finished: bar hidden, Cancel off, the logger read again.
+  EXPECT_FALSE(link.view.bars[Bar::Usb].visible);
+  EXPECT_EQ(link.view.bars[Bar::Usb].status, "");
+  EXPECT_FALSE(link.view.actions[UsbAction::CancelDataLoading]);
+  const std::vector<uint8_t> after = link.commandsSince(before);
+  ASSERT_EQ(after.size(), 10u);
+  EXPECT_EQ(after[5], CMD_GET_HEADER);
+  EXPECT_EQ(after.back(), CMD_GET_DATA_STRUCT);
+  EXPECT_TRUE(link.view.memo2.contains("DATA RECORD: Len = 42"));
+}
+
+TEST(UsbDownloadIntegrationTest, DatesBeforeTheOldestRecordAskForRecordOne) {
+  Link link(5);
+  UsbDownload::Request r;
+  r.from = link.clock.now().addDays(-300);
+  r.to = link.clock.now().addDays(-200);
+  link.download->ActionUsbDownloadDataExecute(r);
+  link.pump();
+  EXPECT_EQ(link.requested(), (std::vector<uint32_t>{1}));
+  EXPECT_EQ(link.stored(), 1);
+}
+
+TEST(UsbDownloadIntegrationTest, RefusedStarts) {
+  {  // Dates the wrong way round, an empty range, an empty logger: a box, nothing cleared.
+    Link link(5);
+    UsbDownload::Request r;
+    r.from = link.clock.now();
+    r.to = link.clock.now().addDays(-1);
+    link.download->ActionUsbDownloadDataExecute(r);
+    r.from = link.clock.now().addDays(2);
+    r.to = link.clock.now().addDays(3);
+    link.download->ActionUsbDownloadDataExecute(r);
+    EXPECT_EQ(link.prompt.texts(),
+              (QStringList{"Некорректно задан временной интервал", "В заданном интервале нет замеров."}));
+    EXPECT_TRUE(link.host.clears.size() == 1u) << "only the connection cleared the set";
+    EXPECT_EQ(link.state(), PSUsbReady);
+  }
+  {
+    Link link(0);
+    link.start();
+    EXPECT_EQ(link.prompt.texts(), QStringList{"В логгере отсутствуют данные замеров."});
+  }
+  {  // No to the unsaved-data question keeps the data and starts nothing.
+    Link link(3);
+    link.start();
+    link.pump();
+    ASSERT_EQ(link.stored(), 3);
+    link.prompt.answerNext(false);
+    link.start();
+    EXPECT_EQ(link.state(), PSUsbReady);
+    EXPECT_EQ(link.stored(), 3);
+    EXPECT_EQ(link.requested().size(), 3u);
+  }
+  {  // A request that cannot be written: a box, and the logger stays usable.
+    Link link(3);
+    link.sim.failWrite(1, CMD_GET_DATA_RECORD);
+    link.start();
+    EXPECT_EQ(link.state(), PSUsbReady);
+    EXPECT_EQ(link.prompt.texts(), QStringList{UsbDownload::kReadError});
+  }
+}
+
+TEST(UsbDownloadIntegrationTest, ShortAndDamagedRecordsAreAskedForAgain) {
+  {  // A short answer: the same record again, nothing appended for it.
+    Link link(5);
+    link.sim.injectFault(UsbSimFault::WrongSizeRecord, 1);
+    link.start();
+    link.pump();
+    EXPECT_EQ(link.requested(), (std::vector<uint32_t>{1, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(link.stored(), 5);
+    EXPECT_TRUE(link.view.memo2.contains("Resending last command (wrong data size) AE; currUsbMeasNum = 1"));
+    EXPECT_TRUE(link.prompt.boxes().empty());
+  }
+  {  // A damaged record (bad CRC, bad S mark) is asked for again; no box, never stored.
+    for (const UsbSimFault fault : {UsbSimFault::BadCrc, UsbSimFault::BadSMark}) {
+      Link link(3);
+      link.sim.injectFault(fault, 2);
+      link.start();
+      link.pump();
+      EXPECT_EQ(link.requested(), (std::vector<uint32_t>{1, 1, 1, 2, 3}));
+      EXPECT_EQ(link.stored(), 3);
+      EXPECT_TRUE(link.prompt.boxes().empty());
+    }
+  }
+  {  // One that stays damaged is left out and reported once at the end.
+    Link link(3);
+    link.sim.injectFault(UsbSimFault::BadCrc, UsbDownload::kMaxRetries + 1, CMD_GET_DATA_RECORD);
+    link.start();
+    link.pump();
+    EXPECT_EQ(link.stored(), 2);
+    EXPECT_EQ(link.download->skippedRecords(), 1);
+    ASSERT_EQ(link.prompt.boxes().size(), 1u);
+    EXPECT_EQ(link.prompt.boxes()[0].kind, UserPrompt::Kind::Warning);
+    EXPECT_EQ(link.state(), PSUsbReady);
+  }
+  {  // One that stays short (a logger that lost records) ends the download; nothing lost.
+    Link link(5);
+    link.sim.image().records.resize(3);  // the header still says 5
+    link.start();
+    link.pump();
+    EXPECT_EQ(link.state(), PSUsbReady);
+    EXPECT_EQ(link.stored(), 3);
+    EXPECT_EQ(link.requested(), (std::vector<uint32_t>{1, 2, 3, 4, 4, 4, 4}));
+    ASSERT_EQ(link.prompt.boxes().size(), 1u);
+    EXPECT_TRUE(link.prompt.texts()[0].startsWith("Логгер не выдал замер № 4")) << link.prompt.texts()[0].toStdString();
+    EXPECT_EQ(link.view.bars[Bar::Usb].status, UsbDownload::kCancelled);
+  }
+}
+
+TEST(UsbDownloadIntegrationTest, CancelKeepsTheAnswerInFlight) {
+  Link link(5);
+  const size_t before = link.sim.commandLog().size();
+  link.start();
+  // The request for record 1 is out; its answer is queued, not yet handled.
+  link.download->ActionUsbCancelDataLoadingExecute();
+  EXPECT_EQ(link.state(), PSUsbReady);
+  EXPECT_EQ(link.view.bars[Bar::Usb].status, "Приём данных прерван");
+  EXPECT_FALSE(link.view.bars[Bar::Usb].visible);
+  link.pump();
+  EXPECT_EQ(link.stored(), 1) << "the answer in flight is stored";
+  EXPECT_EQ(link.book.UsbReceivedCount, 1);
+  EXPECT_EQ(link.commandsSince(before), std::vector<uint8_t>{CMD_GET_DATA_RECORD}) << "no re-read after Cancel";
+  EXPECT_TRUE(link.view.actions[UsbAction::DownloadData]);
+  EXPECT_FALSE(link.download->cancelRequested());
+}
+
+TEST(UsbDownloadIntegrationTest, FailuresMidwayKeepWhatArrived) {
+  {  // A record request times out: box, idle, records kept.
+    Link link(5);
+    link.sim.injectFault(UsbSimFault::NoAnswer, 1, CMD_GET_DATA_RECORD);
+    link.start();
+    link.pump();
+    ASSERT_TRUE(link.timeout->fire());
+    link.pump();
+    EXPECT_EQ(link.state(), PSUsbReady);
+    EXPECT_EQ(link.prompt.texts(), QStringList{UsbConnectionController::kTimeoutBox});
+  }
+  {  // Pulled out while the time-out box is open: Disconnect stands afterwards.
+    Link link(5);
+    link.start();
+    link.pump();  // all five arrive; now one more download whose first request is lost
+    link.sim.injectFault(UsbSimFault::NoAnswer, 1, CMD_GET_DATA_RECORD);
+    link.prompt.setDefaultAnswer(true);
+    link.start();
+    link.pump();
+    ASSERT_EQ(link.state(), PSUsbDownloadData);
+    link.prompt.whileOpen = [&link] {
+      link.sim.unplug();
+      link.pump();
+    };
+    ASSERT_TRUE(link.timeout->fire());
+    link.pump();
+    EXPECT_EQ(link.state(), PSUsbNotConnected);
+    EXPECT_EQ(link.module->currentDevice(), nullptr);
+    EXPECT_EQ(link.view.statusPanel2, "USB-логгер был отключен");
+  }
+  {  // Pulled out after three records: they stay, ready to save.
+    Link link(5);
+    int answered = 0;
+    QObject::connect(link.module.get(), &THidDataModule1::usbCommandDone, [&link, &answered] {
+      if (++answered == 3) link.sim.unplug();
+    });
+    link.start();
+    link.pump();
+    EXPECT_EQ(link.state(), PSUsbNotConnected);
+    EXPECT_GE(link.stored(), 3);
+    EXPECT_LT(link.stored(), 5);
+    EXPECT_TRUE(link.book.UsbSet.isConsistent());
+    EXPECT_TRUE(link.book.hasUnsavedUsbData());
+  }
+  {  // A write failing in the loop ends the download; the records before it stay.
+    Link link(5);
+    link.sim.failWrite(3, CMD_GET_DATA_RECORD);
+    link.start();
+    link.pump();
+    EXPECT_EQ(link.state(), PSUsbReady);
+    EXPECT_EQ(link.stored(), 2);
+    EXPECT_EQ(link.prompt.texts(), QStringList{UsbDownload::kReadError});
+  }
+  {  // A wrong echo ends the download with a box instead of leaving it hanging.
+    Link link(5);
+    link.sim.injectFault(UsbSimFault::WrongEcho, 1, CMD_GET_DATA_RECORD);
+    link.start();
+    link.pump();
+    EXPECT_EQ(link.state(), PSUsbReady);
+    EXPECT_EQ(link.prompt.texts(), QStringList{UsbConnectionController::kWrongAnswerBox});
+  }
+}
+
+TEST(UsbDownloadIntegrationTest, RebootNoticeWhileConnectingResumesTheChain) {
+  Link link(1);
+  link.ctl->ActionUsbDisconnectExecute();
+  link.sim.injectFault(UsbSimFault::NoAnswer, 1, CMD_GET_CONFIG);
+  link.ctl->ActionUsbConnectExecute();
+  link.pump();
+  ASSERT_EQ(link.state(), PSUsbInit);
+  link.sim.sendRebootNotice();  // the logger restarted and lost the configuration request
+  link.pump();
+  EXPECT_EQ(link.state(), PSUsbReady);
+  EXPECT_TRUE(link.view.memo2.contains("Logger just rebooted and sent \"EE 55\". Resending CMD_GET_CONFIG"));
+  EXPECT_TRUE(link.prompt.boxes().empty());
+}
+
+}  // namespace
