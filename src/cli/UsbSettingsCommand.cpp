@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "base/Clock.h"
 #include "base/FileChooser.h"
@@ -31,10 +32,21 @@ namespace {
 constexpr int kDeadlineMs = 45000;
 
 const char* const kUsage =
-    "usb settings [--simulate] [--json]\n"
-    "  usb settings [--simulate] --save FILE.opt\n"
-    "  usb configure [--simulate] FILE.opt\n"
-    "  usb reset-settings [--simulate]";
+    "usb settings [--simulate[=gsm|rf|plain]] [--json]\n"
+    "  usb settings [--simulate[=gsm|rf|plain]] --save FILE.opt\n"
+    "  usb configure [--simulate[=gsm|rf|plain]] FILE.opt\n"
+    "  usb reset-settings [--simulate[=gsm|rf|plain]]";
+
+/// The simulated logger asked for: none, or its kind; false for an option that is none.
+bool simulateOption(const QString& arg, std::optional<UsbSimKind>& kind) {
+  if (arg == QLatin1String("--simulate")) {
+    kind = UsbSimKind::GsmRf;
+    return true;
+  }
+  if (!arg.startsWith(QLatin1String("--simulate="))) return false;
+  kind = UsbLoggerSimulator::kindFromName(arg.mid(11));
+  return kind.has_value();
+}
 
 int usage() {
   std::fprintf(stderr, "usage: tundrabase-cli %s\n", kUsage);
@@ -122,10 +134,10 @@ struct Session {
   std::unique_ptr<UsbConnectionController> usb;
   std::unique_ptr<UsbSettingsController> settings;
 
-  explicit Session(bool simulate) {
+  explicit Session(std::optional<UsbSimKind> simulate) {
     if (simulate) {
       auto sim = std::make_unique<SimulatedHidBackend>();
-      UsbLoggerSimulator::attachDemo(*sim);
+      UsbLoggerSimulator::attachDemo(*sim, *simulate);
       backend = std::move(sim);
     } else {
       backend = std::make_unique<HidapiBackend>();
@@ -254,12 +266,12 @@ QStringList refused(const UsbSettings& wanted, const UsbSettings& got, bool rf, 
 }
 
 int runSettings(const QStringList& args) {
-  bool simulate = false;
+  std::optional<UsbSimKind> simulate;
   bool json = false;
   QString saveTo;
   for (int i = 0; i < args.size(); ++i) {
-    if (args[i] == QLatin1String("--simulate")) {
-      simulate = true;
+    if (args[i].startsWith(QLatin1String("--simulate"))) {
+      if (!simulateOption(args[i], simulate)) return usage();
     } else if (args[i] == QLatin1String("--json")) {
       json = true;
     } else if (args[i] == QLatin1String("--save") && i + 1 < args.size()) {
@@ -281,15 +293,16 @@ int runSettings(const QStringList& args) {
 }
 
 int runConfigure(const QStringList& args) {
-  bool simulate = false;
+  std::optional<UsbSimKind> simulate;
   QString path;
   for (const QString& a : args) {
-    if (a == QLatin1String("--simulate"))
-      simulate = true;
-    else if (path.isEmpty() && !a.startsWith(QLatin1String("--")))
+    if (a.startsWith(QLatin1String("--simulate"))) {
+      if (!simulateOption(a, simulate)) return usage();
+    } else if (path.isEmpty() && !a.startsWith(QLatin1String("--"))) {
       path = a;
-    else
+    } else {
       return usage();
+    }
   }
   if (path.isEmpty()) return usage();
   Session s(simulate);
@@ -310,11 +323,9 @@ int runConfigure(const QStringList& args) {
 }
 
 int runReset(const QStringList& args) {
-  bool simulate = false;
-  for (const QString& a : args) {
-    if (a != QLatin1String("--simulate")) return usage();
-    simulate = true;
-  }
+  std::optional<UsbSimKind> simulate;
+  for (const QString& a : args)
+    if (!simulateOption(a, simulate)) return usage();
   Session s(simulate);
   if (!s.connect()) return 1;
   s.settings->ActionUsbResetToDefaultsExecute();

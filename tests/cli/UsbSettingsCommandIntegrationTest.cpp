@@ -65,6 +65,29 @@ TEST(UsbSettingsCommandIntegrationTest, ConfigureWritesAFileAndPrintsWhatTheLogg
     EXPECT_TRUE(r.out.contains(QString::fromUtf8(line))) << line << "\n" << r.out.toStdString();
 }
 
+TEST(UsbSettingsCommandIntegrationTest, EachKindOfLoggerTakesWhatItsModulesTake) {
+  QTemporaryDir dir;
+  UsbSettings s;
+  s.tkPollPeriod = 6;
+  s.rfChannel = 19;
+  s.gsmSendPeriod = 11;  // out of range, but only a GSM logger has the field
+  s.texts.apn = QStringLiteral("ignored.apn");
+  const QString path = dir.filePath("rf.opt");
+  ASSERT_TRUE(UsbSettingsFile::save(path, s));
+  const CliRun rf = cli({"usb", "configure", "--simulate=rf", path});
+  ASSERT_EQ(rf.code, 0) << rf.err.toStdString();
+  EXPECT_TRUE(rf.out.contains(QStringLiteral("№ радиочастотного канала: 19"))) << rf.out.toStdString();
+  EXPECT_FALSE(rf.out.contains(QStringLiteral("APN")));
+  const CliRun plain = cli({"usb", "configure", "--simulate=plain", path});
+  ASSERT_EQ(plain.code, 0) << plain.err.toStdString();
+  EXPECT_TRUE(plain.out.contains(QStringLiteral("Период опроса МЦДТ, ч: 6")));
+  EXPECT_FALSE(plain.out.contains(QStringLiteral("радиочастотного")));
+  const CliRun gsm = cli({"usb", "configure", "--simulate=gsm", path});
+  EXPECT_EQ(gsm.code, 1);
+  EXPECT_TRUE(gsm.err.contains(QStringLiteral("от 12 до 168"))) << gsm.err.toStdString();
+  EXPECT_EQ(cli({"usb", "settings", "--simulate=lte"}).code, 2);
+}
+
 TEST(UsbSettingsCommandIntegrationTest, RefusedFilesAndUsageFailWithAMessage) {
   QTemporaryDir dir;
   const struct {
