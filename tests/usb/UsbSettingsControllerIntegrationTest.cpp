@@ -202,6 +202,16 @@ TEST(UsbSettingsControllerIntegrationTest, ValidationLimitsFollowTheControlsOnOf
   }
 }
 
+TEST(UsbSettingsControllerIntegrationTest, LeavingAnEmptyClockFieldIsRefused) {
+  Link link;
+  link.settings->JvMaskEditUsbLoggerTimeExit(link.page.time);
+  EXPECT_TRUE(link.prompt.boxes().empty()) << link.page.time.toStdString();
+  link.settings->JvMaskEditUsbLoggerTimeExit(QStringLiteral("..  ::"));  // the mask's text when empty
+  ASSERT_EQ(link.prompt.boxes().size(), 1u);
+  EXPECT_EQ(link.prompt.boxes()[0].kind, UserPrompt::Kind::Plain);
+  EXPECT_EQ(link.prompt.boxes()[0].text, QStringLiteral("Указано недопустимое значение даты/времени!"));
+}
+
 TEST(UsbSettingsControllerIntegrationTest, TextsTheCodePageLacksAreRefusedNotSentAsQuestionMarks) {
   Link link;
   link.page.values.texts.mqttDataTopic = QStringLiteral("tk/✓");
