@@ -1,5 +1,6 @@
 #include "app/LoggerSettingsPage.h"
 
+#include <QEvent>
 #include <QHeaderView>
 
 #include "app/CommandButton.h"
@@ -60,6 +61,84 @@ LoggerSettingsPage::LoggerSettingsPage(const MainActions& actions, QWidget* pare
                  QStringLiteral("Следующий запуск чтения МЦДТ"), QStringLiteral("Следующий запуск отправки по GSM"),
                  QStringLiteral("Уровень сигнала GSM"), QStringLiteral("Код ошибки")});
   column_ = new ControlColumn(ui_->PanelCfgControls, ui_->ScrollBoxCfgCtrls);
+
+  // The spins take any integer (the form gives them the whole range): the limits are the
+  // validation's to tell, and a spin that narrowed a value would change a setting from a file
+  // behind the user's back. They stay as narrow as the numbers the loggers use.
+  for (QSpinBox* spin : {pollPeriodSpin(), rfChannelSpin(), gsmSendPeriodSpin(), clockAdjustSpin()})
+    spin->setMaximumWidth(spin->fontMetrics().horizontalAdvance(QStringLiteral("-0000000000")) + 32);
+  // The field is shown only; a change by the program leaves it unmodified.
+  connect(time, &QLineEdit::textChanged, time, [time] { time->setModified(false); });
+  time->installEventFilter(this);
+}
+
+bool LoggerSettingsPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ui_->JvMaskEditUsbLoggerTime && event->type() == QEvent::FocusOut)
+    emit loggerTimeLeft(ui_->JvMaskEditUsbLoggerTime->text());
+  return QWidget::eventFilter(watched, event);
+}
+
+std::array<QLineEdit*, 10> LoggerSettingsPage::textEdits() const {
+  return {ui_->LabeledEditUsbLoggerGsmApnName,
+          ui_->LabeledEditUsbLoggerGsmApnUsername,
+          ui_->LabeledEditUsbLoggerGsmApnPwd,
+          ui_->LabeledEditMqttServer,
+          ui_->LabeledEditMqttPort,
+          ui_->LabeledEditMqttUserId,
+          ui_->LabeledEditMqttUserName,
+          ui_->LabeledEditMqttUserPwd,
+          ui_->LabeledEditMqttDataTopic,
+          ui_->LabeledEditMqttConfigTopic};
+}
+
+UsbSettings LoggerSettingsPage::settings() const {
+  UsbSettings s;
+  s.tkPollPeriod = pollPeriodSpin()->value();
+  s.clockAdjust = clockAdjustSpin()->value();
+  s.rfChannel = rfChannelSpin()->value();
+  s.gsmSendPeriod = gsmSendPeriodSpin()->value();
+  const auto edits = textEdits();
+  const auto texts = s.textFields();
+  for (size_t i = 0; i < edits.size(); ++i) *texts[i] = edits[i]->text();
+  return s;
+}
+
+void LoggerSettingsPage::setSettings(const UsbSettings& s) {
+  pollPeriodSpin()->setValue(s.tkPollPeriod);
+  clockAdjustSpin()->setValue(s.clockAdjust);
+  rfChannelSpin()->setValue(s.rfChannel);
+  gsmSendPeriodSpin()->setValue(s.gsmSendPeriod);
+  const auto edits = textEdits();
+  const auto texts = s.textFields();
+  for (size_t i = 0; i < edits.size(); ++i) edits[i]->setText(*texts[i]);
+}
+
+void LoggerSettingsPage::setLoggerTime(const QString& text) { ui_->JvMaskEditUsbLoggerTime->setText(text); }
+
+void LoggerSettingsPage::clearFields() {
+  ui_->JvMaskEditUsbLoggerTime->clear();
+  for (QSpinBox* spin : {pollPeriodSpin(), rfChannelSpin(), gsmSendPeriodSpin(), clockAdjustSpin()}) spin->clear();
+}
+
+void LoggerSettingsPage::setLayout(const Layout& layout) {
+  ui_->GroupBoxMainParams->setEnabled(layout.mainEnabled);
+  for (QWidget* w : {static_cast<QWidget*>(ui_->LabelUsbLoggerTime), static_cast<QWidget*>(loggerTimeEdit()),
+                     static_cast<QWidget*>(ui_->LabelUsbLoggerTkPollPeriod), static_cast<QWidget*>(pollPeriodSpin())})
+    w->setEnabled(layout.mainEnabled);
+  for (QWidget* w : {static_cast<QWidget*>(ui_->LabelUsbLoggerRfChannel), static_cast<QWidget*>(rfChannelSpin())}) {
+    w->setVisible(layout.rfChannelVisible);
+    w->setEnabled(layout.rfChannelEnabled);
+  }
+  for (QWidget* w :
+       {static_cast<QWidget*>(ui_->LabelUsbLoggerGsmSendPeriod), static_cast<QWidget*>(gsmSendPeriodSpin())}) {
+    w->setVisible(layout.gsmPeriodVisible);
+    w->setEnabled(layout.gsmPeriodEnabled);
+  }
+  // The clock correction is kept and written but never shown.
+  ui_->LabelUsbLoggerClockAdjust->setVisible(false);
+  clockAdjustSpin()->setVisible(false);
+  ui_->GroupBoxGsmParams->setVisible(layout.gsmGroupsVisible);
+  ui_->GroupBoxMqttParams->setVisible(layout.gsmGroupsVisible);
 }
 
 LoggerSettingsPage::~LoggerSettingsPage() = default;

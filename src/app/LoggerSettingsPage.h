@@ -2,10 +2,12 @@
 
 #include <QWidget>
 
+#include <array>
 #include <memory>
 
 #include "app/ControlColumn.h"
 #include "app/MainActions.h"
+#include "usb/UsbSettingsView.h"
 
 namespace Ui {
 class LoggerSettingsPage;
@@ -18,8 +20,9 @@ class QSpinBox;
 class QTableWidget;
 
 /// The logger settings page of a connected USB logger: its main, GSM and MQTT settings, the
-/// information and status grids, the settings commands and their progress.
-class LoggerSettingsPage : public QWidget {
+/// information and status grids, the settings commands and their progress. Its spins take
+/// any integer, so a value from a settings file reaches validation unchanged.
+class LoggerSettingsPage : public QWidget, public UsbSettingsView {
   Q_OBJECT
 
  public:
@@ -40,7 +43,23 @@ class LoggerSettingsPage : public QWidget {
 
   void fit();
 
+  // UsbSettingsView
+  UsbSettings settings() const override;
+  void setSettings(const UsbSettings& settings) override;
+  void setLoggerTime(const QString& text) override;
+  void clearFields() override;
+  void setLayout(const Layout& layout) override;
+
+ signals:
+  /// The masked clock field lost the focus; text is what it showed.
+  void loggerTimeLeft(const QString& text);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   std::unique_ptr<Ui::LoggerSettingsPage> ui_;
+  std::array<QLineEdit*, 10> textEdits() const;
+
   ControlColumn* column_ = nullptr;
 };

@@ -44,6 +44,7 @@
 #include "usb/UsbConnectionController.h"
 #include "usb/UsbDownload.h"
 #include "usb/UsbLoggerInfo.h"
+#include "usb/UsbSettingsController.h"
 #include "usb/UsbState.h"
 #include "usb/UsbViewGui.h"
 
@@ -85,6 +86,7 @@ MainWindow::~MainWindow() {
   // Lines leave the graph window's chart before the window goes.
   graphLines_.reset();
   delete graphic_;
+  settingsController_.reset();
   usbDownload_.reset();
   usbController_.reset();
   hidModule_.reset();
@@ -163,6 +165,10 @@ void MainWindow::createDevices() {
   hidModule_->setView(usbView_.get());
   usbController_ = std::make_unique<UsbConnectionController>(*hidModule_, *usbView_, static_cast<UsbHost&>(*this),
                                                              *prompt_, Clock::system());
+  settingsController_ = std::make_unique<UsbSettingsController>(*hidModule_, *usbController_, *usbView_, *settingsPage_,
+                                                                static_cast<UsbHost&>(*this), *prompt_);
+  connect(settingsPage_, &LoggerSettingsPage::loggerTimeLeft, this,
+          [this](const QString& text) { settingsController_->JvMaskEditUsbLoggerTimeExit(text); });
   usbDownload_ = std::make_unique<UsbDownload>(*usbController_, *hidModule_, *usbView_, static_cast<UsbHost&>(*this),
                                                *prompt_, Clock::system(), book_);
   usbSummary_ = std::make_unique<UsbLoggerSummaryGrids>(settingsPage_->summaryGroup(), settingsPage_->infoGrid(),
@@ -228,6 +234,13 @@ void MainWindow::bindCommands() {
       {Command::UsbReadSettings, &UsbConnectionController::ActionUsbReadSettingsExecute},
   };
   for (const auto& [command, execute] : usbCommands) a.bind(command, [usb, execute = execute] { (usb->*execute)(); });
+  UsbSettingsController* settings = settingsController_.get();
+  a.bind(Command::UsbWriteSettings, [settings] { settings->ActionUsbWriteSettingsExecute(); });
+  a.bind(Command::UsbResetToDefaults, [settings] { settings->ActionUsbResetToDefaultsExecute(); });
+  a.bind(Command::ConfigFileSaveAs,
+         [this, settings] { settings->ActionConfigFileSaveAsExecute(*files_, paths_.deviceListDir); });
+  a.bind(Command::ConfigFileOpen,
+         [this, settings] { settings->ActionConfigFileOpenExecute(*files_, paths_.deviceListDir); });
 }
 
 void MainWindow::FormCreate() {
@@ -317,6 +330,9 @@ void MainWindow::UpdateControls() {
 
 void MainWindow::RefreshUsbPage() {
   usbPage_->enableDownloadRange(action(Command::UsbDownloadData)->isEnabled());
+  // The settings page belongs to a connected logger, once it was filled from that logger.
+  settingsController_->RefreshSettingsPage();
+  tabs_->setTabVisible(ConfigTab, settingsController_->settingsPageAvailable());
   const int state = usbState();
   const TLoggerHidDevice* device = hidModule_->currentDevice();
   const bool ready = device && state == PSUsbReady;
@@ -328,15 +344,11 @@ void MainWindow::RefreshUsbPage() {
     const UsbLoggerInfo info = UsbLoggerInfo::fromImage(*device, RegionalSettings::locale());
     usbPage_->showLoggerInfo(info);
     usbSummary_->show(info);
-    // The settings page belongs to a connected, idle logger.
-    tabs_->setTabVisible(ConfigTab, true);
   } else if (fileData) {
     usbPage_->showFileRow(UsbLoggerInfo::fileRow(*device, book_.UsbSet.measurementCount(0, 0)));
-    tabs_->setTabVisible(ConfigTab, false);
   } else if (!running) {
     usbPage_->emptyLoggerInfo();
     usbSummary_->clear();
-    tabs_->setTabVisible(ConfigTab, false);
     usbPage_->table()->FillDataGrid(-1);
   }
   graphLines_->BuildUsbGraphLines(book_.UsbSet, ready || fileData, device ? device->sensorCount : 0,

@@ -33,6 +33,7 @@ class RadioSimulator;
 class TFormGraphic;
 class THidDataModule1;
 class UsbConnectionController;
+class UsbSettingsController;
 class UsbDownload;
 class UsbLoggerSummaryGrids;
 class UsbViewGui;
@@ -184,6 +185,7 @@ class MainWindow : public QMainWindow,
   std::unique_ptr<THidDataModule1> hidModule_;
   std::unique_ptr<UsbViewGui> usbView_;
   std::unique_ptr<UsbConnectionController> usbController_;
+  std::unique_ptr<UsbSettingsController> settingsController_;
   std::unique_ptr<UsbDownload> usbDownload_;
   std::unique_ptr<UsbLoggerSummaryGrids> usbSummary_;
 

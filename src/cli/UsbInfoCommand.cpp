@@ -6,12 +6,14 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "base/Clock.h"
 #include "base/StringFunc.h"
 #include "base/UserPrompt.h"
 #include "cli/CliCommand.h"
 #include "cli/UsbDownloadCommand.h"
+#include "cli/UsbSettingsCommand.h"
 #include "data/MeasurementSet.h"
 #include "data/RfLogger.h"
 #include "sim/UsbLoggerSimulator.h"
@@ -118,6 +120,7 @@ int fail(const QString& text) {
 }
 
 int runUsb(const QStringList& args) {
+  if (const int code = RunUsbSettingsCommand(args); code >= 0) return code;
   if (!args.isEmpty() && args.first() == QLatin1String("download")) return RunUsbDownload(args.mid(1));
   if (args.isEmpty() || args.first() != QLatin1String("info")) {
     std::fprintf(stderr, "usage: tundrabase-cli usb info [--simulate]\n");
@@ -149,8 +152,11 @@ int runUsb(const QStringList& args) {
   UsbConnectionController controller(*module, view, host, prompt, Clock::system());
 
   controller.ActionUsbConnectExecute();
-  if (controller.UsbState() != PSUsbInit)
+  if (controller.UsbState() != PSUsbInit) {
+    // A logger that is present but cannot be opened has said why in the status panel.
+    if (!view.status.isEmpty()) return fail(view.status);
     return prompt.last.isEmpty() ? fail(QStringLiteral("Соединение с прибором не установлено!")) : 1;
+  }
 
   QEventLoop loop;
   QObject::connect(module.get(), &THidDataModule1::usbCommandDone, &loop, [&] {
@@ -169,6 +175,6 @@ int runUsb(const QStringList& args) {
   return 0;
 }
 
-const CliCommand kUsb("usb", "usb info [--simulate]", runUsb);
+const CliCommand kUsb("usb", std::string("usb info [--simulate]\n  ") + UsbSettingsCommandUsage(), runUsb);
 
 }  // namespace

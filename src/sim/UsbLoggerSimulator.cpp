@@ -127,8 +127,7 @@ void UsbLoggerSimulator::outputReport(const QByteArray& report) {
   if (report.isEmpty()) return;
   const uint8_t id = static_cast<uint8_t>(report[0]);
   if (id == USB_REPORT_DATA_OUT) {
-    gsmBuffer_ += report.mid(1, USB_DATA_REPORT_CHUNK);
-    ++dataReports_;
+    gsmDataReport(report);
     return;
   }
   if (id != USB_REPORT_CMD_OUT || report.size() < 2) return;
@@ -138,6 +137,18 @@ void UsbLoggerSimulator::outputReport(const QByteArray& report) {
   if (takeFault(UsbSimFault::NoAnswer)) return;
   wrongEchoNow_ = takeFault(UsbSimFault::WrongEcho);
   command(code, report.mid(2));
+}
+
+void UsbLoggerSimulator::gsmDataReport(const QByteArray& report) {
+  QByteArray chunk = report.mid(1, USB_DATA_REPORT_CHUNK);
+  chunk.resize(USB_DATA_REPORT_CHUNK, '\0');
+  gsmBuffer_ += chunk;
+  // The texts are the last seven data reports before CMD_SET_GSM_CONFIG: a stray report
+  // ahead of them (left by a write that never reached its command) drops out here instead
+  // of shifting every later text by 63 bytes.
+  const qsizetype whole = static_cast<qsizetype>(kGsmDataReports) * USB_DATA_REPORT_CHUNK;
+  if (gsmBuffer_.size() > whole) gsmBuffer_.remove(0, gsmBuffer_.size() - whole);
+  ++dataReports_;
 }
 
 QByteArray UsbLoggerSimulator::cmdReport(uint8_t code, uint8_t second, bool lengthFollows, int32_t length) const {
@@ -327,8 +338,14 @@ void UsbLoggerSimulator::command(uint8_t code, const QByteArray& payload) {
       break;
     }
     case CMD_SET_GSM_CONFIG: {
+      if (gsmBuffer_.size() < static_cast<qsizetype>(kGsmDataReports) * USB_DATA_REPORT_CHUNK) {
+        // Fewer than seven data reports: the texts are incomplete and the logger keeps its
+        // own; the command goes unanswered.
+        gsmBuffer_.clear();
+        dataReports_ = 0;
+        break;
+      }
       QByteArray p = gsmBuffer_.left(USB_GSM_CONFIG_SIZE);
-      p.resize(USB_GSM_CONFIG_SIZE, '\0');
       const auto* b = reinterpret_cast<const uint8_t*>(p.constData());
       QString* t[10] = {
           &image_.texts.apn,           &image_.texts.apnUser,        &image_.texts.apnPwd,   &image_.texts.mqttHost,

@@ -121,6 +121,8 @@ class UsbLoggerSimulator : public QObject, public SimulatedHidPeer {
   const std::vector<uint32_t>& recordRequests() const { return recordRequests_; }
   /// Data reports (report 5) received since the last CMD_SET_GSM_CONFIG.
   int pendingDataReports() const { return dataReports_; }
+  /// Data reports that carry the 428 bytes of GSM and MQTT texts.
+  static constexpr int kGsmDataReports = 7;
 
   /// A record number outside 1 .. stored count is answered with a Cmd packet announcing
   /// 0 bytes and no Data packets.
@@ -145,6 +147,7 @@ class UsbLoggerSimulator : public QObject, public SimulatedHidPeer {
  private:
   bool takeFault(UsbSimFault fault);
   void command(uint8_t code, const QByteArray& payload);
+  void gsmDataReport(const QByteArray& report);
   void dataAnswer(uint8_t code, const QByteArray& data, UsbSimFault sizeFault);
   void echo(uint8_t code, uint8_t second = 0);
   void task(uint8_t code, bool classD);

@@ -26,7 +26,9 @@ class HidDevice {
   virtual const HidDeviceInfo& info() const = 0;
   /// Bytes of an output report including the report ID byte (65 for the loggers).
   virtual int outputReportLength() const = 0;
-  /// Writes one output report (byte 0 = report ID); returns the bytes written, -1 on error.
+  /// Writes one output report (byte 0 = report ID); returns the bytes written (or taken for
+  /// writing: a device may write on its own thread and report a late failure through
+  /// HidBackend::writeFailed), -1 on error. Never blocks the caller for long.
   virtual int write(const uint8_t* data, int size) = 0;
 };
 
@@ -42,6 +44,9 @@ class HidBackend : public QObject {
   virtual std::vector<HidDeviceInfo> enumerate(uint16_t vendorId, uint16_t productId) = 0;
   /// Opens and reserves the device; nullptr when it cannot be opened.
   virtual std::unique_ptr<HidDevice> open(const HidDeviceInfo& info) = 0;
+  /// Why the last open() failed, in Russian for the user ("доступ запрещён", …); empty
+  /// when the backend cannot tell.
+  virtual QString lastOpenError() const { return QString(); }
   /// Starts the arrival and unplug notices for devices with these identifiers.
   virtual void watch(uint16_t vendorId, uint16_t productId) = 0;
 
@@ -51,4 +56,6 @@ class HidBackend : public QObject {
   void deviceArrived(const HidDeviceInfo& info);
   void deviceUnplugged(const HidDeviceInfo& info);
   void deviceSetChanged();
+  /// A report that write() had accepted could not be written to the device.
+  void writeFailed(const HidDeviceInfo& info);
 };

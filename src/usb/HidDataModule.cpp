@@ -42,6 +42,7 @@ THidDataModule1::THidDataModule1(HidBackend& backend, Clock& clock, std::unique_
   connect(&backend_, &HidBackend::deviceArrived, this, &THidDataModule1::HidCtlArrival);
   connect(&backend_, &HidBackend::deviceUnplugged, this, &THidDataModule1::HidCtlDeviceUnplug);
   connect(&backend_, &HidBackend::deviceSetChanged, this, &THidDataModule1::HidCtlDeviceChange);
+  connect(&backend_, &HidBackend::writeFailed, this, &THidDataModule1::HidCtlWriteFailed);
   backend_.watch(USB_LOGGER_VENDOR_ID, USB_LOGGER_PRODUCT_ID);
 }
 
@@ -83,10 +84,13 @@ bool THidDataModule1::SearchDevices() {
   devices_.clear();
   for (const HidDeviceInfo& info : backend_.enumerate(USB_LOGGER_VENDOR_ID, USB_LOGGER_PRODUCT_ID)) {
     if (info.vendorId != USB_LOGGER_VENDOR_ID || info.productId != USB_LOGGER_PRODUCT_ID) continue;
-    // A logger that cannot be opened (held by another program, no access rights) is passed
-    // over like any other device; the next search tries it again.
+    // A logger that cannot be opened (no access rights, held by another program) is passed
+    // over, but said so: a logger plugged in and silently ignored looks like a broken one.
     std::unique_ptr<HidDevice> handle = backend_.open(info);
-    if (!handle) continue;
+    if (!handle) {
+      reportOpenFailure(info);
+      continue;
+    }
     auto device = std::make_unique<TLoggerHidDevice>();
     device->hidDevice = std::move(handle);
     devices_.push_back(std::move(device));
@@ -94,6 +98,15 @@ bool THidDataModule1::SearchDevices() {
   if (devices_.empty()) return false;
   setCurrentDevice(devices_.front().get());
   return true;
+}
+
+void THidDataModule1::reportOpenFailure(const HidDeviceInfo& info) {
+  QString reason = backend_.lastOpenError();
+  if (reason.isEmpty()) reason = QStringLiteral("не удалось открыть");
+  const QString text = QStringLiteral("USB-логгер %1 (SN %2): %3").arg(info.path, info.serialNumber, reason);
+  memo2(text);
+  log(text);
+  if (view_) view_->setStatusPanel2(text);
 }
 
 void THidDataModule1::setCurrentDevice(TLoggerHidDevice* device) {
@@ -139,8 +152,6 @@ bool THidDataModule1::RunCommand(uint8_t code, int n, const uint8_t* payload) {
       std::copy_n(texts.constData() + (USB_GSM_CONFIG_SIZE - remaining), USB_DATA_REPORT_CHUNK, report.begin() + 1);
       const int written = dev.hidDevice->write(report.data(), reportLength);
       if (written != reportLength) {
-        // The supervision starts only after a good write, so a failed one posts nothing.
-        timer_->stop();
         failWrite(dev);
         return false;
       }
@@ -179,6 +190,9 @@ bool THidDataModule1::WriteCmd(TLoggerHidDevice& dev, uint8_t code, int n, const
 }
 
 void THidDataModule1::failWrite(TLoggerHidDevice& dev) {
+  // Nothing is supervised after a failed write: a timer left from the data reports of
+  // CMD_SET_GSM_CONFIG (or an earlier command) would post a completion for it later.
+  timer_->stop();
   dev.errorText = kWriteError;
   dev.verdict = UsbVerdict::Failed;
   dev.doneTime = clock_.now();
@@ -304,6 +318,14 @@ void THidDataModule1::HidCtlDeviceUnplug(const HidDeviceInfo& info) {
     emit currentDeviceUnplugged();
     if (view_) view_->setStatusPanel2(QStringLiteral("USB-логгер был отключен"));
   }
+}
+
+void THidDataModule1::HidCtlWriteFailed(const HidDeviceInfo& info) {
+  if (!current_ || !current_->hidDevice || current_->hidDevice->info().path != info.path) return;
+  // The command's supervision runs on: the logger never got it, so its time-out ends it as
+  // it ends any command the logger does not answer.
+  memo1(QStringLiteral("RunCommand: ") + kWriteError);
+  log(QStringLiteral("WriteCmd: ") + kWriteError);
 }
 
 void THidDataModule1::HidCtlDeviceChange() { memo2(QStringLiteral("In function \"HidCtlDeviceChange\"")); }

@@ -102,6 +102,8 @@ class THidDataModule1 : public QObject {
   void HidCtlArrival(const HidDeviceInfo& info);
   void HidCtlDeviceUnplug(const HidDeviceInfo& info);
   void HidCtlDeviceChange();
+  void HidCtlWriteFailed(const HidDeviceInfo& info);
+  void reportOpenFailure(const HidDeviceInfo& info);
 
   bool WriteCmd(TLoggerHidDevice& dev, uint8_t code, int n, const uint8_t* payload, int reportLength);
   void failWrite(TLoggerHidDevice& dev);

@@ -5,7 +5,16 @@
 #include <QMetaObject>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <deque>
+#include <fcntl.h>
+#include <mutex>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 #include <hidapi/hidapi.h>
 
@@ -27,39 +36,115 @@ int readOutputReportLength(const QString& path) {
   return 65;
 }
 
-class HidapiDevice : public HidDevice {
+/// One opened logger. Its hidraw node is read and written by one owner thread only: hidapi
+/// keeps a per-device error string that a read on one thread and a write on another would
+/// both rewrite, and a write to a busy device can take the kernel seconds, which the window
+/// must never wait for. write() queues the report and wakes the thread; reports read and
+/// writes that failed go to the main thread as queued calls.
+class HidrawDevice : public HidDevice {
  public:
-  HidapiDevice(HidapiBackend* backend, hid_device* handle, HidDeviceInfo info)
-      : handle_(handle), info_(std::move(info)), outputLength_(readOutputReportLength(info_.path)) {
-    reader_ = std::thread([this, backend] {
-      // The thread only reads the handle and queues copies; it never touches main-thread
-      // state. A read error (device gone) ends the thread; unplug is found by polling.
-      unsigned char buffer[1025];
-      while (!stop_.load()) {
-        const int got = hid_read_timeout(handle_, buffer, sizeof buffer, 100);
-        if (got < 0) break;
-        if (got == 0) continue;
-        QByteArray report(reinterpret_cast<const char*>(buffer), got);
-        backend->postReport(info_, std::move(report));
-      }
-    });
+  HidrawDevice(HidapiBackend* backend, int fd, HidDeviceInfo info)
+      : fd_(fd),
+        wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+        info_(std::move(info)),
+        outputLength_(readOutputReportLength(info_.path)) {
+    owner_ = std::thread([this, backend] { run(backend); });
   }
-  ~HidapiDevice() override {
+  ~HidrawDevice() override {
+    // Reports not yet written are dropped, so closing waits for one write at most, which the
+    // kernel bounds by its USB time-out.
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      outgoing_.clear();
+    }
     stop_.store(true);
-    if (reader_.joinable()) reader_.join();  // bounded by the 100 ms read time-out
-    hid_close(handle_);
+    wakeOwner();
+    if (owner_.joinable()) owner_.join();
+    ::close(fd_);
+    if (wake_ >= 0) ::close(wake_);
   }
   const HidDeviceInfo& info() const override { return info_; }
   int outputReportLength() const override { return outputLength_; }
-  int write(const uint8_t* data, int size) override { return hid_write(handle_, data, static_cast<size_t>(size)); }
+  int write(const uint8_t* data, int size) override {
+    if (gone_.load() || wake_ < 0 || size <= 0) return -1;
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      outgoing_.emplace_back(reinterpret_cast<const char*>(data), size);
+    }
+    wakeOwner();
+    return size;
+  }
 
  private:
-  hid_device* handle_;
+  void wakeOwner() const {
+    if (wake_ < 0) return;
+    const uint64_t one = 1;
+    // A counter that cannot take more already wakes the thread: nothing is lost here.
+    [[maybe_unused]] const ssize_t n = ::write(wake_, &one, sizeof one);
+  }
+
+  void run(HidapiBackend* backend) {
+    unsigned char buffer[1025];
+    pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_, POLLIN, 0}};
+    while (!stop_.load()) {
+      // Without its wake-up descriptor the thread looks for work and the stop flag ten times
+      // a second instead.
+      if (::poll(fds, 2, wake_ >= 0 ? -1 : 100) < 0) {
+        if (errno == EINTR) continue;
+        break;
+      }
+      if (fds[1].revents & POLLIN) {
+        uint64_t count = 0;
+        [[maybe_unused]] const ssize_t n = ::read(wake_, &count, sizeof count);
+      }
+      while (!stop_.load()) {
+        QByteArray report;
+        {
+          const std::lock_guard<std::mutex> lock(mutex_);
+          if (outgoing_.empty()) break;
+          report = std::move(outgoing_.front());
+          outgoing_.pop_front();
+        }
+        const ssize_t written = ::write(fd_, report.constData(), static_cast<size_t>(report.size()));
+        if (written != report.size()) backend->postWriteFailed(info_);
+      }
+      // A device pulled out ends the thread; the once-a-second enumeration reports the unplug.
+      if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) break;
+      if (fds[0].revents & POLLIN) {
+        const ssize_t got = ::read(fd_, buffer, sizeof buffer);
+        if (got < 0 && errno != EINTR && errno != EAGAIN) break;
+        if (got > 0) backend->postReport(info_, QByteArray(reinterpret_cast<const char*>(buffer), got));
+      }
+    }
+    gone_.store(true);
+  }
+
+  const int fd_;
+  const int wake_;
   const HidDeviceInfo info_;
   const int outputLength_;
   std::atomic<bool> stop_{false};
-  std::thread reader_;
+  std::atomic<bool> gone_{false};
+  std::mutex mutex_;
+  std::deque<QByteArray> outgoing_;
+  std::thread owner_;
 };
+
+QString openErrorText(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+      return QStringLiteral("доступ к устройству запрещён (нет прав на чтение и запись)");
+    case EBUSY:
+      return QStringLiteral("устройство занято другой программой");
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+      return QStringLiteral("устройство отключено");
+    default:
+      return QStringLiteral("не удалось открыть устройство (%1)").arg(QString::fromLocal8Bit(std::strerror(error)));
+  }
+}
 
 }  // namespace
 
@@ -95,10 +180,25 @@ std::vector<HidDeviceInfo> HidapiBackend::enumerate(uint16_t vendorId, uint16_t 
 }
 
 std::unique_ptr<HidDevice> HidapiBackend::open(const HidDeviceInfo& info) {
-  if (!initialised_) return nullptr;
-  hid_device* handle = hid_open_path(info.path.toLocal8Bit().constData());
-  if (!handle) return nullptr;
-  return std::make_unique<HidapiDevice>(this, handle, info);
+  lastOpenError_.clear();
+  const int fd = ::open(info.path.toLocal8Bit().constData(), O_RDWR | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    lastOpenError_ = openErrorText(errno);
+    return nullptr;
+  }
+  // Only a device node is a HID device; a plain file at that path is refused.
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) {
+    ::close(fd);
+    lastOpenError_ = QStringLiteral("не является устройством HID");
+    return nullptr;
+  }
+  return std::make_unique<HidrawDevice>(this, fd, info);
+}
+
+void HidapiBackend::postWriteFailed(const HidDeviceInfo& info) {
+  QMetaObject::invokeMethod(
+      this, [this, info] { emit writeFailed(info); }, Qt::QueuedConnection);
 }
 
 void HidapiBackend::watch(uint16_t vendorId, uint16_t productId) {

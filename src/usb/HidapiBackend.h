@@ -6,9 +6,10 @@
 
 #include "usb/HidBackend.h"
 
-/// HidBackend over hidapi (hidraw). Each open device has a reader thread that hands every
-/// input report to the main thread as a queued call; arrival and unplug are found by
-/// enumerating the watched identifiers once a second. Create and use on the main thread.
+/// HidBackend for the hidraw devices: hidapi enumerates them; an opened device is its hidraw
+/// node, read and written by one owner thread of its own that hands every input report to the
+/// main thread as a queued call. Arrival and unplug are found by enumerating the watched
+/// identifiers once a second. Create and use on the main thread.
 class HidapiBackend : public HidBackend {
   Q_OBJECT
  public:
@@ -18,14 +19,18 @@ class HidapiBackend : public HidBackend {
   std::vector<HidDeviceInfo> enumerate(uint16_t vendorId, uint16_t productId) override;
   std::unique_ptr<HidDevice> open(const HidDeviceInfo& info) override;
   void watch(uint16_t vendorId, uint16_t productId) override;
+  QString lastOpenError() const override { return lastOpenError_; }
 
   /// Called by the reader threads; queues the report for the main thread.
   void postReport(const HidDeviceInfo& from, QByteArray report);
+  /// Called by the owner threads; queues the writeFailed notice for the main thread.
+  void postWriteFailed(const HidDeviceInfo& info);
 
  private:
   void poll();
 
   bool initialised_ = false;
+  QString lastOpenError_;
   QTimer pollTimer_;
   uint16_t watchVendor_ = 0;
   uint16_t watchProduct_ = 0;

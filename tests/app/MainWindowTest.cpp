@@ -175,12 +175,19 @@ TEST(MainWindow, EveryEnabledCommandHasAHandler) {
     w->tabs().setCurrentIndex(tab);
     expectHandlers(tab == MainWindow::RadioTab ? "radio page" : "USB pages");
   }
-  // The USB link enables its commands by state; one without a handler stays off.
-  w->usbView().setActionEnabled(UsbAction::WriteSettings, true);
-  EXPECT_FALSE(w->action(Command::UsbWriteSettings)->isEnabled());
+  // The USB link enables its commands by state.
   w->usbView().setActionEnabled(UsbAction::StartMeas, true);
   EXPECT_TRUE(w->action(Command::UsbStartMeas)->isEnabled());
   w->hide();
+  // A command without a handler stays off whatever is asked, and takes the last state asked
+  // for once it is bound (every USB command has its handler now, so a bare set of actions
+  // shows it).
+  QMainWindow bare;
+  MainActions actions(&bare);
+  actions.setEnabled(Command::UsbWriteSettings, true);
+  EXPECT_FALSE(actions.action(Command::UsbWriteSettings)->isEnabled());
+  actions.bind(Command::UsbWriteSettings, [] {});
+  EXPECT_TRUE(actions.action(Command::UsbWriteSettings)->isEnabled());
 }
 
 TEST(MainWindow, ColumnButtonsKeepTheirShortCaptionsWhenTheirCommandChanges) {

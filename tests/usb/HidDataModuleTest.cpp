@@ -256,4 +256,77 @@ TEST(HidDataModuleTest, SearchWriteFailureAndUnplug) {
   EXPECT_EQ(done.count(), 0) << "a failed write posts nothing";
 }
 
+/// A logger that is pulled out while the texts of CMD_SET_GSM_CONFIG go out: the data reports
+/// are written, the command report that follows them is not.
+class PulledAfterTheTexts : public ScriptedHidPeer {
+ public:
+  using ScriptedHidPeer::ScriptedHidPeer;
+  void outputReport(const QByteArray& report) override {
+    ScriptedHidPeer::outputReport(report);
+    if (written.size() == 7) backend->unplug(this);
+  }
+  SimulatedHidBackend* backend = nullptr;
+};
+
+TEST(HidDataModuleTest, AFailedGsmCommandReportLeavesNothingSupervised) {
+  SimulatedHidBackend backend;
+  PulledAfterTheTexts peer(backend);
+  peer.backend = &backend;
+  ManualClock clock;
+  auto* timer = new ManualUsbTimer(true);
+  THidDataModule1 module(backend, clock, std::unique_ptr<UsbTimer>(timer));
+  backend.plug(&peer);
+  pump();
+  ASSERT_TRUE(module.SearchDevices());
+  QSignalSpy done(&module, &THidDataModule1::usbCommandDone);
+  EXPECT_FALSE(module.RunCommand(CMD_SET_GSM_CONFIG, QByteArray(428, 'a')));
+  EXPECT_EQ(peer.written.size(), 7u);
+  EXPECT_EQ(module.currentDevice()->verdict, UsbVerdict::Failed);
+  EXPECT_FALSE(timer->isActive()) << "the data reports' 6000 ms supervision must not outlive the failed command";
+  EXPECT_FALSE(timer->fire());
+  pump();
+  EXPECT_EQ(done.count(), 0);
+}
+
+/// A backend that lists a logger but may not open it, as hidraw does without the udev rule.
+class RefusingBackend : public SimulatedHidBackend {
+ public:
+  std::unique_ptr<HidDevice> open(const HidDeviceInfo&) override { return nullptr; }
+  QString lastOpenError() const override { return QStringLiteral("доступ к устройству запрещён"); }
+};
+
+TEST(HidDataModuleTest, ALoggerThatCannotBeOpenedIsReportedNotSkippedInSilence) {
+  RefusingBackend backend;
+  ScriptedHidPeer peer(backend, QStringLiteral("SN7"));
+  backend.plug(&peer);
+  ManualClock clock;
+  THidDataModule1 module(backend, clock, std::make_unique<ManualUsbTimer>());
+  RecordingUsbView view;
+  module.setView(&view);
+  EXPECT_FALSE(module.SearchDevices());
+  const QString path = backend.enumerate(0, 0).front().path;
+  const QString expected = QStringLiteral("USB-логгер %1 (SN SN7): доступ к устройству запрещён").arg(path);
+  EXPECT_EQ(view.statusPanel2, expected);
+  EXPECT_TRUE(view.memo2.contains(expected)) << view.memo2.join('\n').toStdString();
+  backend.unplug(&peer);
+}
+
+// A report the device's thread could not write after write() had taken it: the command's
+// supervision goes on and its time-out ends the command; the failure is traced.
+TEST(HidDataModuleTest, ALateWriteFailureIsTracedAndLeftToTheTimeout) {
+  Rig rig;
+  ASSERT_TRUE(rig.module.RunCommand(CMD_GET_HEADER));
+  HidDeviceInfo other = rig.dev().hidDevice->info();
+  other.path += QStringLiteral("-other");
+  emit rig.backend.writeFailed(other);
+  EXPECT_TRUE(rig.view.memo1.isEmpty()) << "another device's failure is not ours";
+  emit rig.backend.writeFailed(rig.dev().hidDevice->info());
+  EXPECT_TRUE(rig.view.memo1.contains(QStringLiteral("RunCommand: Ошибка при отправке команды в устройство")));
+  EXPECT_TRUE(rig.timer->isActive());
+  ASSERT_TRUE(rig.timer->fire());
+  pump();
+  EXPECT_EQ(rig.done.count(), 1);
+  EXPECT_EQ(rig.dev().errorText, QStringLiteral("Истёк таймаут ожидания подтверждения приёма команды"));
+}
+
 }  // namespace

@@ -4,7 +4,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <set>
+#include <termios.h>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -91,19 +95,103 @@ TEST(HidapiBackendTest, EnumerationListsTheKernelsHidrawNodes) {
   }
 }
 
-// A path that names no device node gives no device (and no reader thread left behind).
-// Only paths that open() refuses are tried: the HID library is not safe with a file it can
-// open that is no hidraw node, and the program only ever opens enumerated ones.
-TEST(HidapiBackendTest, OpeningAPathThatIsNoDeviceFails) {
+// A path that names no device node gives no device (and no owner thread left behind), and
+// says why in words the status bar can show.
+TEST(HidapiBackendTest, OpeningAPathThatIsNoDeviceFailsAndSaysWhy) {
   HidapiBackend backend;
   QTemporaryDir dir;
-  for (const QString& path : {QStringLiteral("/dev/hidraw-none"), dir.filePath("hidraw0"), dir.path()}) {
+  const QString plainFile = writeTestFile(dir.filePath("hidraw0"), "not a device");
+  const struct {
+    QString path;
+    const char* reason;
+  } cases[] = {{QStringLiteral("/dev/hidraw-none"), "устройство отключено"},
+               {dir.filePath("hidraw9"), "устройство отключено"},
+               {plainFile, "не является устройством HID"}};
+  for (const auto& c : cases) {
     HidDeviceInfo info;
-    info.path = path;
+    info.path = c.path;
     info.vendorId = USB_LOGGER_VENDOR_ID;
     info.productId = USB_LOGGER_PRODUCT_ID;
-    EXPECT_EQ(backend.open(info), nullptr) << path.toStdString();
+    EXPECT_EQ(backend.open(info), nullptr) << c.path.toStdString();
+    EXPECT_EQ(backend.lastOpenError(), QString::fromUtf8(c.reason)) << c.path.toStdString();
   }
+}
+
+/// A pseudo-terminal in raw mode stands in for a hidraw node: a character device that the
+/// device's owner thread reads and writes like one.
+struct FakeNode {
+  int master = -1;
+  QString slavePath;
+  FakeNode() {
+    master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    EXPECT_GE(master, 0);
+    EXPECT_EQ(::grantpt(master), 0);
+    EXPECT_EQ(::unlockpt(master), 0);
+    slavePath = QString::fromLocal8Bit(::ptsname(master));
+    termios t{};
+    ::tcgetattr(master, &t);
+    ::cfmakeraw(&t);
+    ::tcsetattr(master, TCSANOW, &t);
+  }
+  ~FakeNode() {
+    if (master >= 0) ::close(master);
+  }
+  /// What the device side received: count bytes, or what came before a second of silence.
+  QByteArray receive(int count) const {
+    QByteArray got;
+    while (got.size() < count) {
+      pollfd p{master, POLLIN, 0};
+      if (::poll(&p, 1, 1000) <= 0) break;
+      char buffer[4096];
+      const ssize_t n = ::read(master, buffer, sizeof buffer);
+      if (n <= 0) break;
+      got.append(buffer, n);
+    }
+    return got;
+  }
+};
+
+// Reports are written by the device's own thread: write() returns at once even when the
+// other end takes nothing, every report arrives whole and in order, and what the other end
+// sends comes back as input reports on the main thread.
+TEST(HidapiBackendTest, AnOpenDeviceReadsAndWritesOnItsOwnThread) {
+  HidapiBackend backend;
+  FakeNode node;
+  HidDeviceInfo info;
+  info.path = node.slavePath;
+  info.serialNumber = QStringLiteral("SN1");
+  std::unique_ptr<HidDevice> device = backend.open(info);
+  ASSERT_NE(device, nullptr) << backend.lastOpenError().toStdString();
+  {
+    termios t{};
+    const int fd = ::open(node.slavePath.toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    ::tcgetattr(fd, &t);
+    ::cfmakeraw(&t);
+    ::tcsetattr(fd, TCSANOW, &t);
+    ::close(fd);
+  }
+  // Far more than the other end buffers while it reads nothing: a write that waited for the
+  // device would never return here.
+  QByteArray sent;
+  for (int r = 0; r < 2000; ++r) {
+    QByteArray report(65, static_cast<char>(r % 200 + 1));
+    report[0] = r % 8 < 7 ? 5 : 7;
+    EXPECT_EQ(device->write(reinterpret_cast<const uint8_t*>(report.constData()), 65), 65);
+    sent += report;
+  }
+  EXPECT_EQ(node.receive(static_cast<int>(sent.size())), sent);
+
+  QByteArray received;
+  QString from;
+  QObject::connect(&backend, &HidBackend::inputReport, [&](const HidDeviceInfo& i, const QByteArray& report) {
+    from = i.serialNumber;
+    received += report;
+  });
+  const QByteArray answer = QByteArray::fromHex("06ca00");
+  ASSERT_EQ(::write(node.master, answer.constData(), static_cast<size_t>(answer.size())), answer.size());
+  for (int i = 0; i < 200 && received.size() < answer.size(); ++i) QTest::qWait(10);
+  EXPECT_EQ(received, answer);
+  EXPECT_EQ(from, QStringLiteral("SN1"));
 }
 
 // The loggers present when the watch starts are known already: a poll with nothing plugged
@@ -118,6 +206,22 @@ TEST(HidapiBackendTest, WatchReportsNothingWhileNothingChanges) {
   EXPECT_EQ(arrived.count(), 0);
   EXPECT_EQ(unplugged.count(), 0);
   EXPECT_EQ(changed.count(), 0);
+}
+
+// The udev rule that lets the seat user open a logger names the loggers the program looks for.
+TEST(HidapiBackendTest, TheUdevRuleGrantsAccessToTheLoggers) {
+  const QByteArray rule = readTestFile(QStringLiteral(TUNDRA_FIXTURES_DIR "/../../resources/udev/70-tundrabase.rules"));
+  ASSERT_FALSE(rule.isEmpty());
+  const QString ids = QStringLiteral("ATTRS{idVendor}==\"%1\", ATTRS{idProduct}==\"%2\"")
+                          .arg(USB_LOGGER_VENDOR_ID, 4, 16, QLatin1Char('0'))
+                          .arg(USB_LOGGER_PRODUCT_ID, 4, 16, QLatin1Char('0'));
+  QStringList rules;
+  for (const QByteArray& line : rule.split('\n'))
+    if (!line.trimmed().isEmpty() && !line.startsWith('#')) rules << QString::fromUtf8(line);
+  ASSERT_EQ(rules.size(), 1) << rule.toStdString();
+  EXPECT_TRUE(rules[0].contains(QStringLiteral("SUBSYSTEM==\"hidraw\"")));
+  EXPECT_TRUE(rules[0].contains(ids)) << ids.toStdString();
+  EXPECT_TRUE(rules[0].contains(QStringLiteral("TAG+=\"uaccess\"")));
 }
 
 QByteArray descriptor(std::initializer_list<int> bytes) {

@@ -1,0 +1,128 @@
+#include "usb/UsbSettingsFile.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+#include "base/AtomicSave.h"
+#include "base/Cp1251.h"
+#include "base/IniFile.h"
+
+namespace {
+
+struct TextKey {
+  const char* section;
+  const char* key;
+};
+constexpr TextKey kTextKeys[10] = {
+    {"GSM", "ApnName"}, {"GSM", "ApnUserName"}, {"GSM", "ApnUserPwd"}, {"MQTT", "Server"},    {"MQTT", "Port"},
+    {"MQTT", "UserId"}, {"MQTT", "UserName"},   {"MQTT", "UserPwd"},   {"MQTT", "DataTopic"}, {"MQTT", "ConfigTopic"}};
+constexpr const char* kMain = "Main";
+constexpr const char* kIntKeys[4] = {"TkPollPeriod", "ClockAdjust", "RfChannel", "GsmSendPeriod"};
+
+int* intField(UsbSettings& s, int i) {
+  int* fields[4] = {&s.tkPollPeriod, &s.clockAdjust, &s.rfChannel, &s.gsmSendPeriod};
+  return fields[i];
+}
+
+UsbSettingsFile::Reading refused(const QString& error) {
+  UsbSettingsFile::Reading r;
+  r.error = error;
+  return r;
+}
+
+/// Empty when the bytes can be Windows-1251 text; otherwise why not.
+QString encodingProblem(const QByteArray& bytes) {
+  bool nonAscii = false;
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b == 0x98 || (b < 0x20 && b != '\t' && b != '\r' && b != '\n'))
+      return QStringLiteral("Файл содержит байты, которых нет в тексте Windows-1251.");
+    if (b >= 0x80) nonAscii = true;
+  }
+  if (!nonAscii) return QString();
+  // Russian text in Windows-1251 practically never forms valid multi-byte UTF-8; a file that
+  // does was written in UTF-8 and would be read as garbled letters.
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  const QString asUtf8 = utf8.decode(bytes);
+  if (!utf8.hasError()) return QStringLiteral("Файл записан не в кодировке Windows-1251 (похоже, в UTF-8).");
+  return QString();
+}
+
+/// Empty when every line is blank, a comment, a section or a key with a value.
+QString junkLine(const QString& text) {
+  int number = 0;
+  for (QStringView line : QStringView(text).split(u'\n')) {
+    ++number;
+    const QStringView t = line.trimmed();
+    if (t.isEmpty() || t.startsWith(u';')) continue;
+    if (t.startsWith(u'[') && t.endsWith(u']')) continue;
+    if (t.indexOf(u'=') > 0) continue;
+    return QStringLiteral("Строка %1 не похожа на строку файла настроек.").arg(number);
+  }
+  return QString();
+}
+
+}  // namespace
+
+QByteArray UsbSettingsFile::toBytes(const UsbSettings& s) {
+  IniFile ini(IniFile::Encoding::Cp1251);
+  const auto texts = s.textFields();
+  for (size_t i = 0; i < texts.size(); ++i)
+    ini.setValue(QLatin1String(kTextKeys[i].section), QLatin1String(kTextKeys[i].key), *texts[i]);
+  const int numbers[4] = {s.tkPollPeriod, s.clockAdjust, s.rfChannel, s.gsmSendPeriod};
+  for (int i = 0; i < 4; ++i) ini.writeInteger(QLatin1String(kMain), QLatin1String(kIntKeys[i]), numbers[i]);
+  return ini.toBytes();
+}
+
+bool UsbSettingsFile::save(const QString& path, const UsbSettings& s) { return SaveFileAtomically(path, toBytes(s)); }
+
+UsbSettingsFile::Reading UsbSettingsFile::read(const QString& path) {
+  QFile file(path);
+  if (!file.exists()) return refused(QStringLiteral("Файл настроек не найден: ") + path);
+  if (!file.open(QIODevice::ReadOnly)) return refused(QStringLiteral("Не удалось открыть файл настроек: ") + path);
+  if (file.size() > kMaxFileSize) return refused(QStringLiteral("Файл слишком велик для файла настроек логгера."));
+  return fromBytes(file.read(kMaxFileSize + 1));
+}
+
+UsbSettingsFile::Reading UsbSettingsFile::fromBytes(const QByteArray& bytes) {
+  if (bytes.size() > kMaxFileSize) return refused(QStringLiteral("Файл слишком велик для файла настроек логгера."));
+  if (const QString problem = encodingProblem(bytes); !problem.isEmpty()) return refused(problem);
+  if (const QString junk = junkLine(Cp1251::decode(bytes)); !junk.isEmpty()) return refused(junk);
+  IniFile ini(IniFile::Encoding::Cp1251);
+  ini.loadFromBytes(bytes);
+  if (!ini.hasSection(QStringLiteral("GSM")) && !ini.hasSection(QStringLiteral("MQTT")) &&
+      !ini.hasSection(QLatin1String(kMain)))
+    return refused(QStringLiteral("Файл не является файлом настроек логгера: нет разделов GSM, MQTT и Main."));
+
+  Reading r;
+  const auto texts = r.settings.textFields();
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const QString section = QLatin1String(kTextKeys[i].section);
+    const QString key = QLatin1String(kTextKeys[i].key);
+    if (!ini.hasKey(section, key)) {
+      r.missingKeys << section + QLatin1Char('/') + key;
+      continue;
+    }
+    // Surrounding blanks are not part of a value, as the Windows routines read it.
+    const QString value = ini.value(section, key).trimmed();
+    const int width = UsbSettings::textWidth(static_cast<int>(i));
+    if (value.size() > width)
+      return refused(
+          QStringLiteral("Значение ключа %1 длиннее %2 символов, которые принимает логгер.").arg(key).arg(width));
+    *texts[i] = value;
+  }
+  for (int i = 0; i < 4; ++i) {
+    const QString key = QLatin1String(kIntKeys[i]);
+    if (!ini.hasKey(QLatin1String(kMain), key)) {
+      r.missingKeys << QLatin1String(kMain) + QLatin1Char('/') + key;
+      continue;
+    }
+    const QString value = ini.value(QLatin1String(kMain), key).trimmed();
+    bool ok = false;
+    const int number = value.toInt(&ok, 10);
+    if (!ok) return refused(QStringLiteral("Значение ключа %1 не является целым числом: «%2».").arg(key, value));
+    *intField(r.settings, i) = number;
+  }
+  r.ok = true;
+  return r;
+}
