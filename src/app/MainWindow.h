@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 #include "app/MainActions.h"
@@ -39,11 +40,16 @@ class RadioPage;
 class UsbPage;
 class LoggerSettingsPage;
 class ProgramSettingsBinding;
+class RadioLink;
+class RadioOperations;
+class RadioPageView;
 
 /// How the program was started.
 struct StartupOptions {
   QStringList arguments;  ///< command-line arguments after the program name, options removed
   bool simulate = false;
+  /// Makes the radio link; the real one over the serial port when empty.
+  std::function<std::unique_ptr<RadioLink>()> radioLink;
 };
 
 /// The main window: a shell around the three pages (radio, USB, logger settings), the
@@ -77,6 +83,7 @@ class MainWindow : public QMainWindow,
   LoggerSettingsPage& settingsPage() const { return *settingsPage_; }
   QTabWidget& tabs() const { return *tabs_; }
   UsbViewInterface& usbView();
+  RadioOperations& radioOperations() { return *radioOps_; }
 
   /// Enables the commands by page and state, then runs the page's refresh and FormResize.
   void UpdateControls() override;
@@ -107,6 +114,8 @@ class MainWindow : public QMainWindow,
   void createDevices();
   void createSecondaryWindows();
   void bindCommands();
+  void createRadioOperations();
+  void bindRadioCommands();
   Tab currentTab() const;
 
   // MeasurementBookView
@@ -179,6 +188,11 @@ class MainWindow : public QMainWindow,
   std::unique_ptr<THidDataModule1> hidModule_;
   std::unique_ptr<UsbViewGui> usbView_;
   std::unique_ptr<UsbConnectionController> usbController_;
+
+  // The radio link and the radio operations driving it through the radio page.
+  std::unique_ptr<RadioLink> radioLink_;
+  std::unique_ptr<RadioPageView> radioView_;
+  std::unique_ptr<RadioOperations> radioOps_;
 
   // Data files and workbooks.
   std::unique_ptr<DataFileSaveCommands> saveCommands_;
