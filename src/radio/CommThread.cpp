@@ -3,10 +3,12 @@
 #include <QTime>
 
 #include <cerrno>
+#include <chrono>
 
 #include "base/Clock.h"
 #include "base/Logging.h"
 #include "radio/LoggerCommand.h"
+#include "radio/RadioPollEngine.h"
 
 namespace {
 QString flagText(bool flag) { return flag ? QStringLiteral("-1") : QStringLiteral("0"); }
@@ -25,6 +27,13 @@ QString hexLine(const QByteArray& bytes) {
 
 // A bounded wait for a stopping thread; a thread is never terminated.
 constexpr unsigned long kStopWaitMs = 5000;
+
+// The identification reply: waited for at most this long after the command, and taken as
+// whole once the queue count has not changed for the settle time (a 20-byte reply lasts
+// 3.5 ms on the line at 57600 baud).
+constexpr int kIdentifyWaitMs = 500;
+constexpr int kIdentifySettleMs = 20;
+constexpr int kIdentifyPollMs = 2;
 }  // namespace
 
 TCommThread::TCommThread(std::unique_ptr<SerialPort> port, const Clock& clock, const QString& logFileName,
@@ -32,15 +41,53 @@ TCommThread::TCommThread(std::unique_ptr<SerialPort> port, const Clock& clock, c
     : QThread(parent), port_(std::move(port)), clock_(clock), log_(clock, logFileName) {}
 
 TCommThread::~TCommThread() {
-  if (isRunning()) {
-    requestInterruption();
-    quit();
-    wait(kStopWaitMs);
-  }
+  stopLoop();
   log_.append(QStringLiteral("TCommThread.Destroy"));
   closePort();
   // The held lines die with the link; when tracing they reach the file first.
   log_.endOfRequest(verboseTrace_);
+}
+
+void TCommThread::stopLoop() {
+  if (!isRunning()) return;
+  requestInterruption();
+  quit();
+  // Every handler of the loop ends within its port time-outs, so the loop ends promptly.
+  // Should it not within the bound, it is waited for still: destroying a running thread
+  // object would end the program, and a thread is never terminated.
+  if (!wait(kStopWaitMs)) {
+    log_.append(QStringLiteral("TCommThread: the loop did not end in time, waiting on"));
+    wait();
+  }
+}
+
+void TCommThread::attachQueue(RfRequestQueue* queue, RfMessageSink sink, RadioTimings timings) {
+  queue_ = queue;
+  sink_ = std::move(sink);
+  timings_ = timings;
+}
+
+void TCommThread::run() {
+  if (!queue_) return;
+  RadioPollEngine engine(*this, *queue_, sink_, timings_);
+  {
+    std::lock_guard lock(engineMutex_);
+    engine_ = &engine;
+  }
+  engine.start();
+  exec();
+  std::lock_guard lock(engineMutex_);
+  engine_ = nullptr;
+}
+
+void TCommThread::wake() {
+  std::lock_guard lock(engineMutex_);
+  if (engine_) QMetaObject::invokeMethod(engine_, &RadioPollEngine::Execute, Qt::QueuedConnection);
+}
+
+void TCommThread::setVerboseTrace(bool on) {
+  verboseTrace_ = on;
+  log_.setWriting(on);
 }
 
 QString TCommThread::OpenErrorText(int errorCode) {
@@ -193,7 +240,7 @@ void TCommThread::SendToModem(bool prog, const QByteArray& cmdstr, bool getModem
 
   std::lock_guard lock(nameMutex_);
   modemName_.clear();
-  const int nb = RxBufCount();
+  const int nb = awaitModemReply();
   if (nb < 2) {
     log_.append(QStringLiteral("SendToModem: getModemName error: (nb < 2)"));
     return;
@@ -218,6 +265,23 @@ void TCommThread::SendToModem(bool prog, const QByteArray& cmdstr, bool getModem
     }
     modemName_ += QChar(static_cast<char16_t>(dataBuf_[i]));
   }
+}
+
+int TCommThread::awaitModemReply() {
+  using Steady = std::chrono::steady_clock;
+  const auto start = Steady::now();
+  int nb = RxBufCount();
+  auto changed = start;
+  while (nb >= 0) {
+    const auto now = Steady::now();
+    if (nb >= 2 && now - changed >= std::chrono::milliseconds(kIdentifySettleMs)) break;
+    if (now - start >= std::chrono::milliseconds(kIdentifyWaitMs)) break;
+    QThread::msleep(kIdentifyPollMs);
+    const int next = RxBufCount();
+    if (next != nb) changed = Steady::now();
+    nb = next;
+  }
+  return nb;
 }
 
 void TCommThread::SendChannel(uint8_t channel) {

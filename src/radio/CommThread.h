@@ -7,24 +7,34 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 
+#include "radio/RadioTimings.h"
+#include "radio/RfMessage.h"
 #include "radio/SerialPort.h"
 #include "radio/ThreadLog.h"
 
 class Clock;
+class RadioPollEngine;
+class RfRequestQueue;
+
+/// Receives the messages of the communication thread; called on that thread.
+using RfMessageSink = std::function<void(const RfMessage&)>;
 
 /// The radio communication thread and its link to the radio modem: the port, the modem
 /// commands, the identification and the thread log.
 ///
 /// Life: construct with a port, call OpenLink(); unless its error text is empty the caller
-/// discards the object (which closes the port). The request loop and the polling timers
-/// build on this object; the thread itself (run()) is theirs.
+/// discards the object (which closes the port). Otherwise attachQueue() and start(): run()
+/// makes the polling engine (RadioPollEngine) on this thread and runs its event loop, where
+/// the request loop, both timers and the stage machine live, until the thread is asked to
+/// end. Destroying the object ends the loop first and waits for it.
 ///
-/// Thread rule: the port primitives and SendToModem may be called from two threads, one at
-/// a time (the communication thread while it starts a request, the main thread while it
-/// polls); the log may be appended from both at once.
+/// Thread rule: the port primitives and SendToModem are used by the communication thread
+/// once it runs (before, by the thread that opened the link); the log may be appended from
+/// any thread; Idle, TaskCompleted and CancelCmd are read and written from both sides.
 class TCommThread : public QThread {
   Q_OBJECT
 
@@ -48,6 +58,19 @@ class TCommThread : public QThread {
                        const QString& logFileName = QStringLiteral("thread.log"), QObject* parent = nullptr);
   ~TCommThread() override;
 
+  /// Request run flags shared with the window side.
+  std::atomic<bool> Idle{true};
+  std::atomic<bool> TaskCompleted{false};
+  std::atomic<bool> CancelCmd{false};
+
+  /// Where run() takes its requests and posts its messages, and its timer periods. Called
+  /// once, before start().
+  void attachQueue(RfRequestQueue* queue, RfMessageSink sink, RadioTimings timings = {});
+  /// A queued request is taken at the loop's next pass; this runs the pass now.
+  void wake();
+  /// Asks the loop to end and waits until it has.
+  void stopLoop();
+
   /// Opens and configures the port (57600 8N1, time-outs, queue sizes), purges it, sets
   /// RTS on and DTR off, and identifies the modem.
   OpenResult OpenLink(const QString& portName);
@@ -66,7 +89,7 @@ class TCommThread : public QThread {
 
   /// prog: a command for the modem itself, framed by RTS low from 10 ms before until
   /// 15 ms after it was written; otherwise bytes the modem passes to the loggers.
-  /// getModemName: read the identification reply 15 ms after the write, no later.
+  /// getModemName: read the identification reply, waiting for it up to half a second.
   void SendToModem(bool prog, const QByteArray& cmdstr, bool getModemName);
 
   /// Modem commands.
@@ -80,7 +103,8 @@ class TCommThread : public QThread {
 
   ThreadLog& log() { return log_; }
   /// A copy of the program's logging switch, taken when the link starts.
-  void setVerboseTrace(bool on) { verboseTrace_ = on; }
+  /// Also lets the thread log write to its file; with it off nothing reaches the disk.
+  void setVerboseTrace(bool on);
   bool verboseTrace() const { return verboseTrace_; }
 
   const Clock& clock() const { return clock_; }
@@ -94,7 +118,11 @@ class TCommThread : public QThread {
   /// The "#T" set-up command.
   static QByteArray SetupCommand();
 
+ protected:
+  void run() override;
+
  private:
+  int awaitModemReply();
   void closePort();
   bool checked(bool ok);
 
@@ -108,4 +136,9 @@ class TCommThread : public QThread {
   mutable std::mutex nameMutex_;
   QString modemName_;
   std::array<uint8_t, kDataBufSize> dataBuf_{};
+  RfRequestQueue* queue_ = nullptr;
+  RfMessageSink sink_;
+  RadioTimings timings_;
+  std::mutex engineMutex_;
+  RadioPollEngine* engine_ = nullptr;
 };

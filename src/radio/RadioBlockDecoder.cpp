@@ -11,15 +11,13 @@ int16_t s16(const uint8_t* p) { return static_cast<int16_t>(u16(p)); }
 
 constexpr double kSecondsPerDay = 86400.0;
 
-// Puts slot 0 of a logger in shape for sensorCount sensors. Records already there stay
-// when the sensor count is unchanged (a repeated header of the same logger); a changed
-// count cannot share rows with them, so they are dropped.
+// Puts slot 0 of a logger in shape for sensorCount sensors, without records. A header
+// starts the logger's download from its beginning (a logger re-visited after a time-out is
+// asked for its whole window again), so records of an earlier visit would be stored twice.
 void shapeSlot(TMeasurementSet& results, int logger, int sensorCount) {
-  auto& temp = results.Temp[logger][0];
-  if (static_cast<int>(temp.size()) == sensorCount) return;
   results.MeasTime[logger][0].clear();
   results.BatteryVoltage[logger][0].clear();
-  temp.assign(static_cast<size_t>(sensorCount), {});
+  results.Temp[logger][0].assign(static_cast<size_t>(sensorCount), {});
 }
 
 bool hasSlot(const TMeasurementSet& results, int logger) {
@@ -97,22 +95,28 @@ int HeaderCreator(const QByteArray& arrData, int loggerIndex, TRfLogger& logger,
 }
 
 int DataCreator(const QByteArray& arrData, int recsPerBlock, int sensorCount, int loggerIndex, TMeasurementSet& results,
-                int century, int32_t& recordCount, const RadioLogSink& log) {
+                int century, int32_t& recordCount, const RadioLogSink& log, int* skipped) {
   if (log) log(QStringLiteral("in DataCreator"));
+  if (skipped) *skipped = 0;
   if (!hasSlot(results, loggerIndex) || sensorCount < 0 || recsPerBlock <= 0) return 0;
   // Records must land in rows matching the header; a slot of another shape means no
   // header was stored for this logger, and its records cannot be placed.
   if (static_cast<int>(results.Temp[loggerIndex][0].size()) != sensorCount) return 0;
   const int recSize = RadioRecordSize(sensorCount);
-  const int whole = std::min<qsizetype>(recsPerBlock, arrData.size() / recSize);
+  // A block of any other length has lost or gained bytes somewhere, so no record boundary
+  // in it can be trusted: nothing of it is decoded.
+  if (arrData.size() != static_cast<qsizetype>(recsPerBlock) * recSize) return 0;
   const auto* base = reinterpret_cast<const uint8_t*>(arrData.constData());
   std::vector<int16_t> temps(static_cast<size_t>(sensorCount));
   int good = 0;
-  for (int r = 0; r < whole; ++r) {
+  for (int r = 0; r < recsPerBlock; ++r) {
     const uint8_t* rec = base + static_cast<ptrdiff_t>(r) * recSize;
-    if (Crc8::compute(rec, static_cast<size_t>(recSize)) != 0) continue;
-    const std::optional<double> time = RadioDateTime(rec, rec + 3, century);
-    if (!time) continue;
+    const std::optional<double> time =
+        Crc8::compute(rec, static_cast<size_t>(recSize)) == 0 ? RadioDateTime(rec, rec + 3, century) : std::nullopt;
+    if (!time) {
+      if (skipped) ++*skipped;
+      continue;
+    }
     for (int k = 0; k < sensorCount; ++k) temps[k] = s16(rec + 8 + 2 * k);
     results.appendMeasurement(loggerIndex, 0, *time, s16(rec + 6), temps.data());
     ++recordCount;

@@ -61,7 +61,8 @@ std::optional<double> RadioDateTime(const uint8_t* dateBytes, const uint8_t* tim
 int DecodeRadioHeader(const QByteArray& arrData, const QString& loggerId, int century, RadioHeader& header);
 
 /// Decodes the header of logger loggerIndex and, when accepted, stores it: TkType, TkSn and
-/// the positions in thermal-string slot 0 of results (with one Temp row per sensor), and
+/// the positions in thermal-string slot 0 of results (with one Temp row per sensor and no
+/// records: records decoded before the header are dropped, the caller uncounts them), and
 /// BatteryVolts, ErrorCode, SensorCount, PeriodHours, StoredCount and ClockTime in
 /// logger (the request's copy). Returns a HeaderCreatorResult; header receives the
 /// decoded values on acceptance.
@@ -70,7 +71,8 @@ int HeaderCreator(const QByteArray& arrData, int loggerIndex, TRfLogger& logger,
 
 /// Decodes recsPerBlock records of RadioRecordSize(sensorCount) bytes for logger
 /// loggerIndex, appending each good record (CRC-8 ends at 0 and its date-time is valid) to
-/// slot 0 of results and counting it in recordCount. Bad records are skipped silently.
-/// Only whole records present in arrData are read. Returns the number of good records.
+/// slot 0 of results and counting it in recordCount; skipped receives the number of bad
+/// records. A block whose length is not exactly recsPerBlock records is not decoded at
+/// all. Returns the number of good records.
 int DataCreator(const QByteArray& arrData, int recsPerBlock, int sensorCount, int loggerIndex, TMeasurementSet& results,
-                int century, int32_t& recordCount, const RadioLogSink& log = {});
+                int century, int32_t& recordCount, const RadioLogSink& log = {}, int* skipped = nullptr);

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 #include "data/MeasurementSet.h"
 #include "data/RfLogger.h"
@@ -40,5 +41,8 @@ struct TCmdQuery {
   /// Results: TkSn, TkType, Distance, MeasTime, BatteryVoltage and Temp per logger.
   TMeasurementSet Results;
   int32_t RecordCount = 0;  ///< measurement records decoded
-  QString ErrorString;      ///< empty when the request ran to its end
+  /// Per logger (download): records of accepted blocks dropped because they failed their
+  /// check; they are missing from Results.
+  std::vector<int32_t> SkippedRecords;
+  QString ErrorString;  ///< empty when the request ran to its end
 };

@@ -13,6 +13,10 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#ifdef __linux__
+#include <linux/serial.h>
+#endif
+
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
@@ -95,6 +99,16 @@ int TermiosSerialPort::open(const QString& device) {
   // Not every device knows TIOCEXCL (a device that is no terminal fails later, when its
   // settings are read), so its failure is not an open failure.
   ::ioctl(fd, TIOCEXCL);
+#ifdef __linux__
+  // USB-serial adapters hold received bytes up to 16 ms before passing them on; the modem's
+  // identification reply and the answer-end rule both count on bytes arriving promptly. A
+  // driver without the setting (a pseudo-terminal) refuses the call, which changes nothing.
+  serial_struct serial{};
+  if (::ioctl(fd, TIOCGSERIAL, &serial) == 0 && !(serial.flags & ASYNC_LOW_LATENCY)) {
+    serial.flags |= ASYNC_LOW_LATENCY;
+    ::ioctl(fd, TIOCSSERIAL, &serial);
+  }
+#endif
   fd_ = fd;
   settingsRead_ = false;
   return 0;

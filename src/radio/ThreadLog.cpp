@@ -1,8 +1,9 @@
 #include "radio/ThreadLog.h"
 
+#include <QFile>
+
 #include "base/Clock.h"
 #include "base/DateTimeValue.h"
-#include "base/Logging.h"
 
 ThreadLog::ThreadLog(const Clock& clock, QString fileName) : clock_(clock), fileName_(std::move(fileName)) {}
 
@@ -10,7 +11,19 @@ void ThreadLog::append(const QString& text) {
   const QString line = DateTimeValue::traceStamp(clock_.now()) + QStringLiteral(": ") + text;
   std::lock_guard lock(mutex_);
   lines_.append(line);
-  if (lines_.size() > kMaxHeldLines) writeHeldLocked();
+  if (lines_.size() <= kMaxHeldLines) return;
+  if (writing_) writeHeldLocked();
+  lines_.clear();
+}
+
+void ThreadLog::setWriting(bool on) {
+  std::lock_guard lock(mutex_);
+  writing_ = on;
+}
+
+bool ThreadLog::writing() const {
+  std::lock_guard lock(mutex_);
+  return writing_;
 }
 
 void ThreadLog::flush() {
@@ -35,8 +48,16 @@ QStringList ThreadLog::heldLines() const {
 }
 
 void ThreadLog::writeHeldLocked() {
-  // Failures of the writer are its own (it reports false); the lines are gone either way
-  // so memory stays bounded.
-  for (const QString& line : std::as_const(lines_)) WriteLogLine(line, fileName_);
+  // A failed write loses the lines: memory stays bounded, and the link does not depend on
+  // its log.
+  if (!lines_.isEmpty()) {
+    QFile file(fileName_);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+      const QString stamp = DateTimeValue::traceStamp(clock_.now()) + QStringLiteral(": ");
+      QByteArray bytes;
+      for (const QString& line : std::as_const(lines_)) bytes += (stamp + line + QStringLiteral("\r\n")).toLocal8Bit();
+      file.write(bytes);
+    }
+  }
   lines_.clear();
 }

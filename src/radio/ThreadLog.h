@@ -9,8 +9,10 @@ class Clock;
 
 /// The communication thread's diagnostic log "thread.log". Appends are stamped with the
 /// event time and held in memory, so the 50 ms receive polling never touches the disk;
-/// at the 1001st held line every held line is written out through WriteLogLine (which
-/// adds its own write-time stamp) and the list is emptied.
+/// at the 1001st held line the held lines are written out (each after its own write-time
+/// stamp, as the program log writes them) when writing is on, and the list is emptied in
+/// either case. Nothing reaches the disk while writing is off (the program's logging switch
+/// is off).
 ///
 /// Thread rule: append, flush and drop may be called from any thread; one short lock
 /// serialises them, so lines keep the order of their appends.
@@ -21,9 +23,13 @@ class ThreadLog {
   /// fileName without a folder lands in the process's current folder.
   explicit ThreadLog(const Clock& clock, QString fileName = QStringLiteral("thread.log"));
 
+  /// Whether held lines may be written to the file; off until switched on.
+  void setWriting(bool on);
+  bool writing() const;
+
   /// Stamps text as "dd/mm/yyyy hh:nn:ss.zzz: text" and holds it.
   void append(const QString& text);
-  /// Writes every held line in order and empties the list.
+  /// Writes every held line in order (in one opening of the file) and empties the list.
   void flush();
   /// Empties the list without writing.
   void drop();
@@ -40,4 +46,5 @@ class ThreadLog {
   const QString fileName_;
   mutable std::mutex mutex_;
   QStringList lines_;
+  bool writing_ = false;
 };

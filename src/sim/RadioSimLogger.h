@@ -25,9 +25,11 @@ struct RadioSimLogger {
   uint16_t clockCorrection = 0;         ///< units of 8 s, added by the reader to the clock bytes
   uint8_t periodHours = 1;
   uint8_t errorCode = 0;
-  uint16_t battery = 362;  ///< hundredths of a volt
-  uint8_t signal = 0x30;   ///< signal byte of its packets
-  int channel = -1;        ///< answers only on this modem channel; -1 any
+  uint16_t battery = 362;           ///< hundredths of a volt
+  uint8_t signal = 0x30;            ///< signal byte of its packets
+  int channel = -1;                 ///< answers only on this modem channel; -1 any
+  std::vector<uint8_t> powerCodes;  ///< reached only at these "#P" codes; empty: at any power
+  int answerDelayMs = -1;           ///< radio delay before its answers; -1: the modem's
   bool neverAnswers = false;
 
   int sensorCount() const { return static_cast<int>(distances.size()); }

@@ -2,7 +2,9 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -118,11 +120,27 @@ void RadioSimulator::serve() {
     }
     const ssize_t n = ::read(master_, buffer, sizeof buffer);
     if (n <= 0) continue;
-    const QByteArray answer = engine_->receive(QByteArray(buffer, static_cast<qsizetype>(n)));
-    if (answer.isEmpty()) continue;
-    // Modem replies ("#?") go out at once; a logger's answer comes after the radio delay.
-    const bool loggerAnswer = buffer[0] != '#';
-    if (loggerAnswer && !pause(engine_->answerDelayMs())) break;
-    writeAll(answer);
+    const std::vector<RadioSimChunk> chunks = engine_->receiveTimed(QByteArray(buffer, static_cast<qsizetype>(n)));
+    const int baud = engine_->lineBaud();
+    for (const RadioSimChunk& chunk : chunks) {
+      if (!pause(chunk.delayMs) || !writePaced(chunk.bytes, baud)) break;
+    }
   }
+}
+
+bool RadioSimulator::writePaced(const QByteArray& bytes, int baud) {
+  if (baud <= 0) return writeAll(bytes);
+  // Each slice is handed over once the line would have carried its last byte, so the
+  // client sees the answer arrive at the line rate, not in one burst.
+  using Steady = std::chrono::steady_clock;
+  constexpr qsizetype kSlice = 8;
+  const auto start = Steady::now();
+  for (qsizetype pos = 0; pos < bytes.size(); pos += kSlice) {
+    const qsizetype end = std::min(bytes.size(), pos + kSlice);
+    const auto due = start + std::chrono::microseconds(end * 10'000'000LL / baud);
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(due - Steady::now()).count();
+    if (wait > 0 && !pause(static_cast<int>(wait))) return false;
+    if (!writeAll(bytes.mid(pos, end - pos))) return false;
+  }
+  return !stopping_;
 }

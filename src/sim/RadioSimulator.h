@@ -42,6 +42,7 @@ class RadioSimulator {
  private:
   void serve();
   bool writeAll(const QByteArray& bytes);
+  bool writePaced(const QByteArray& bytes, int baud);
   bool pause(int ms);
 
   std::unique_ptr<RadioModemEngine> engine_;

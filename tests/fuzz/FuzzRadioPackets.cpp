@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int sensors = results.sensorCount(0, 0);
   int32_t records = 0;
   const int recSize = RadioRecordSize(sensors);
-  const int good = DataCreator(assembler.arrData(), static_cast<int>(assembler.arrData().size()) / recSize + 1, sensors,
-                               0, results, 2000, records);
+  const int good = DataCreator(assembler.arrData(), static_cast<int>(assembler.arrData().size()) / recSize, sensors, 0,
+                               results, 2000, records);
   if (good != records || good > static_cast<int>(assembler.arrData().size()) / recSize || !results.isConsistent())
     std::abort();
 

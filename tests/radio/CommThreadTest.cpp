@@ -106,6 +106,20 @@ TEST(CommThread, ModemIdentification) {
   }
 }
 
+TEST(CommThread, AModemAnsweringLateIsStillIdentified) {
+  ManualClock clock;
+  for (const int delayMs : {0, 60, 300}) {
+    SCOPED_TRACE(delayMs);
+    RadioSimConfig config;
+    config.identifyDelayMs = delayMs;
+    RadioModemEngine modem(config, clock);
+    Link link(&modem);
+    const TCommThread::OpenResult r = link.thread->OpenLink(QStringLiteral("/dev/ttyUSB0"));
+    ASSERT_TRUE(r.ok()) << r.errorText.toStdString();
+    EXPECT_EQ(r.modemText, QStringLiteral("USB/PM A000417"));
+  }
+}
+
 TEST(CommThread, OpenFailuresGiveTheirTexts) {
   struct Case {
     int error;
@@ -270,25 +284,32 @@ TEST(CommThread, VerboseTraceDumpsWritesAndKeepsTheLogAtDestruction) {
   EXPECT_TRUE(all.endsWith(": TCommThread.Destroy\r\n"));
 }
 
-TEST(ThreadLog, WritesAllHeldLinesAtThe1001st) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  ManualClock clock(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7, 8)));
-  const QString file = dir.filePath(QStringLiteral("thread.log"));
-  ThreadLog log(clock, file);
-  for (int i = 1; i <= 1000; ++i) log.append(QStringLiteral("line %1").arg(i));
-  EXPECT_FALSE(QFile::exists(file));
-  EXPECT_EQ(log.heldLines().size(), 1000);
-  EXPECT_EQ(log.heldLines().first(), QStringLiteral("04/03/2026 05:06:07.008: line 1"));
-  log.append(QStringLiteral("line 1001"));
-  EXPECT_TRUE(log.heldLines().isEmpty());
-  QFile f(file);
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  const QList<QByteArray> lines = f.readAll().split('\n');
-  ASSERT_EQ(lines.size(), 1002);  // 1001 lines and the empty rest after the last line end
-  // Each written line carries the write stamp, then the event stamp.
-  EXPECT_TRUE(lines[0].endsWith(": 04/03/2026 05:06:07.008: line 1\r"));
-  EXPECT_TRUE(lines[1000].endsWith(": line 1001\r"));
+TEST(ThreadLog, WritesAllHeldLinesAtThe1001stOnlyWhenWriting) {
+  for (const bool writing : {true, false}) {
+    SCOPED_TRACE(writing);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ManualClock clock(QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7, 8)));
+    const QString file = dir.filePath(QStringLiteral("thread.log"));
+    ThreadLog log(clock, file);
+    log.setWriting(writing);
+    for (int i = 1; i <= 1000; ++i) log.append(QStringLiteral("line %1").arg(i));
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(log.heldLines().size(), 1000);
+    EXPECT_EQ(log.heldLines().first(), QStringLiteral("04/03/2026 05:06:07.008: line 1"));
+    log.append(QStringLiteral("line 1001"));
+    EXPECT_TRUE(log.heldLines().isEmpty());
+    // With the logging switch off the log never grows on disk.
+    ASSERT_EQ(QFile::exists(file), writing);
+    if (!writing) continue;
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 1002);  // 1001 lines and the empty rest after the last line end
+    // Each written line carries the write stamp, then the event stamp.
+    EXPECT_TRUE(lines[0].endsWith(": 04/03/2026 05:06:07.008: line 1\r"));
+    EXPECT_TRUE(lines[1000].endsWith(": line 1001\r"));
+  }
 }
 
 TEST(ThreadLog, EndOfRequestWritesOnlyWhenVerbose) {
@@ -312,6 +333,7 @@ TEST(ThreadLog, AppendsFromTwoThreadsKeepEveryLine) {
   QTemporaryDir dir;
   ManualClock clock;
   ThreadLog log(clock, dir.filePath(QStringLiteral("thread.log")));
+  log.setWriting(true);
   auto work = [&](QChar tag) {
     for (int i = 0; i < 600; ++i) log.append(QString(tag) + QString::number(i));
   };

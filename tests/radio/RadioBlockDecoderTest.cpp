@@ -175,8 +175,10 @@ TEST(DataCreator, DecodesGoodRecordsAndSkipsBadOnes) {
   ASSERT_EQ(block.size(), 4 * RadioRecordSize(2));
 
   int32_t recordCount = 5;
-  EXPECT_EQ(DataCreator(block, 4, 2, 0, results, kCentury, recordCount), 2);
+  int skipped = 0;
+  EXPECT_EQ(DataCreator(block, 4, 2, 0, results, kCentury, recordCount, {}, &skipped), 2);
   EXPECT_EQ(recordCount, 7);
+  EXPECT_EQ(skipped, 2);
   ASSERT_EQ(results.measurementCount(0, 0), 2);
   EXPECT_DOUBLE_EQ(results.MeasTime[0][0][0], at(2024, 12, 31, 23, 59, 59));
   EXPECT_DOUBLE_EQ(results.MeasTime[0][0][1], at(2025, 1, 1, 1, 0, 0));
@@ -185,12 +187,20 @@ TEST(DataCreator, DecodesGoodRecordsAndSkipsBadOnes) {
   EXPECT_EQ(results.Temp[0][0][1], (std::vector<int16_t>{32767, -100}));
   EXPECT_TRUE(results.isConsistent());
 
-  // A repeated header of the same logger keeps what was decoded; a block cut short gives
-  // only its whole records.
-  ASSERT_EQ(HeaderCreator(header(f), 0, logger, results, kCentury), HeaderAccepted);
+  // A block one byte short or long is not decoded at all, not even its whole records.
+  for (const QByteArray& wrong :
+       {block.left(block.size() - 1), block + QByteArray(1, '\0'), block.left(RadioRecordSize(2))}) {
+    EXPECT_EQ(DataCreator(wrong, 4, 2, 0, results, kCentury, recordCount, {}, &skipped), 0);
+    EXPECT_EQ(skipped, 0);
+  }
   EXPECT_EQ(results.measurementCount(0, 0), 2);
-  EXPECT_EQ(DataCreator(block.left(RadioRecordSize(2) + 3), 4, 2, 0, results, kCentury, recordCount), 1);
-  EXPECT_EQ(results.measurementCount(0, 0), 3);
+  EXPECT_EQ(recordCount, 7);
+
+  // A repeated header starts the logger over: the records of the earlier visit go, so a
+  // re-visited logger does not store them twice.
+  ASSERT_EQ(HeaderCreator(header(f), 0, logger, results, kCentury), HeaderAccepted);
+  EXPECT_EQ(results.measurementCount(0, 0), 0);
+  EXPECT_TRUE(results.isConsistent());
 }
 
 TEST(DataCreator, RefusesRecordsWithoutAMatchingHeader) {

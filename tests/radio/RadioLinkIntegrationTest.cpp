@@ -44,17 +44,9 @@ class RadioLinkIntegrationTest : public ::testing::Test {
     link_ = std::make_unique<TCommThread>(std::make_unique<TermiosSerialPort>(), clock_);
   }
 
-  // As the main window does: a modem that has not answered in time is asked again. The
-  // identification reply must be queued 15 ms after the command, which a loaded machine
-  // may miss now and then.
-  TCommThread::OpenResult openLink() {
-    TCommThread::OpenResult result;
-    for (int attempt = 0; attempt < 40; ++attempt) {
-      result = link_->OpenLink(sim_->ptyPath());
-      if (result.errorText != QStringLiteral("Радиомодем не обнаружен")) break;
-    }
-    return result;
-  }
+  // One try: the link waits for the identification reply, so a loaded machine does not
+  // make it miss.
+  TCommThread::OpenResult openLink() { return link_->OpenLink(sim_->ptyPath()); }
 
   // Sends a logger command and collects its answer by the receive rule of the link: the
   // answer has ended once the line stays silent after at least one packet (or damage).

@@ -114,5 +114,84 @@ TEST_F(RadioModemEngineTest, DataOnlyFaultsWaitForADataBlock) {
 TEST(RadioFaultNames, RoundTrip) {
   for (const QString& name : RadioFaultNames()) EXPECT_TRUE(RadioFaultFromName(name).has_value()) << name.toStdString();
   EXPECT_FALSE(RadioFaultFromName(QStringLiteral("nonsense")).has_value());
-  EXPECT_EQ(RadioFaultNames().size(), 8);
+  EXPECT_EQ(RadioFaultNames().size(), 16);
+}
+
+TEST_F(RadioModemEngineTest, AimedFaultsHitTheirAnswerAndBreakTheirCheck) {
+  // The second data block only; headers and the first block pass untouched.
+  engine_.injectFault(id_, RadioFaultSpec{RadioFault::AllRecordsBad, RadioAnswerKind::Data, 1});
+  TRfLogger logger;
+  logger.LoggerId = id_;
+  TMeasurementSet results;
+  results.reset(1);
+  ASSERT_EQ(HeaderCreator(decode(engine_.receive(LoggerCommand::Header(id_))).data, 0, logger, results, 2000),
+            HeaderAccepted);
+  int32_t count = 0;
+  EXPECT_EQ(
+      DataCreator(decode(engine_.receive(LoggerCommand::DataBlock(id_, 0, 3))).data, 3, 2, 0, results, 2000, count), 3);
+  int skipped = 0;
+  EXPECT_EQ(DataCreator(decode(engine_.receive(LoggerCommand::DataBlock(id_, 3, 3))).data, 3, 2, 0, results, 2000,
+                        count, {}, &skipped),
+            0);
+  EXPECT_EQ(skipped, 3);
+
+  const struct {
+    RadioFault fault;
+    int code;
+  } headerFaults[] = {{RadioFault::HeaderWrongEcho, HeaderEchoDiffers},
+                      {RadioFault::HeaderWrongLength, HeaderWrongLength},
+                      {RadioFault::HeaderBadCrc, HeaderCheckFailed},
+                      {RadioFault::HeaderBadDate, HeaderCheckFailed}};
+  for (const auto& c : headerFaults) {
+    SCOPED_TRACE(static_cast<int>(c.fault));
+    engine_.injectFault(id_, RadioFaultSpec{c.fault, RadioAnswerKind::Header});
+    EXPECT_EQ(decode(engine_.receive(LoggerCommand::DataBlock(id_, 0, 1))).data.size(), RadioRecordSize(2));
+    EXPECT_EQ(HeaderCreator(decode(engine_.receive(LoggerCommand::Header(id_))).data, 0, logger, results, 2000),
+              c.code);
+  }
+  engine_.injectFault(id_, RadioFaultSpec{RadioFault::ZeroCount, RadioAnswerKind::Header});
+  ASSERT_EQ(HeaderCreator(decode(engine_.receive(LoggerCommand::Header(id_))).data, 0, logger, results, 2000),
+            HeaderAccepted);
+  EXPECT_EQ(logger.StoredCount, 0);
+
+  // An answer cut off inside its last packet leaves the reassembly mid-packet.
+  engine_.injectFault(id_, RadioFault::CutOff);
+  RadioPacketAssembler a;
+  const QByteArray cut = engine_.receive(LoggerCommand::Header(id_));
+  a.feed(reinterpret_cast<const uint8_t*>(cut.constData()), static_cast<int>(cut.size()));
+  EXPECT_FALSE(a.streamInvalid());
+  EXPECT_TRUE(a.insidePacket());
+}
+
+TEST_F(RadioModemEngineTest, ControlLinesPowerAndTimingAsTheModemSeesThem) {
+  const RadioLineState modemCommand{true, false, false};
+  const RadioLineState radioOff{true, true, false};
+  const RadioLineState radioOn{true, true, true};
+  // "#?" with RTS high is radio data, not a command; with RTS low it is answered.
+  EXPECT_TRUE(engine_.receive("#?", radioOn).isEmpty());
+  EXPECT_EQ(engine_.receive("#?", modemCommand), "?D130A000417");
+  // A logger command reaches the logger only with RTS high and DTR on.
+  EXPECT_TRUE(engine_.receive(LoggerCommand::Measure(id_), modemCommand).isEmpty());
+  EXPECT_TRUE(engine_.receive(LoggerCommand::Measure(id_), radioOff).isEmpty());
+  EXPECT_FALSE(engine_.receive(LoggerCommand::Measure(id_), radioOn).isEmpty());
+
+  // Timed pieces: the logger's own delay before its first packet, then one per packet.
+  RadioSimConfig config = RadioSimConfig::generated(1, 10, 2, clock_.now());
+  config.answerDelayMs = 20;
+  config.packetGapMs = 3;
+  config.identifyDelayMs = 40;
+  config.loggers[0].powerCodes = {0x6E};
+  RadioModemEngine modem(config, clock_);
+  const QString id = modem.loggerIds().first();
+  ASSERT_EQ(modem.receiveTimed("#?").size(), 1u);
+  EXPECT_EQ(modem.receiveTimed("#?").front().delayMs, 40);
+  modem.receive("#P\xC0");
+  EXPECT_TRUE(modem.receiveTimed(LoggerCommand::Header(id)).empty()) << "out of reach at +10 dBm";
+  modem.receive("#P\x6E");
+  const std::vector<RadioSimChunk> chunks = modem.receiveTimed(LoggerCommand::Header(id));
+  ASSERT_EQ(chunks.size(), 2u);  // the answer text, then the header block
+  EXPECT_EQ(chunks[0].delayMs, 20);
+  EXPECT_EQ(chunks[1].delayMs, 3);
+  EXPECT_EQ(modem.answerBytes(), chunks[0].bytes.size() + chunks[1].bytes.size());
+  EXPECT_EQ(modem.answerCount(), 1);
 }

@@ -1,5 +1,6 @@
 #include "SimulatedSerialPort.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -79,15 +80,22 @@ bool SimulatedSerialPort::setDtr(bool on) {
   return true;
 }
 
+void SimulatedSerialPort::deliverDue() {
+  const auto now = std::chrono::steady_clock::now();
+  while (!scheduled_.isEmpty() && scheduled_.front().at <= now) rx_.append(scheduled_.takeFirst().bytes);
+}
+
 int SimulatedSerialPort::queuedBytes() {
   std::lock_guard lock(mutex_);
   if (!open_ || unplugged_) return -1;
+  deliverDue();
   return static_cast<int>(std::min<qsizetype>(rx_.size(), 4096));
 }
 
 int SimulatedSerialPort::read(uint8_t* buffer, int count) {
   std::lock_guard lock(mutex_);
   if (!open_ || unplugged_ || count < 0) return -1;
+  deliverDue();
   const int n = static_cast<int>(std::min<qsizetype>(count, rx_.size()));
   std::memcpy(buffer, rx_.constData(), static_cast<size_t>(n));
   record(Event::Read, rx_.left(n));
@@ -100,12 +108,28 @@ int SimulatedSerialPort::write(const uint8_t* buffer, int count) {
   if (!open_ || unplugged_ || writeFails_ || count < 0) return -1;
   const QByteArray bytes(reinterpret_cast<const char*>(buffer), count);
   record(Event::Write, bytes);
-  QByteArray answer;
-  if (!replies_.isEmpty())
-    answer = replies_.takeFirst();
-  else if (engine_)
-    answer = engine_->receive(bytes);
-  (stalled_ ? held_ : rx_).append(answer);
+  if (!replies_.isEmpty()) {
+    (stalled_ ? held_ : rx_).append(replies_.takeFirst());
+    return count;
+  }
+  if (!engine_) return count;
+  const std::vector<RadioSimChunk> chunks = engine_->receiveTimed(bytes, RadioLineState{true, rts_, dtr_});
+  const int baud = engine_->lineBaud();
+  // The modem sends one thing at a time: a new answer starts once the line is free.
+  auto at = std::max(std::chrono::steady_clock::now(), lineFree_);
+  for (const RadioSimChunk& chunk : chunks) {
+    if (stalled_) {
+      held_.append(chunk.bytes);
+      continue;
+    }
+    at += std::chrono::milliseconds(chunk.delayMs);
+    if (baud > 0) at += std::chrono::microseconds(chunk.bytes.size() * 10'000'000LL / baud);
+    if (chunk.delayMs == 0 && baud == 0 && scheduled_.isEmpty())
+      rx_.append(chunk.bytes);
+    else
+      scheduled_.append(Scheduled{at, chunk.bytes});
+  }
+  if (!chunks.empty()) lineFree_ = at;
   return count;
 }
 

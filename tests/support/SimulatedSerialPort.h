@@ -11,7 +11,8 @@
 class RadioModemEngine;
 
 /// A SerialPort with no device behind it: written bytes go to an in-process modem engine
-/// (when one is attached) and its answers wait in the receive queue; tests can also queue
+/// (when one is attached), which sees the RTS and DTR lines as they are, and its answers
+/// reach the receive queue when the engine's delays and line rate say; tests can also queue
 /// bytes themselves. It fails on demand: open errors, configuration errors, failed writes,
 /// a stalled modem, an unplugged adapter. Every call is recorded with its time, so tests
 /// can check line sequences and guard times.
@@ -64,6 +65,7 @@ class SimulatedSerialPort : public SerialPort {
 
  private:
   void record(Event::Kind kind, const QByteArray& bytes = {}, bool flag = false);
+  void deliverDue();
 
   mutable std::mutex mutex_;
   RadioModemEngine* engine_;
@@ -78,6 +80,12 @@ class SimulatedSerialPort : public SerialPort {
   QString device_;
   QByteArray rx_;
   QByteArray held_;
+  struct Scheduled {
+    std::chrono::steady_clock::time_point at;
+    QByteArray bytes;
+  };
+  QList<Scheduled> scheduled_;  ///< answers on their way, in order of arrival
+  std::chrono::steady_clock::time_point lineFree_{};
   QList<QByteArray> replies_;
   QList<Event> events_;
 };

@@ -1,0 +1,532 @@
+#include "radio/RadioPollEngine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "base/Clock.h"
+#include "base/DateTimeValue.h"
+#include "base/Logging.h"
+#include "base/Rounding.h"
+#include "radio/LoggerCommand.h"
+#include "radio/RadioBlockDecoder.h"
+#include "radio/RfRequestQueue.h"
+#include "radio/TCmdQuery.h"
+
+namespace {
+
+QString flagText(bool flag) { return flag ? QStringLiteral("-1") : QStringLiteral("0"); }
+
+QString dateTimeText(const QDateTime& t) { return t.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")); }
+
+// Send stage of the command whose exchange a stage belongs to.
+int sendStageOf(int stage) {
+  if (stage <= 2) return 0;
+  return stage % 2 == 1 ? stage : stage - 1;
+}
+
+// Header blocks at or below this size are refused before they are decoded.
+constexpr int kMinHeaderBytes = 33;
+// Attempt arrow positions over power groups 1, 2, 3.
+constexpr int kAttemptMarkers[] = {88, 111, 134};
+
+}  // namespace
+
+int RadioPollEngine::TicksPerTimeout(const RadioTimings& timings) {
+  return static_cast<int>(RoundHalfEven(timings.skipDevMs / (timings.readStreamMs * 1.15)));
+}
+
+RadioPollEngine::RadioPollEngine(TCommThread& thread, RfRequestQueue& queue, RfMessageSink post, RadioTimings timings,
+                                 QObject* parent)
+    : QObject(parent),
+      thread_(thread),
+      queue_(queue),
+      post_(std::move(post)),
+      timings_(timings),
+      executeTimer_(this),
+      TimerReadStream(this),
+      TimerSkipDev(this),
+      // One log line per received byte is only worth its cost when the log is written.
+      assembler_(thread.verboseTrace() ? RadioLogSink([this](const QString& line) { log(line); }) : RadioLogSink()) {
+  executeTimer_.setInterval(timings_.executeMs);
+  TimerReadStream.setInterval(timings_.readStreamMs);
+  // An answer ends at the first silent tick: a coarse timer's drift would add to every answer.
+  TimerReadStream.setTimerType(Qt::PreciseTimer);
+  TimerSkipDev.setInterval(timings_.skipDevMs);
+  connect(&executeTimer_, &QTimer::timeout, this, &RadioPollEngine::Execute);
+  connect(&TimerReadStream, &QTimer::timeout, this, &RadioPollEngine::TimerReadStreamTimer);
+  connect(&TimerSkipDev, &QTimer::timeout, this, &RadioPollEngine::TimerSkipDevTimer);
+}
+
+void RadioPollEngine::post(int msg, int64_t wParam, int64_t lParam) {
+  if (post_) post_(RfMessage{msg, wParam, lParam, nullptr});
+}
+
+void RadioPollEngine::log(const QString& text) { thread_.log().append(text); }
+
+QString RadioPollEngine::loggerId() const { return CurDev >= 0 && CurDev < DevCount ? DevAddr[CurDev] : QString(); }
+
+void RadioPollEngine::start() {
+  log(QStringLiteral("Execute: Started thread.execute loop"));
+  executeTimer_.start();
+}
+
+void RadioPollEngine::Execute() {
+  if (thread_.isInterruptionRequested()) {
+    executeTimer_.stop();
+    TimerReadStream.stop();
+    TimerSkipDev.stop();
+    return;
+  }
+  if (thread_.CancelCmd && !thread_.Idle && query_) {
+    TimerReadStream.stop();
+    TimerSkipDev.stop();
+    log(QStringLiteral("Execute: CancelCmd "));
+    CopyResults();
+    query_->ErrorString = QStringLiteral("Command cancelled");
+    query_->RecordCount = RecordCount;
+    thread_.SetDtr(0);
+    postAnswer();
+    thread_.Idle = true;
+  }
+  if (thread_.Idle) {
+    TCmdQuery* query = queue_.takeNext(thread_.CancelCmd);
+    if (!query) return;
+    log(QStringLiteral("Execute: Found new query:  Ch=") + QString::number(query->Ch) + QStringLiteral(" BeginDate=") +
+        dateTimeText(query->BeginDate) + QStringLiteral(" FinishDate=") + dateTimeText(query->FinishDate) +
+        QStringLiteral(" PacketSize=") + QString::number(query->PacketSize));
+    thread_.TaskCompleted = false;
+    thread_.Idle = false;
+    StartQuery(query);
+  } else if (thread_.TaskCompleted && query_) {
+    log(QStringLiteral("Execute: TaskCompleted "));
+    CopyResults();
+    query_->RecordCount = RecordCount;
+    for (int i = 0; i < DevCount && i < static_cast<int>(query_->Loggers.size()); ++i)
+      query_->Loggers[i].Status = DevStatus[i];
+    if (!portError_.isEmpty()) query_->ErrorString = portError_;
+    postAnswer();
+    thread_.Idle = true;
+  }
+}
+
+void RadioPollEngine::postAnswer() {
+  TCmdQuery* query = query_;
+  query_ = nullptr;
+  queue_.markAnswered(query);
+  if (post_) post_(RfMessage{WM_RF_ANSWER, 0, 0, query});
+}
+
+void RadioPollEngine::StartQuery(TCmdQuery* query) {
+  query_ = query;
+  query->ErrorString.clear();
+  portError_.clear();
+  QString error;
+  if (!thread_.PortOpen()) {
+    error = QStringLiteral("Порт не подключен");
+  } else if (query->Loggers.empty()) {
+    error = QStringLiteral("Список логгеров пуст");
+  } else {
+    try {
+      FreeAllDynamicVariable(true);
+      for (const TRfLogger& logger : query->Loggers) DevAddr.append(logger.LoggerId);
+      DevCount = static_cast<int>(DevAddr.size());
+      FillDevList();
+    } catch (const std::bad_alloc&) {
+      error = QStringLiteral("Ошибка инициализации динамических массивов");
+    }
+  }
+  if (!error.isEmpty()) {
+    query->ErrorString = error;
+    postAnswer();
+    thread_.Idle = true;
+    return;
+  }
+  PacketSize = std::clamp<int>(query->PacketSize, 0, 3);
+  Ch = query->Ch;
+  if (query->Command == RfCmdSetPollPeriod) NewPeriod = query->NewPeriod;
+  if (query->Command == RfCmdSetChannel) NewChannel = query->NewChannel;
+  ActivateRadio(query->Command);
+}
+
+void RadioPollEngine::FreeAllDynamicVariable(bool destroy) {
+  log(QStringLiteral("in FreeAllDynamicVariable; destroy=") + flagText(destroy) + QStringLiteral("; DataLoadStage=") +
+      QString::number(DataLoadStage));
+  RecordCount = 0;
+  post(WM_RF_ATTEMPT, 0, 0);
+  DevAddr.clear();
+  DevStatus.clear();
+  DevCount = 0;
+  results_.clear();
+  skipped_.clear();
+}
+
+void RadioPollEngine::FillDevList() {
+  log(QStringLiteral("in FillDevList"));
+  DevStatus.assign(static_cast<size_t>(DevCount), 0);
+  results_.reset(DevCount);
+  skipped_.assign(static_cast<size_t>(DevCount), 0);
+}
+
+void RadioPollEngine::ActivateRadio(int stage) {
+  log(QStringLiteral("in ActivateRadio; dls=") + QString::number(stage));
+  thread_.SendChannel(Ch);
+  thread_.SendSetup();
+  SumFailureCnt = 0;
+  TotalBytes = 0;
+  for (CurDev = 0; CurDev < DevCount; ++CurDev) UpdateDevStatus(0);
+  post(WM_RF_CURRENT_DEV, 1, DevCount);
+  post(WM_RF_ATTEMPT, 1, attemptMarker_);
+  post(WM_RF_PROGRESS_SHOW, 1, 0);
+  CurDev = -1;
+  DataLoadStage = stage;
+  thread_.SetDtr(1);
+  SelectNextDev();
+}
+
+void RadioPollEngine::SelectNextDev() {
+  log(QStringLiteral("in SelectNextDev"));
+  TimerReadStream.stop();
+  assembler_.setReload();
+  ResetStream = true;
+  bool sendPower = false;
+  if (CurDev < 0) {
+    AttemptNo = 0;
+    sendPower = true;
+  }
+  thread_.PurgeComPort(true, true);
+  post(WM_RF_PROGRESS, 0, 0);
+  const bool enabled[] = {query_->Attempt1, query_->Attempt2, query_->Attempt3};
+  const int32_t powers[] = {query_->Power1, query_->Power2, query_->Power3};
+  while (AttemptNo < 4) {
+    if (AttemptNo == 3) {
+      DeactivateRadio();
+      return;
+    }
+    if (!enabled[AttemptNo]) {
+      ++AttemptNo;
+      continue;
+    }
+    attemptMarker_ = kAttemptMarkers[AttemptNo];
+    post(WM_RF_ATTEMPT, 1, attemptMarker_);
+    do {
+      ++CurDev;
+    } while (CurDev < DevCount && !(query_->Loggers[CurDev].Selected && DevStatus[CurDev] < 4));
+    if (CurDev >= DevCount) {
+      ++AttemptNo;
+      CurDev = -1;
+      sendPower = true;
+      continue;
+    }
+    if (sendPower) thread_.SendPower(powers[AttemptNo] & 0xFF);
+    post(WM_RF_CURRENT_DEV, 1, CurDev);
+    DataLoadStage = sendStageOf(DataLoadStage);
+    DataLoadManager();
+    return;
+  }
+}
+
+void RadioPollEngine::startStage() {
+  TimerSkipDev.stop();
+  TimerSkipDev.start();
+  post(WM_RF_PROGRESS, TicksPerTimeout(timings_), 0);
+  post(WM_RF_PHASE, 1, 0);
+}
+
+void RadioPollEngine::send(const QByteArray& command) {
+  currentCommand_ = command;
+  thread_.SendToModem(false, command, false);
+  TimerReadStream.start();
+}
+
+void RadioPollEngine::resend() {
+  ++SumFailureCnt;
+  assembler_.setReload();
+  thread_.PurgeComPort(true, true);
+  thread_.SendToModem(false, currentCommand_, false);
+  TimerReadStream.start();
+  PostCounters();
+}
+
+void RadioPollEngine::DataLoadManager() {
+  log(QStringLiteral("in DataLoadManager; DataLoadStage=") + QString::number(DataLoadStage));
+  const QString id = loggerId();
+  switch (DataLoadStage) {
+    case 0:
+      startStage();
+      DataLoadStage = 1;
+      send(LoggerCommand::Header(id));
+      UpdateDevStatus(1);
+      return;
+    case 1:
+      headerAnswer();
+      return;
+    case 2:
+      dataAnswer();
+      return;
+    case 3:
+      startStage();
+      SyncTime = thread_.clock().now();
+      NowTime = DateTimeValue::fromQDateTime(SyncTime);
+      DataLoadStage = 4;
+      send(LoggerCommand::SetClock(id, SyncTime));
+      UpdateDevStatus(1);
+      return;
+    case 4:
+      if (assembler_.responseText() == id + QStringLiteral("READY")) {
+        UpdateDevStatus(4);
+        query_->Loggers[CurDev].ClockTime = DateTimeValue::fromQDateTime(SyncTime);
+      }
+      SelectNextDev();
+      return;
+    case 5:
+      startStage();
+      DataLoadStage = 6;
+      send(LoggerCommand::Erase(id));
+      UpdateDevStatus(1);
+      return;
+    case 6:
+      commandAnswer("ERASE");
+      return;
+    case 7:
+      startStage();
+      DataLoadStage = 8;
+      send(LoggerCommand::SetPeriod(id, NewPeriod));
+      UpdateDevStatus(1);
+      return;
+    case 9:
+      startStage();
+      DataLoadStage = 10;
+      send(LoggerCommand::Measure(id));
+      UpdateDevStatus(1);
+      return;
+    case 11:
+      startStage();
+      DataLoadStage = 12;
+      send(LoggerCommand::SetChannel(id, NewChannel));
+      UpdateDevStatus(1);
+      return;
+    case 8:
+    case 10:
+    case 12:
+      commandAnswer("READY");
+      return;
+    default:
+      DataLoadStage = 0;
+      SelectNextDev();
+      return;
+  }
+}
+
+void RadioPollEngine::commandAnswer(const char* goodText) {
+  if (assembler_.responseText() == loggerId() + QLatin1String(goodText)) UpdateDevStatus(4);
+  SelectNextDev();
+}
+
+void RadioPollEngine::headerAnswer() {
+  const QString id = loggerId();
+  const QString& text = assembler_.responseText();
+  const QByteArray& data = assembler_.arrData();
+  TRfLogger& logger = query_->Loggers[CurDev];
+  const int earlier = results_.measurementCount(CurDev, 0);
+  RadioHeader header;
+  const bool good = text == id + QStringLiteral("START") && data.size() >= kMinHeaderBytes &&
+                    HeaderCreator(data, CurDev, logger, results_, RadioCentury(thread_.clock().now()), &header,
+                                  [this](const QString& line) { log(line); }) == HeaderAccepted;
+  if (!good) {
+    if (text == id + QStringLiteral("EMPTY")) {
+      UpdateDevStatus(5);
+      SelectNextDev();
+    } else {
+      resend();
+    }
+    return;
+  }
+  // The header starts this logger over: what an earlier visit decoded was dropped with it.
+  RecordCount -= earlier;
+  skipped_[CurDev] = 0;
+  post(WM_RF_VOLTAGE, CurDev, header.BatteryHundredths);
+  post(WM_RF_ERROR_CODE, CurDev, header.ErrorCode);
+  post(WM_RF_SENSORS, CurDev, header.sensorsParam());
+  post(WM_RF_PERIOD_COUNT, CurDev, header.periodCountParam());
+
+  TotalBytes += static_cast<int>(data.size());
+  NowTime = DateTimeValue::fromQDateTime(thread_.clock().now());
+  SensorCount = header.SensorCount;
+  PeriodHours = header.PeriodHours;
+  StoredCount = header.StoredCount;
+  RecSize = RadioRecordSize(SensorCount);
+  RecsPerBlock = (512 << (3 - PacketSize)) / RecSize;
+  if (query_->GetAllData) {
+    StartIdx = StoredCount;
+    EndIdx = 0;
+  } else {
+    const auto back = [&](const QDateTime& t) {
+      return static_cast<int>(RoundHalfEven((NowTime - DateTimeValue::fromQDateTime(t)) * 24.0 / PeriodHours));
+    };
+    StartIdx = back(query_->BeginDate);
+    EndIdx = back(query_->FinishDate);
+  }
+  StartIdx = std::min(StartIdx, StoredCount);
+  // A finish after the logger's clock names positions before the newest record: the
+  // window ends at the newest.
+  EndIdx = std::clamp(EndIdx, 0, StoredCount);
+  RecsLeft = StartIdx - EndIdx;
+  RecsPerBlock = std::min({RecsPerBlock, RecsLeft, StartIdx});
+  StartIdx -= RecsPerBlock;
+  if (RecsPerBlock <= 0) {
+    UpdateDevStatus(5);
+    SelectNextDev();
+    return;
+  }
+  TimerSkipDev.stop();
+  TimerSkipDev.start();
+  post(WM_RF_PHASE, 2, 0);
+  post(WM_RF_PROGRESS, static_cast<int>(RecsLeft / static_cast<double>(RecsPerBlock) + 0.999999), 0);
+  DataLoadStage = 2;
+  sendDataBlockRequest();
+  UpdateDevStatus(2);
+}
+
+void RadioPollEngine::sendDataBlockRequest() {
+  send(LoggerCommand::DataBlock(loggerId(), static_cast<uint16_t>(StartIdx), static_cast<uint16_t>(RecsPerBlock)));
+}
+
+void RadioPollEngine::dataAnswer() {
+  const QString id = loggerId();
+  const QString& text = assembler_.responseText();
+  const QByteArray& data = assembler_.arrData();
+  int skipped = 0;
+  const bool good = text == id + QStringLiteral("START") &&
+                    DataCreator(
+                        data, RecsPerBlock, SensorCount, CurDev, results_, RadioCentury(thread_.clock().now()),
+                        RecordCount, [this](const QString& line) { log(line); }, &skipped) > 0;
+  if (!good) {
+    if (text == id + QStringLiteral("EMPTY")) {
+      UpdateDevStatus(5);
+      SelectNextDev();
+    } else {
+      // A block of the wrong length, or one whose every record is bad, is asked for again.
+      resend();
+    }
+    return;
+  }
+  if (skipped > 0) {
+    skipped_[CurDev] += skipped;
+    log(QStringLiteral("DataCreator: bad records skipped: ") + QString::number(skipped) + QStringLiteral(" of ") +
+        QString::number(RecsPerBlock) + QStringLiteral("; logger ") + id + QStringLiteral(" total ") +
+        QString::number(skipped_[CurDev]));
+  }
+  TotalBytes += static_cast<int>(data.size());
+  post(WM_RF_PROGRESS, 0, 1);
+  RecsLeft -= RecsPerBlock;
+  RecsPerBlock = std::min(RecsPerBlock, RecsLeft);
+  StartIdx -= RecsPerBlock;
+  if (RecsPerBlock <= 0) {
+    UpdateDevStatus(4);
+    SelectNextDev();
+    return;
+  }
+  TimerSkipDev.stop();
+  TimerSkipDev.start();
+  sendDataBlockRequest();
+  UpdateDevStatus(3);
+}
+
+void RadioPollEngine::TimerReadStreamTimer() {
+  if (thread_.isInterruptionRequested()) {
+    TimerReadStream.stop();
+    TimerSkipDev.stop();
+    return;
+  }
+  if (thread_.CancelCmd) {
+    DeactivateRadio();
+    return;
+  }
+  if (ResetStream) {
+    ResetStream = false;
+    assembler_.reset();
+  }
+  if (DataLoadStage != 2) post(WM_RF_PROGRESS, 0, 1);
+  const int n = thread_.RxBufCount();
+  if (thread_.verboseTrace())
+    WriteLogLine(QStringLiteral("in TimerReadStreamTimer: RX buf cnt=") + QString::number(n) +
+                     QStringLiteral("; DataLoadStage=") + QString::number(DataLoadStage) +
+                     QStringLiteral("; ResetStream=") + flagText(ResetStream) + QStringLiteral("; ReceivedPktCnt=") +
+                     QString::number(assembler_.receivedPackets()),
+                 thread_.log().fileName());
+  const int got = n > 0 ? thread_.ReadCOM(thread_.DataBuf(), std::min(n, TCommThread::kQueueSize)) : n;
+  if (got < 0) {
+    // The adapter is gone (pulled out, or the driver failed): no answer can come, so the
+    // request ends with what it has and says why.
+    portError_ = QStringLiteral("Нет связи с радиомодемом: ошибка чтения COM-порта");
+    log(QStringLiteral("TimerReadStreamTimer: ") + portError_);
+    DeactivateRadio();
+    return;
+  }
+  if (got > 0) {
+    if (!assembler_.streamInvalid()) {
+      log(QStringLiteral("TimerReadStreamTimer: Processing received Data"));
+      assembler_.feed(thread_.DataBuf(), got);
+    }
+    return;
+  }
+  // A packet cut off by silence cannot be completed any more: the answer is damaged.
+  const bool damaged = assembler_.streamInvalid() || assembler_.insidePacket();
+  if (assembler_.receivedPackets() == 0 && !damaged) {
+    log(QStringLiteral("ReceivedPktCnt = 0 and (not StreamInvalid)"));
+    return;
+  }
+  ResetStream = true;
+  log(QStringLiteral("RX buf cnt=") + QString::number(n) + QStringLiteral("; ResetStream=-1; ReceivedPktCnt=") +
+      QString::number(assembler_.receivedPackets()));
+  if (damaged) {
+    ++SumFailureCnt;
+    PostCounters();
+    assembler_.setReload();
+    thread_.PurgeComPort(true, true);
+    thread_.SendToModem(false, currentCommand_, false);
+    log(QStringLiteral("StreamInvalid, Inc(SumFailureCnt), resending: \"") + LoggerCommand::Printable(currentCommand_) +
+        QStringLiteral("\""));
+    return;
+  }
+  TimerReadStream.stop();
+  log(QStringLiteral("TimerReadStream stopped, Task completed, calling DataLoadManager()"));
+  DataLoadManager();
+}
+
+void RadioPollEngine::TimerSkipDevTimer() {
+  log(QStringLiteral("in TimerSkipDevTimer"));
+  SelectNextDev();
+}
+
+void RadioPollEngine::UpdateDevStatus(int status) {
+  log(QStringLiteral("in UpdateDevStatus; Status=") + QString::number(status));
+  post(WM_RF_DEV_STATUS, CurDev, status & 0xFF);
+  if (CurDev >= 0 && CurDev < DevCount) DevStatus[CurDev] = static_cast<uint8_t>(status);
+  if (status > 1) PostCounters();
+}
+
+void RadioPollEngine::PostCounters() {
+  post(WM_RF_COUNTERS, SumFailureCnt, TotalBytes);
+  post(WM_RF_SIGNAL, CurDev, assembler_.signalByte());
+}
+
+void RadioPollEngine::DeactivateRadio() {
+  log(QStringLiteral("in DeactivateRadio"));
+  TimerReadStream.stop();
+  TimerSkipDev.stop();
+  post(WM_RF_PROGRESS_SHOW, 0, 0);
+  post(WM_RF_PHASE, 0, 0);
+  post(WM_RF_CURRENT_DEV, 0, CurDev);
+  if (thread_.PortOpen()) thread_.SetDtr(0);
+  thread_.TaskCompleted = true;
+  // The loop answers at its next pass; there is no reason to wait for it.
+  QTimer::singleShot(0, this, &RadioPollEngine::Execute);
+}
+
+void RadioPollEngine::CopyResults() {
+  query_->Results = results_;
+  query_->SkippedRecords = skipped_;
+  thread_.log().endOfRequest(thread_.verboseTrace());
+}

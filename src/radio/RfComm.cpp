@@ -1,0 +1,101 @@
+#include "radio/RfComm.h"
+
+#include <QTime>
+
+#include "base/Logging.h"
+#include "base/UserPrompt.h"
+#include "radio/CommThread.h"
+#include "radio/TermiosSerialPort.h"
+
+RfComm::RfComm(const Clock& clock, PortFactory portFactory, UserPrompt* prompt, QObject* parent)
+    : QObject(parent), clock_(clock), portFactory_(std::move(portFactory)), prompt_(prompt) {
+  if (!portFactory_) portFactory_ = [] { return std::make_unique<TermiosSerialPort>(); };
+}
+
+RfComm::~RfComm() { StopCommThread(); }
+
+RadioLink::StartResult RfComm::StartCommThread(const QString& portName) {
+  if (thread_) {
+    const QString text = QStringLiteral("Коммуникационный поток уже существует!");
+    if (prompt_) prompt_->show(UserPrompt::Kind::Warning, QStringLiteral("Внимание!"), text);
+    return {false, text};
+  }
+  queue_.clear();
+  auto thread = std::make_unique<TCommThread>(portFactory_(), clock_, threadLogFile_);
+  thread->setVerboseTrace(LoggingOn());
+  const TCommThread::OpenResult opened = thread->OpenLink(portName);
+  if (!opened.ok()) return {false, opened.errorText};  // the discarded object closes the port
+  // Messages leave the thread as queued calls on this object: delivered on its thread, in
+  // posting order, and dropped should this object go first.
+  thread->attachQueue(
+      &queue_,
+      [this](const RfMessage& message) {
+        QMetaObject::invokeMethod(
+            this, [this, message] { deliver(message); }, Qt::QueuedConnection);
+      },
+      timings_);
+  thread_ = std::move(thread);
+  thread_->start();
+  return {true, opened.modemText};
+}
+
+bool RfComm::StopCommThread() {
+  if (thread_) {
+    thread_->stopLoop();
+    thread_.reset();
+  }
+  queue_.clear();
+  return true;
+}
+
+bool RfComm::IsCommConnected() const { return thread_ && thread_->PortOpen(); }
+
+bool RfComm::IsCommBusy() const { return thread_ && !thread_->Idle; }
+
+bool RfComm::CancelCmdExecution() {
+  if (!thread_) return false;
+  queue_.cancel(thread_->CancelCmd);
+  if (LoggingOn()) WriteLogLine(QStringLiteral("CancelCmdExecution"));
+  return true;
+}
+
+bool RfComm::EnqueueRequest(const TCmdQuery& request) {
+  // Without a thread nothing would ever answer the request.
+  if (!thread_) return false;
+  auto query = std::make_unique<TCmdQuery>();
+  query->Ch = request.Ch;
+  query->NewPeriod = request.NewPeriod;
+  query->NewChannel = request.NewChannel;
+  query->BeginDate = request.BeginDate;
+  query->FinishDate = request.FinishDate;
+  query->GetAllData = request.GetAllData;
+  query->PacketSize = request.PacketSize;
+  query->Attempt1 = request.Attempt1;
+  query->Attempt2 = request.Attempt2;
+  query->Attempt3 = request.Attempt3;
+  query->Power1 = request.Power1;
+  query->Power2 = request.Power2;
+  query->Power3 = request.Power3;
+  query->Command = request.Command;
+  query->Loggers = request.Loggers;
+  const int queued = queue_.enqueue(std::move(query));
+  if (LoggingOn()) WriteLogLine(QStringLiteral("отправлен запрос, элементов в очереди: ") + QString::number(queued));
+  thread_->wake();
+  return true;
+}
+
+int RfComm::QueuedCount() const { return queue_.queuedCount(); }
+
+std::unique_ptr<TCmdQuery> RfComm::TakeAnswer(const TCmdQuery* query) {
+  std::unique_ptr<TCmdQuery> answer = queue_.takeAnswer(query);
+  if (answer && LoggingOn())
+    WriteLogLine(QStringLiteral("-------------- Answer received at ") +
+                 QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")));
+  return answer;
+}
+
+void RfComm::setMessageHandler(std::function<void(const RfMessage&)> handler) { handler_ = std::move(handler); }
+
+void RfComm::deliver(const RfMessage& message) {
+  if (handler_) handler_(message);
+}

@@ -1,0 +1,87 @@
+#include "RfCommHarness.h"
+
+#include <QTest>
+
+#include "LentSerialPort.h"
+
+RfCommHarness::RfCommHarness(RadioSimConfig config, Wire wire, RadioTimings timings) {
+  RfComm::PortFactory factory;
+  if (wire == Wire::Pty) {
+    sim_ = std::make_unique<RadioSimulator>(std::move(config), clock_);
+  } else {
+    engine_ = std::make_unique<RadioModemEngine>(std::move(config), clock_);
+    port_ = std::make_shared<SimulatedSerialPort>(engine_.get());
+    factory = [port = port_] { return std::make_unique<LentSerialPort>(port); };
+  }
+  link_ = std::make_unique<RfComm>(clock_, factory);
+  link_->setTimings(timings);
+  link_->setMessageHandler([this](const RfMessage& message) {
+    messages_.append(message);
+    if (message.Msg != WM_RF_ANSWER) return;
+    if (std::unique_ptr<TCmdQuery> answer = link_->TakeAnswer(message.Query)) answers_.push_back(std::move(answer));
+  });
+}
+
+RfCommHarness::~RfCommHarness() {
+  link_->StopCommThread();
+  if (sim_) sim_->stop();
+}
+
+bool RfCommHarness::start() {
+  QString device = QStringLiteral("/dev/ttyUSB0");
+  if (sim_) {
+    QString error;
+    if (!sim_->start(&error)) {
+      startResult_ = {false, error};
+      return false;
+    }
+    device = sim_->ptyPath();
+  }
+  startResult_ = link_->StartCommThread(device);
+  return startResult_.ok;
+}
+
+RadioModemEngine& RfCommHarness::modem() { return sim_ ? sim_->engine() : *engine_; }
+
+bool RfCommHarness::waitAnswers(size_t count, int timeoutMs) {
+  return QTest::qWaitFor([&] { return answers_.size() >= count; }, timeoutMs);
+}
+
+bool RfCommHarness::waitMessage(const std::function<bool(const RfMessage&)>& pred, int timeoutMs) {
+  return QTest::qWaitFor(
+      [&] { return std::any_of(messages_.begin(), messages_.end(), [&](const RfMessage& m) { return pred(m); }); },
+      timeoutMs);
+}
+
+TCmdQuery* RfCommHarness::run(const TCmdQuery& request, int timeoutMs) {
+  const size_t before = answers_.size();
+  if (!link_->EnqueueRequest(request) || !waitAnswers(before + 1, timeoutMs)) return nullptr;
+  return answers_.back().get();
+}
+
+TCmdQuery RfCommHarness::downloadAll(uint8_t packetSize) const {
+  TCmdQuery request;
+  request.Command = RfCmdDownload;
+  request.GetAllData = true;
+  request.PacketSize = packetSize;
+  request.Attempt1 = true;
+  request.Attempt2 = true;
+  request.Attempt3 = false;
+  request.Power1 = 0;
+  request.Power2 = 1;
+  request.BeginDate = now().addDays(-365);
+  request.FinishDate = now();
+  for (const QString& id : const_cast<RfCommHarness*>(this)->modem().loggerIds()) {
+    TRfLogger logger;
+    logger.LoggerId = id;
+    request.Loggers.push_back(logger);
+  }
+  return request;
+}
+
+QList<RfMessage> RfCommHarness::messages(int msg) const {
+  QList<RfMessage> found;
+  for (const RfMessage& m : messages_)
+    if (m.Msg == msg) found.append(m);
+  return found;
+}

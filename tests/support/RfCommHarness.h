@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QList>
+
+#include <memory>
+#include <vector>
+
+#include "ManualClock.h"
+#include "SimulatedSerialPort.h"
+#include "radio/RfComm.h"
+#include "sim/RadioModemEngine.h"
+#include "sim/RadioSimulator.h"
+
+/// The radio link with its real queue, thread and polling engine against a simulated modem:
+/// either the simulator on a pseudo-terminal through the real termios port, or the
+/// in-process engine through SimulatedSerialPort (which shows RTS and DTR to the modem).
+/// Records every message in delivery order and takes every answer over as the window does.
+class RfCommHarness {
+ public:
+  enum class Wire { Pty, InProcess };
+
+  /// The clock stands at 20.01.2026 12:30; the simulated loggers' newest record is 12:00.
+  static QDateTime now() { return QDateTime(QDate(2026, 1, 20), QTime(12, 30)); }
+
+  RfCommHarness(RadioSimConfig config, Wire wire, RadioTimings timings = {50, 1000, 200});
+  ~RfCommHarness();
+
+  /// Starts the link; false (with the error text in startText) when it fails.
+  bool start();
+  RadioLink::StartResult lastStart() const { return startResult_; }
+
+  /// Queues request and waits for its answer (null on time-out).
+  TCmdQuery* run(const TCmdQuery& request, int timeoutMs = 30000);
+  /// Waits until count answers have arrived in all.
+  bool waitAnswers(size_t count, int timeoutMs = 30000);
+  /// Waits until a message satisfying pred has arrived.
+  bool waitMessage(const std::function<bool(const RfMessage&)>& pred, int timeoutMs = 30000);
+
+  /// A download of every selected logger of the modem, both first attempts enabled.
+  TCmdQuery downloadAll(uint8_t packetSize = 3) const;
+
+  RadioModemEngine& modem();
+  RfComm& link() { return *link_; }
+  RadioSimulator* simulator() { return sim_.get(); }
+  SimulatedSerialPort* port() { return port_.get(); }
+  const QList<RfMessage>& messages() const { return messages_; }
+  const std::vector<std::unique_ptr<TCmdQuery>>& answers() const { return answers_; }
+  /// Messages of one kind, in order.
+  QList<RfMessage> messages(int msg) const;
+
+ private:
+  ManualClock clock_{now()};
+  std::unique_ptr<RadioSimulator> sim_;
+  std::unique_ptr<RadioModemEngine> engine_;
+  std::shared_ptr<SimulatedSerialPort> port_;
+  std::unique_ptr<RfComm> link_;
+  RadioLink::StartResult startResult_;
+  QList<RfMessage> messages_;
+  std::vector<std::unique_ptr<TCmdQuery>> answers_;
+};
