@@ -36,6 +36,7 @@
 #include "radio/ChangeRfLoggerListDialog.h"
 #include "radio/RadioLink.h"
 #include "radio/RadioOperations.h"
+#include "radio/RfComm.h"
 #include "radio/RfLoggerGrid.h"
 #include "radio/RfLoggerListCommands.h"
 #include "sim/RadioSimulator.h"
@@ -463,7 +464,7 @@ void MainWindow::setBusyCursor(bool busy) {
 // ---- Radio operations --------------------------------------------------------------------
 
 void MainWindow::createRadioOperations() {
-  if (options_.radioLink) radioLink_ = options_.radioLink();
+  radioLink_ = options_.radioLink ? options_.radioLink() : std::make_unique<RfComm>(Clock::system(), nullptr, prompt_);
   if (!radioLink_) return;
   RadioPageView::Window window;
   window.showRadioPage = [this] { showRadioPage(); };

@@ -1,0 +1,105 @@
+#include <QDate>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+
+namespace {
+struct CliRun {
+  int exitCode = -1;
+  QString out;
+  QString err;
+};
+
+CliRun cli(const QStringList& args) {
+  QProcess process;
+  process.start(QStringLiteral(TUNDRA_CLI_PATH), args);
+  CliRun r;
+  if (!process.waitForFinished(110000)) return r;
+  r.exitCode = process.exitCode();
+  r.out = QString::fromUtf8(process.readAllStandardOutput());
+  r.err = QString::fromUtf8(process.readAllStandardError());
+  return r;
+}
+
+const QString kLoggers = QStringLiteral("D122SN00101,D123SN00042,D123SN00057");
+}  // namespace
+
+// Unattended collection end to end: the in-process simulated modem, the real serial port code
+// on its pseudo-terminal, the polling engine, and a signed file the verifier accepts.
+TEST(RadioCommandCli, DownloadsEverySelectedLoggerIntoASignedFile) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("field.tmd"));
+  const CliRun r = cli({"radio", "download", "--port", "simulate", "--channel", "20", "--loggers", kLoggers, "--all",
+                        "--packet", "0", "--out", file});
+  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, QStringLiteral("D122SN00101 4 Задача выполнена 720\n"
+                                  "D123SN00042 4 Задача выполнена 1440\n"
+                                  "D123SN00057 4 Задача выполнена 336\n"));
+  EXPECT_TRUE(r.err.contains(QStringLiteral("D123SN00042: Задача выполнена"))) << r.err.toStdString();
+  const CliRun verify = cli({"verify", file});
+  EXPECT_EQ(verify.exitCode, 0) << verify.out.toStdString();
+
+  // A period of the last two days gives each hourly logger about 48 records.
+  const QString recent = dir.filePath(QStringLiteral("recent.tmd"));
+  const QString from = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
+  const CliRun period =
+      cli({"radio", "download", "--port", "simulate", "--channel", "20", "--loggers", QStringLiteral("D122SN00101"),
+           "--from", from, "--to", QDate::currentDate().toString(Qt::ISODate), "--out", recent});
+  ASSERT_EQ(period.exitCode, 0) << period.err.toStdString();
+  const QStringList fields = period.out.trimmed().split(QLatin1Char(' '));
+  ASSERT_EQ(fields.size(), 5) << period.out.toStdString();
+  EXPECT_GE(fields.last().toInt(), 24);
+  EXPECT_LE(fields.last().toInt(), 49);
+  EXPECT_EQ(cli({"verify", recent}).exitCode, 0);
+}
+
+TEST(RadioCommandCli, BadArgumentsExitWith2) {
+  const QStringList common = {"--port", "simulate", "--channel", "20", "--loggers", "D123SN00042"};
+  const QList<QStringList> cases = {
+      {"radio"},
+      {"radio", "fly"},
+      {"radio", "measure", "--channel", "20", "--loggers", "D123SN00042"},
+      {"radio", "measure", "--port", "simulate", "--channel", "x", "--loggers", "D123SN00042"},
+      {"radio", "measure", "--port", "simulate", "--channel", "20", "--loggers", "D125SN00042"},
+      QStringList{"radio", "set-period", "0"} + common,
+      QStringList{"radio", "set-channel", "256"} + common,
+      QStringList{"radio", "measure", "--attempts", "4"} + common,
+      QStringList{"radio", "measure", "--attempts", "1,3", "--powers", "0,1"} + common,
+      QStringList{"radio", "download", "--all"} + common,
+      QStringList{"radio", "download", "--out", "x.tmd"} + common,
+      QStringList{"radio", "download", "--all", "--from", "2026-01-01", "--out", "x.tmd"} + common,
+      QStringList{"radio", "download", "--from", "2026-01-02T10:00:00", "--to", "2026-01-03T09:59:59", "--out",
+                  "x.tmd"} +
+          common,
+      QStringList{"radio", "download", "--from", "2026-02-30", "--to", "2026-03-05", "--out", "x.tmd"} + common,
+      QStringList{"radio", "download", "--all", "--packet", "4", "--out", "x.tmd"} + common,
+      QStringList{"radio", "measure", "--all"} + common,
+  };
+  for (const QStringList& args : cases) {
+    const CliRun r = cli(args);
+    EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString() << "\n" << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
+  }
+}
+
+// A modem served by another process, as an unattended job would meet it.
+TEST(RadioCommandCli, CommandsALoggerBehindAnotherProcessesModem) {
+  QProcess simulator;
+  simulator.start(QStringLiteral(TUNDRA_CLI_PATH), {"simulate-radio", "--loggers", "2", "--records", "30"});
+  ASSERT_TRUE(simulator.waitForStarted(30000));
+  QByteArray output;
+  while (output.count('\n') < 3 && simulator.waitForReadyRead(30000)) output += simulator.readAllStandardOutput();
+  const QString port = QString::fromLocal8Bit(output.split('\n').value(0));
+  ASSERT_TRUE(port.startsWith(QStringLiteral("/dev/pts/"))) << output.toStdString();
+
+  const CliRun r = cli({"radio", "sync-time", "--port", port, "--channel", "20", "--loggers", "D122SN00001,D123SN00002",
+                        "--attempts", "1"});
+  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, QStringLiteral("D122SN00001 4 Задача выполнена 0\nD123SN00002 4 Задача выполнена 0\n"));
+
+  simulator.terminate();
+  ASSERT_TRUE(simulator.waitForFinished(30000));
+}
