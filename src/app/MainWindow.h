@@ -83,7 +83,6 @@ class MainWindow : public QMainWindow,
   LoggerSettingsPage& settingsPage() const { return *settingsPage_; }
   QTabWidget& tabs() const { return *tabs_; }
   UsbViewInterface& usbView();
-  RadioOperations& radioOperations() { return *radioOps_; }
 
   /// Enables the commands by page and state, then runs the page's refresh and FormResize.
   void UpdateControls() override;

@@ -4,11 +4,14 @@
 #include <QDateTime>
 #include <QEventLoop>
 #include <QRegularExpression>
+#include <QSocketNotifier>
 #include <QStringList>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <unistd.h>
 #include <vector>
 
 #include "base/Clock.h"
@@ -32,6 +35,17 @@ const char* const kUsage =
     "       tundrabase-cli radio measure|erase|sync-time|set-period N|set-channel N --port P --channel C\n"
     "                                      --loggers ID[,ID...] [--attempts 1,2] [--powers 0,1,2]\n"
     "DATE: YYYY-MM-DD or YYYY-MM-DDThh:mm:ss, local time; --port simulate runs a simulated modem\n";
+
+/// Written by the stop signals' handler, read on the main thread: an interrupted job cancels
+/// its request and still writes what arrived.
+int stopPipe[2] = {-1, -1};
+
+void onStopSignal(int signalNumber) {
+  // A second signal ends the program the usual way.
+  std::signal(signalNumber, SIG_DFL);
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t written = ::write(stopPipe[1], &byte, 1);
+}
 
 int usageError(const QString& why) {
   if (!why.isEmpty()) CliError(why);
@@ -83,7 +97,7 @@ std::optional<QDateTime> parseDate(const QString& text, bool endOfDay) {
 QString parse(const QStringList& args, Options& o) {
   if (args.isEmpty()) return QStringLiteral("no radio command given");
   TCmdQuery& q = o.request;
-  const QString command = args[0];
+  const QString& command = args[0];
   int i = 1;
   if (command == QLatin1String("download")) {
     q.Command = RfCmdDownload;
@@ -264,8 +278,23 @@ int run(const QStringList& args) {
         break;
     }
   });
+  std::unique_ptr<QSocketNotifier> stopNotifier;
+  if (::pipe(stopPipe) == 0) {
+    stopNotifier = std::make_unique<QSocketNotifier>(stopPipe[0], QSocketNotifier::Read);
+    QObject::connect(stopNotifier.get(), &QSocketNotifier::activated, [&] {
+      char byte = 0;
+      [[maybe_unused]] const ssize_t got = ::read(stopPipe[0], &byte, 1);
+      CliError(QStringLiteral("Операция прервана"));
+      link->CancelCmdExecution();
+    });
+    std::signal(SIGINT, onStopSignal);
+    std::signal(SIGTERM, onStopSignal);
+  }
   link->EnqueueRequest(q);
   loop.exec();
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+  stopNotifier.reset();
   link->StopCommThread();
 
   int exitCode = 0;

@@ -85,21 +85,61 @@ TEST(RadioCommandCli, BadArgumentsExitWith2) {
   }
 }
 
-// A modem served by another process, as an unattended job would meet it.
-TEST(RadioCommandCli, CommandsALoggerBehindAnotherProcessesModem) {
-  QProcess simulator;
-  simulator.start(QStringLiteral(TUNDRA_CLI_PATH), {"simulate-radio", "--loggers", "2", "--records", "30"});
-  ASSERT_TRUE(simulator.waitForStarted(30000));
-  QByteArray output;
-  while (output.count('\n') < 3 && simulator.waitForReadyRead(30000)) output += simulator.readAllStandardOutput();
-  const QString port = QString::fromLocal8Bit(output.split('\n').value(0));
-  ASSERT_TRUE(port.startsWith(QStringLiteral("/dev/pts/"))) << output.toStdString();
+// A modem served by another process, as an unattended job would meet it. A logger that
+// answers wrongly in the only attempt stays at status 1, and the job reports the failure.
+TEST(RadioCommandCli, CommandsLoggersBehindAnotherProcessesModem) {
+  struct Case {
+    QStringList simulatorArgs;
+    int exitCode;
+    QString out;
+  };
+  const Case cases[] = {
+      {{}, 0, QStringLiteral("D122SN00001 4 Задача выполнена 0\nD123SN00002 4 Задача выполнена 0\n")},
+      {{"--fault", "empty"},
+       1,
+       QStringLiteral("D122SN00001 1 Логгер не обнаружен 0\nD123SN00002 1 Логгер не обнаружен 0\n")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.simulatorArgs.join(' ').toStdString());
+    QProcess simulator;
+    simulator.start(QStringLiteral(TUNDRA_CLI_PATH),
+                    QStringList{"simulate-radio", "--loggers", "2", "--records", "30"} + c.simulatorArgs);
+    ASSERT_TRUE(simulator.waitForStarted(30000));
+    QByteArray output;
+    while (output.count('\n') < 3 && simulator.waitForReadyRead(30000)) output += simulator.readAllStandardOutput();
+    const QString port = QString::fromLocal8Bit(output.split('\n').value(0));
+    ASSERT_TRUE(port.startsWith(QStringLiteral("/dev/pts/"))) << output.toStdString();
 
-  const CliRun r = cli({"radio", "sync-time", "--port", port, "--channel", "20", "--loggers", "D122SN00001,D123SN00002",
-                        "--attempts", "1"});
-  EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-  EXPECT_EQ(r.out, QStringLiteral("D122SN00001 4 Задача выполнена 0\nD123SN00002 4 Задача выполнена 0\n"));
+    const CliRun r = cli({"radio", "sync-time", "--port", port, "--channel", "20", "--loggers",
+                          "D122SN00001,D123SN00002", "--attempts", "1"});
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+    EXPECT_EQ(r.out, c.out);
 
-  simulator.terminate();
-  ASSERT_TRUE(simulator.waitForFinished(30000));
+    simulator.terminate();
+    ASSERT_TRUE(simulator.waitForFinished(30000));
+  }
+}
+
+// Stopping an unattended job cancels its request; what arrived is still written and signed.
+TEST(RadioCommandCli, StoppedDownloadKeepsWhatArrived) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("partial.tmd"));
+  QProcess job;
+  job.start(QStringLiteral(TUNDRA_CLI_PATH), {"radio", "download", "--port", "simulate", "--channel", "20", "--loggers",
+                                              kLoggers, "--all", "--packet", "3", "--out", file});
+  ASSERT_TRUE(job.waitForStarted(30000));
+  job.setReadChannel(QProcess::StandardError);
+  QByteArray err;
+  while (!err.contains("частично") && job.waitForReadyRead(30000)) err += job.readAllStandardError();
+  ASSERT_TRUE(err.contains("частично")) << err.toStdString();
+  job.terminate();
+  ASSERT_TRUE(job.waitForFinished(30000));
+  EXPECT_EQ(job.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(job.exitCode(), 1);
+  const QStringList lines = QString::fromUtf8(job.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_TRUE(lines[0].startsWith(QStringLiteral("D122SN00101 3 "))) << lines[0].toStdString();
+  EXPECT_GT(lines[0].section(QLatin1Char(' '), -1).toInt(), 0);
+  EXPECT_EQ(lines[2], QStringLiteral("D123SN00057 0 Логгер не опрашивался 0"));
+  EXPECT_EQ(cli({"verify", file}).exitCode, 0);
 }
