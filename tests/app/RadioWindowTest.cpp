@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -148,4 +149,18 @@ TEST(RadioWindow, AllDataAndAttemptBoxesEnableTheirControls) {
   EXPECT_TRUE(w.radioPage().finishEdit()->isEnabled());
   w.radioPage().attemptBox(2)->click();
   EXPECT_EQ(w.radioPage().powerGroup(2)->isEnabled(), w.radioPage().attemptBox(2)->isChecked());
+
+  // A day chosen in a calendar is brought back into the past.
+  QDateTimeEdit* begin = w.radioPage().beginEdit();
+  const QDate future = QDate::currentDate().addDays(5);
+  begin->setDateTime(QDateTime(future, QTime(14, 0)));
+  emit begin->calendarWidget()->clicked(future);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(begin->dateTime(), QDateTime(QDate::currentDate(), QTime(0, 0)));
+  QDateTimeEdit* finish = w.radioPage().finishEdit();
+  const QDate past = QDate::currentDate().addDays(-3);
+  finish->setDateTime(QDateTime(past, QTime(8, 0)));
+  emit finish->calendarWidget()->clicked(past);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(finish->dateTime(), QDateTime(past, QTime(23, 59, 59)));
 }
