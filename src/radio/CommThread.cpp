@@ -70,20 +70,14 @@ void TCommThread::attachQueue(RfRequestQueue* queue, RfMessageSink sink, RadioTi
 void TCommThread::run() {
   if (!queue_) return;
   RadioPollEngine engine(*this, *queue_, sink_, timings_);
-  {
-    std::lock_guard lock(engineMutex_);
-    engine_ = &engine;
-  }
+  // A wake-up from another thread reaches the engine as a queued call on this thread; the
+  // connection goes with the engine.
+  connect(this, &TCommThread::wakeRequested, &engine, &RadioPollEngine::Execute, Qt::QueuedConnection);
   engine.start();
   exec();
-  std::lock_guard lock(engineMutex_);
-  engine_ = nullptr;
 }
 
-void TCommThread::wake() {
-  std::lock_guard lock(engineMutex_);
-  if (engine_) QMetaObject::invokeMethod(engine_, &RadioPollEngine::Execute, Qt::QueuedConnection);
-}
+void TCommThread::wake() { emit wakeRequested(); }
 
 void TCommThread::setVerboseTrace(bool on) {
   verboseTrace_ = on;

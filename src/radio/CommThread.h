@@ -17,7 +17,6 @@
 #include "radio/ThreadLog.h"
 
 class Clock;
-class RadioPollEngine;
 class RfRequestQueue;
 
 /// Receives the messages of the communication thread; called on that thread.
@@ -118,6 +117,10 @@ class TCommThread : public QThread {
   /// The "#T" set-up command.
   static QByteArray SetupCommand();
 
+ signals:
+  /// Emitted by wake(); runs a pass of the request loop on the communication thread.
+  void wakeRequested();
+
  protected:
   void run() override;
 
@@ -139,6 +142,4 @@ class TCommThread : public QThread {
   RfRequestQueue* queue_ = nullptr;
   RfMessageSink sink_;
   RadioTimings timings_;
-  std::mutex engineMutex_;
-  RadioPollEngine* engine_ = nullptr;
 };

@@ -231,7 +231,8 @@ TEST(RfCommIntegration, AnswersLongerThanATickAreReassembledAtTheLineRate) {
   config.lineBaud = 57600;
   config.packetGapMs = 2;
   config.answerDelayMs = 30;
-  RfCommHarness h(config, Wire::Pty);
+  // A block lasts about a second on the line here: the logger time-out must not cut it.
+  RfCommHarness h(config, Wire::Pty, RadioTimings{50, 10000, 200});
   ASSERT_TRUE(h.start());
   const TCmdQuery* answer = h.run(h.downloadAll(0));  // 4096-byte blocks: 700 ms each on the line
   ASSERT_NE(answer, nullptr);
