@@ -227,6 +227,7 @@ int run(const QStringList& args) {
       return 1;
     }
     port = simulator->ptyPath();
+    CliError(QStringLiteral("Имитатор радиомодема: ") + simulator->engine().loggerIds().join(QStringLiteral(", ")));
   }
 
   std::unique_ptr<RadioLink> link = std::make_unique<RfComm>(Clock::system());
@@ -246,6 +247,7 @@ int run(const QStringList& args) {
   std::vector<int> statuses(static_cast<size_t>(count), 0);
   std::unique_ptr<TCmdQuery> answer;
   QEventLoop loop;
+  int attemptStarted = 0;
   int attemptShown = 0;
   link->setMessageHandler([&](const RfMessage& m) {
     const int index = static_cast<int>(m.WParam);
@@ -264,10 +266,13 @@ int run(const QStringList& args) {
         }
         break;
       case WM_RF_ATTEMPT:
-        if (m.WParam != 0 && m.LParam > 0) {
-          const int attempt = m.LParam >= 134 ? 3 : m.LParam >= 111 ? 2 : 1;
-          if (attempt != attemptShown) CliError(QStringLiteral("Попытка %1").arg(attempt));
-          attemptShown = attempt;
+        if (m.WParam != 0 && m.LParam > 0) attemptStarted = m.LParam >= 134 ? 3 : m.LParam >= 111 ? 2 : 1;
+        break;
+      case WM_RF_CURRENT_DEV:
+        // An attempt is worth telling only once it visits a logger.
+        if (m.WParam != 0 && m.LParam >= 0 && m.LParam < count && attemptStarted != attemptShown) {
+          CliError(QStringLiteral("Попытка %1").arg(attemptStarted));
+          attemptShown = attemptStarted;
         }
         break;
       case WM_RF_ANSWER:
