@@ -532,6 +532,8 @@ TEST(RadioOperations, ProgressMessagesDriveThePage) {
   o.ops.ActionRfDownloadDataExecute();
   RecordingView& v = o.view;
 
+  // The label hidden at the end of an earlier request comes back with the next one.
+  v.devStatusVisible = false;
   o.link.post(WM_RF_PROGRESS_SHOW, 1);
   EXPECT_TRUE(v.progressVisible);
   EXPECT_TRUE(v.devStatusVisible);
