@@ -104,3 +104,5 @@ void RadioPageView::applyControlStates(const RadioControlStates& s) {
 }
 
 void RadioPageView::addMemo1Line(const QString& line) { page_.memo()->appendPlainText(line); }
+
+void RadioPageView::setWindowCaption(const QString& caption) { page_.window()->setWindowTitle(caption); }

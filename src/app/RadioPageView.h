@@ -40,6 +40,7 @@ class RadioPageView : public RadioOperationsView {
   void setPeriodEnabled(bool enabled) override;
   void applyControlStates(const RadioControlStates& states) override;
   void addMemo1Line(const QString& line) override;
+  void setWindowCaption(const QString& caption) override;
   void showRadioPage() override { window_.showRadioPage(); }
   void UpdateControls() override { window_.updateControls(); }
   bool FreeAllDynamicVariable(bool askUser, bool destroy) override {

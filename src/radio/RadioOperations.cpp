@@ -211,6 +211,8 @@ bool RadioOperations::RunCommand(int command) {
     state_ = RadioIdle;
     return false;
   }
+  if (LoggingOn())
+    view_.setWindowCaption(QStringLiteral("Tundrabase Элементов в очереди: ") + QString::number(link_.QueuedCount()));
   return true;
 }
 
@@ -293,6 +295,8 @@ void RadioOperations::onRfMessage(const RfMessage& m) {
 }
 
 void RadioOperations::takeAnswer(const RfMessage& message) {
+  if (LoggingOn())
+    view_.setWindowCaption(QStringLiteral("Tundrabase. Элементов в очереди: ") + QString::number(link_.QueuedCount()));
   std::unique_ptr<TCmdQuery> query = link_.TakeAnswer(message.Query);
   if (!query) return;
   answer_.ErrorString = query->ErrorString;

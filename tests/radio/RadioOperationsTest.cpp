@@ -1,10 +1,12 @@
 #include <QCoreApplication>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
 #include "FakeRadioLink.h"
 #include "ManualClock.h"
 #include "TestSupport.h"
+#include "base/Logging.h"
 #include "data/MeasurementBook.h"
 #include "radio/RadioOperations.h"
 #include "radio/RfLoggerRows.h"
@@ -33,6 +35,7 @@ class RecordingView : public RadioOperationsView, public MeasurementBookView {
   bool periodEnabled = true;
   RadioControlStates states;
   QStringList memo;
+  QString caption;
   int updates = 0;
   int dataShown = 0;
   QDateTime begin, finish;
@@ -55,6 +58,7 @@ class RecordingView : public RadioOperationsView, public MeasurementBookView {
   void setPeriodEnabled(bool e) override { periodEnabled = e; }
   void applyControlStates(const RadioControlStates& s) override { states = s; }
   void addMemo1Line(const QString& line) override { memo << line; }
+  void setWindowCaption(const QString& c) override { caption = c; }
   void showRadioPage() override {}
   void UpdateControls() override { ++updates; }
   bool FreeAllDynamicVariable(bool askUser, bool destroy) override {
@@ -653,4 +657,20 @@ TEST(RadioOperations, ControlStatesFollowRadioState) {
   const RadioControlStates all = RadioOperations::controlStates(RadioIdle, true, true);
   EXPECT_TRUE(all.allDataBox);
   EXPECT_FALSE(all.period);
+}
+
+TEST(RadioOperations, DiagnosticLoggingShowsTheQueueInTheCaption) {
+  Ops o;
+  o.connect();
+  o.ops.ActionRfSyncTimeExecute();
+  EXPECT_EQ(o.view.caption, QString());  // logging off: the caption stays
+  o.answer();
+  EXPECT_EQ(o.view.caption, QString());
+  SetLoggingOn(true);
+  o.ops.ActionRfSyncTimeExecute();
+  EXPECT_EQ(o.view.caption, QStringLiteral("Tundrabase Элементов в очереди: 0"));
+  o.answer();
+  EXPECT_EQ(o.view.caption, QStringLiteral("Tundrabase. Элементов в очереди: 0"));
+  SetLoggingOn(false);
+  QFile::remove(DefaultLogFileName());
 }
