@@ -109,8 +109,10 @@ QString parse(const QStringList& args, Options& o) {
     q.Command = RfCmdSetClock;
   } else if (command == QLatin1String("set-period") || command == QLatin1String("set-channel")) {
     const bool period = command == QLatin1String("set-period");
-    const std::optional<int> n = args.size() > 1 ? parseInt(args[1], 1, 255) : std::nullopt;
-    if (!n) return command + QStringLiteral(" needs a number from 1 to 255");
+    // A period of hours from 1 to 255, or a channel the modem byte can carry, as --channel.
+    const int low = period ? 1 : 0;
+    const std::optional<int> n = args.size() > 1 ? parseInt(args[1], low, 255) : std::nullopt;
+    if (!n) return command + QStringLiteral(" needs a number from %1 to 255").arg(low);
     q.Command = period ? RfCmdSetPollPeriod : RfCmdSetChannel;
     (period ? q.NewPeriod : q.NewChannel) = static_cast<uint8_t>(*n);
     i = 2;

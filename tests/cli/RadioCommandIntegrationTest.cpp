@@ -56,6 +56,17 @@ TEST(RadioCommandCli, DownloadsEverySelectedLoggerIntoASignedFile) {
   EXPECT_EQ(cli({"verify", recent}).exitCode, 0);
 }
 
+TEST(RadioCommandCli, EveryLoggerCommandRunsOnTheSimulatedModem) {
+  const QList<QStringList> commands = {
+      {"measure"}, {"erase"}, {"sync-time"}, {"set-period", "6"}, {"set-channel", "18"}};
+  for (const QStringList& command : commands) {
+    const CliRun r = cli(QStringList{"radio"} + command +
+                         QStringList{"--port", "simulate", "--channel", "20", "--loggers", "D123SN00042,D122SN00101"});
+    EXPECT_EQ(r.exitCode, 0) << command.join(' ').toStdString() << "\n" << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("D123SN00042 4 Задача выполнена 0\nD122SN00101 4 Задача выполнена 0\n"));
+  }
+}
+
 TEST(RadioCommandCli, BadArgumentsExitWith2) {
   const QStringList common = {"--port", "simulate", "--channel", "20", "--loggers", "D123SN00042"};
   const QList<QStringList> cases = {
