@@ -148,13 +148,13 @@ void RadioOperations::ActionRfDownloadDataExecute() {
   view_.UpdateControls();
 }
 
-void RadioOperations::runLoggerCommand(const CommandSpec& spec) {
+void RadioOperations::runLoggerCommand(const CommandAction& action) {
   view_.showRadioPage();
   view_.UpdateControls();
   if (connectedWithLoggers(false) && previousCommandFinished() &&
-      (!spec.confirmation || prompt_.question(QString::fromUtf8(spec.confirmation)))) {
-    state_ = spec.state;
-    RunCommand(spec.command);
+      (!action.confirmation || prompt_.question(QString::fromUtf8(action.confirmation)))) {
+    state_ = action.state;
+    RunCommand(action.command);
   }
   view_.UpdateControls();
 }

@@ -87,7 +87,7 @@ class RadioOperations : public QObject {
   bool showErrorTimerActive() const { return timerShowError_.isActive(); }
 
  private:
-  struct CommandSpec {
+  struct CommandAction {
     const char* confirmation;  ///< question asked first, or null
     RadioStateValue state;
     int command;
@@ -97,7 +97,7 @@ class RadioOperations : public QObject {
   bool connectedWithLoggers(bool download);
   /// Check 4: a request still running is cancelled on Yes; false on No.
   bool previousCommandFinished();
-  void runLoggerCommand(const CommandSpec& spec);
+  void runLoggerCommand(const CommandAction& action);
   bool ConnectAndStartThread();
   void takeAnswer(const RfMessage& message);
   void showError(const QString& text);
