@@ -344,6 +344,7 @@ void RadioPollEngine::headerAnswer() {
   }
   // The header starts this logger over: what an earlier visit decoded was dropped with it.
   RecordCount -= earlier;
+  lastBlock_.clear();
   skipped_[CurDev] = 0;
   post(WM_RF_VOLTAGE, CurDev, header.BatteryHundredths);
   post(WM_RF_ERROR_CODE, CurDev, header.ErrorCode);
@@ -396,6 +397,14 @@ void RadioPollEngine::dataAnswer() {
   const QString id = loggerId();
   const QString& text = assembler_.responseText();
   const QByteArray& data = assembler_.arrData();
+  // A copy of the block just taken is a late answer to an earlier request (a resend
+  // crossed it), not the block asked for now: storing it would keep its records twice and
+  // skip the block it stands in for.
+  if (!lastBlock_.isEmpty() && data == lastBlock_) {
+    log(QStringLiteral("DataLoadManager: the previous block came again, asking again"));
+    resend();
+    return;
+  }
   int skipped = 0;
   const bool good = text == id + QStringLiteral("START") &&
                     DataCreator(
@@ -417,6 +426,7 @@ void RadioPollEngine::dataAnswer() {
         QString::number(RecsPerBlock) + QStringLiteral("; logger ") + id + QStringLiteral(" total ") +
         QString::number(skipped_[CurDev]));
   }
+  lastBlock_ = data;
   TotalBytes += static_cast<int>(data.size());
   post(WM_RF_PROGRESS, 0, 1);
   RecsLeft -= RecsPerBlock;

@@ -89,6 +89,7 @@ class RadioPollEngine : public QObject {
   int AttemptNo = 0;
   int attemptMarker_ = 88;
   QByteArray currentCommand_;
+  QByteArray lastBlock_;  ///< the current logger's last accepted data block
   bool ResetStream = false;
   TMeasurementSet results_;
   int32_t RecordCount = 0;

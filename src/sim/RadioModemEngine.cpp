@@ -30,6 +30,7 @@ const std::pair<RadioFault, const char*> kFaultNames[] = {
     {RadioFault::HeaderBadCrc, "header-crc"},
     {RadioFault::HeaderBadDate, "header-date"},
     {RadioFault::ZeroCount, "zero-count"},
+    {RadioFault::Repeated, "repeated"},
 };
 
 // The answers a fault can change at all.
@@ -287,6 +288,15 @@ void RadioModemEngine::sendAnswer(RadioSimLogger& logger, Answer answer, Chunks&
       break;
   }
 
+  int delay = logger.answerDelayMs >= 0 ? logger.answerDelayMs : config_.answerDelayMs;
+  if (fault == RadioFault::Late) delay += config_.lateAnswerMs;
+  sendPackets(logger, answer, fault, delay, out);
+  // The copy continues the packet counter, as the answer to a second request would.
+  if (fault == RadioFault::Repeated) sendPackets(logger, answer, std::nullopt, config_.repeatGapMs, out);
+}
+
+void RadioModemEngine::sendPackets(const RadioSimLogger& logger, const Answer& answer, std::optional<RadioFault> fault,
+                                   int delayMs, Chunks& out) {
   std::vector<QByteArray> payloads{answer.text.left(kMaxPayload)};
   for (qsizetype pos = 0; pos < answer.data.size(); pos += config_.maxPayload)
     payloads.push_back(answer.data.mid(pos, config_.maxPayload));
@@ -305,9 +315,7 @@ void RadioModemEngine::sendAnswer(RadioSimLogger& logger, Answer answer, Chunks&
     if (last && fault == RadioFault::CutOff) packet.truncate(packet.size() / 2);
     packets.push_back(RadioSimChunk{config_.packetGapMs, packet});
   }
-  int delay = logger.answerDelayMs >= 0 ? logger.answerDelayMs : config_.answerDelayMs;
-  if (fault == RadioFault::Late) delay += config_.lateAnswerMs;
-  packets.front().delayMs = delay;
+  packets.front().delayMs = delayMs;
   for (RadioSimChunk& chunk : packets) {
     answerBytes_ += chunk.bytes.size();
     out.push_back(std::move(chunk));

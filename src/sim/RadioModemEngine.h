@@ -33,6 +33,7 @@ enum class RadioFault {
   HeaderBadCrc,       ///< a header byte changed after its CRC (header answers only)
   HeaderBadDate,      ///< the header's clock names month 13 (header answers only)
   ZeroCount,          ///< the header reports 0 stored records (header answers only)
+  Repeated,           ///< the answer comes twice, the copy repeatGapMs later (a late answer to a resend)
 };
 
 /// The answers a fault may be aimed at.
@@ -77,6 +78,7 @@ struct RadioSimConfig {
   int identifyDelayMs = 0;  ///< delay of the reply to "#?"
   int lineBaud = 0;         ///< bytes paced at this line rate (10 bits a byte); 0: at once
   int packetGapMs = 0;      ///< silence between the packets of one answer
+  int repeatGapMs = 200;    ///< silence before the copy of a Repeated answer
   int lateAnswerMs = 1500;  ///< extra delay of an answer with the Late fault
   std::vector<RadioSimLogger> loggers;
 
@@ -140,6 +142,8 @@ class RadioModemEngine {
   std::optional<Answer> answerFor(RadioSimLogger& logger, const QByteArray& tail);
   std::optional<RadioFault> takeFault(const QString& id, const Answer& answer);
   void sendAnswer(RadioSimLogger& logger, Answer answer, Chunks& out);
+  void sendPackets(const RadioSimLogger& logger, const Answer& answer, std::optional<RadioFault> fault, int delayMs,
+                   Chunks& out);
   RadioSimLogger* find(const QString& id);
   QDateTime loggerNow(const RadioSimLogger& logger) const;
 

@@ -226,6 +226,23 @@ TEST(RfCommIntegration, ALateAnswerIsNotTakenForTheNextLoggers) {
   expectEveryRecordOnce(h.modem(), *answer);
 }
 
+TEST(RfCommIntegration, ABlockThatComesTwiceIsStoredOnce) {
+  RadioSimConfig config = RadioSimConfig::generated(1, kRecords, kSensors, RfCommHarness::now());
+  // The copy arrives after the next block was asked for, and that block's answer comes a
+  // radio delay later: the copy stands alone, with the right text and length.
+  config.repeatGapMs = 150;
+  config.answerDelayMs = 120;
+  RfCommHarness h(config, Wire::Pty);
+  ASSERT_TRUE(h.start());
+  const QString id = h.modem().loggerIds().first();
+  h.modem().injectFault(id, RadioFaultSpec{RadioFault::Repeated, RadioAnswerKind::Data, 1});
+  const TCmdQuery* answer = h.run(h.downloadAll());
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(answer->Loggers[0].Status, 4);
+  expectEveryRecordOnce(h.modem(), *answer);
+  EXPECT_EQ(answer->RecordCount, kRecords);
+}
+
 TEST(RfCommIntegration, AnswersLongerThanATickAreReassembledAtTheLineRate) {
   RadioSimConfig config = RadioSimConfig::generated(1, 400, kSensors, RfCommHarness::now());
   config.lineBaud = 57600;

@@ -12,6 +12,7 @@
 #include "LentSerialPort.h"
 #include "RfCommHarness.h"
 #include "TestSupport.h"
+#include "base/DateTimeValue.h"
 #include "base/Logging.h"
 #include "radio/CommThread.h"
 
@@ -177,4 +178,47 @@ TEST(RfComm, TheThreadLogReachesTheDiskOnlyWithLoggingOn) {
     EXPECT_TRUE(text.contains("Execute: TaskCompleted "));
     EXPECT_TRUE(text.contains("ReceivedPktCnt=1"));  // the reassembly's own lines
   }
+}
+
+TEST(RfComm, EachLoggerCommandIsCarriedOut) {
+  RfCommHarness h(RadioSimConfig::generated(2, 5, 2, RfCommHarness::now()), Wire::InProcess);
+  ASSERT_TRUE(h.start());
+  const QStringList ids = h.modem().loggerIds();
+  struct Case {
+    int command;
+    std::function<void()> check;
+  } cases[] = {
+      {RfCmdSetClock,
+       [&] {
+         // The loggers' clocks now read the request's time.
+         EXPECT_EQ(h.modem().logger(ids[0])->clockOffsetMs, 0);
+         EXPECT_DOUBLE_EQ(h.answers().back()->Loggers[1].ClockTime, DateTimeValue::fromQDateTime(RfCommHarness::now()));
+       }},
+      {RfCmdSetPollPeriod, [&] { EXPECT_EQ(h.modem().logger(ids[1])->periodHours, 6); }},
+      {RfCmdStartMeas, [&] { EXPECT_EQ(h.modem().logger(ids[0])->records.size(), 6u); }},
+      {RfCmdErase, [&] { EXPECT_TRUE(h.modem().logger(ids[1])->records.empty()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    TCmdQuery request = h.downloadAll();
+    request.Command = c.command;
+    request.NewPeriod = 6;
+    const TCmdQuery* answer = h.run(request);
+    ASSERT_NE(answer, nullptr);
+    EXPECT_TRUE(answer->ErrorString.isEmpty());
+    EXPECT_EQ(answer->Loggers[0].Status, 4);
+    EXPECT_EQ(answer->Loggers[1].Status, 4);
+    c.check();
+  }
+}
+
+TEST(RfComm, ACancelWhileIdleDoesNotHitTheNextRequest) {
+  RfCommHarness h(RadioSimConfig::generated(1, 20, 2, RfCommHarness::now()), Wire::InProcess);
+  ASSERT_TRUE(h.start());
+  ASSERT_TRUE(h.link().CancelCmdExecution());
+  QTest::qWait(300);  // a pass of the request loop with nothing to cancel
+  const TCmdQuery* answer = h.run(h.downloadAll());
+  ASSERT_NE(answer, nullptr);
+  EXPECT_TRUE(answer->ErrorString.isEmpty());
+  EXPECT_EQ(answer->RecordCount, 20);
 }

@@ -114,7 +114,7 @@ TEST_F(RadioModemEngineTest, DataOnlyFaultsWaitForADataBlock) {
 TEST(RadioFaultNames, RoundTrip) {
   for (const QString& name : RadioFaultNames()) EXPECT_TRUE(RadioFaultFromName(name).has_value()) << name.toStdString();
   EXPECT_FALSE(RadioFaultFromName(QStringLiteral("nonsense")).has_value());
-  EXPECT_EQ(RadioFaultNames().size(), 16);
+  EXPECT_EQ(RadioFaultNames().size(), 17);
 }
 
 TEST_F(RadioModemEngineTest, AimedFaultsHitTheirAnswerAndBreakTheirCheck) {

@@ -1,6 +1,9 @@
 #include "RfCommHarness.h"
 
 #include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
 
 #include "LentSerialPort.h"
 
@@ -16,6 +19,9 @@ RfCommHarness::RfCommHarness(RadioSimConfig config, Wire wire, RadioTimings timi
   link_ = std::make_unique<RfComm>(clock_, factory);
   link_->setTimings(timings);
   link_->setMessageHandler([this](const RfMessage& message) {
+    // Every message reaches the window side on its own thread.
+    if (QThread::currentThread() != link_->thread())
+      ADD_FAILURE() << "message " << message.Msg << " off the main thread";
     messages_.append(message);
     if (message.Msg != WM_RF_ANSWER) return;
     if (std::unique_ptr<TCmdQuery> answer = link_->TakeAnswer(message.Query)) answers_.push_back(std::move(answer));
