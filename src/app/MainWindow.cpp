@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -22,6 +23,7 @@
 #include "app/ProgramSettingsBinding.h"
 #include "app/RadioPage.h"
 #include "app/UsbLoggerSummaryGrids.h"
+#include "app/RadioPageView.h"
 #include "app/UsbPage.h"
 #include "base/Clock.h"
 #include "base/FileChooserDialog.h"
@@ -34,6 +36,9 @@
 #include "graph/GraphWindow.h"
 #include "radio/AddRfLoggerDialog.h"
 #include "radio/ChangeRfLoggerListDialog.h"
+#include "radio/RadioLink.h"
+#include "radio/RadioOperations.h"
+#include "radio/RfComm.h"
 #include "radio/RfLoggerGrid.h"
 #include "radio/RfLoggerListCommands.h"
 #include "sim/RadioSimulator.h"
@@ -78,11 +83,16 @@ MainWindow::MainWindow(StartupOptions options, UserPrompt* prompt, FileChooser* 
   createDevices();
   FormCreate();
   createSecondaryWindows();
+  createRadioOperations();
   bindCommands();
   UpdateControls();
 }
 
 MainWindow::~MainWindow() {
+  // The link's thread ends before anything its messages could reach.
+  if (radioLink_ && radioLink_->IsCommConnected()) radioLink_->StopCommThread();
+  radioOps_.reset();
+  radioLink_.reset();
   // Lines leave the graph window's chart before the window goes.
   graphLines_.reset();
   delete graphic_;
@@ -241,6 +251,7 @@ void MainWindow::bindCommands() {
          [this, settings] { settings->ActionConfigFileSaveAsExecute(*files_, paths_.deviceListDir); });
   a.bind(Command::ConfigFileOpen,
          [this, settings] { settings->ActionConfigFileOpenExecute(*files_, paths_.deviceListDir); });
+  bindRadioCommands();
 }
 
 void MainWindow::FormCreate() {
@@ -325,6 +336,8 @@ void MainWindow::UpdateControls() {
   in.gsmModule = !device || device->gsmModule != 0;
   actions_->apply(MainWindowRules::controlStates(in));
   if (currentTab() != RadioTab) RefreshUsbPage();
+  // The radio commands also sit in the menus, so their states follow RadioState on every page.
+  if (radioOps_) radioOps_->UpdateRadioControls();
   FormResize();
 }
 
@@ -379,6 +392,7 @@ bool MainWindow::FormCloseQuery() {
 
 void MainWindow::FormClose() {
   radioState_ = RadioClosing;
+  if (radioLink_ && radioLink_->IsCommConnected()) radioLink_->StopCommThread();
   // The graph window keeps its own section of the same file: it goes first.
   if (graphic_->isShowing()) graphic_->closeWindow();
   ProgramSettings s = settings_->collect();
@@ -467,7 +481,9 @@ void MainWindow::ShowListEditor() { changeRfLoggerList_->exec(); }
 
 bool MainWindow::ClearUsbData(bool askUser, bool all) { return book_.ClearUsbData(askUser, all, *prompt_, *this); }
 
-void MainWindow::disconnectComPort() { action(Command::RfComPortDisconnect)->trigger(); }
+void MainWindow::disconnectComPort() {
+  if (radioOps_) radioOps_->ActionRfComPortDisconnectExecute();
+}
 
 void MainWindow::ShowLoggerList(bool warnIfEmpty) { listCommands_->ShowLoggerList(warnIfEmpty); }
 
@@ -497,4 +513,49 @@ void MainWindow::setBusyCursor(bool busy) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
   else
     QApplication::restoreOverrideCursor();
+}
+
+// ---- Radio operations --------------------------------------------------------------------
+
+void MainWindow::createRadioOperations() {
+  radioLink_ = options_.radioLink ? options_.radioLink() : std::make_unique<RfComm>(Clock::system(), nullptr, prompt_);
+  if (!radioLink_) return;
+  RadioPageView::Window window;
+  window.showRadioPage = [this] { showRadioPage(); };
+  window.updateControls = [this] { UpdateControls(); };
+  window.freeAllDynamicVariable = [this](bool askUser, bool destroy) {
+    return FreeAllDynamicVariable(askUser, destroy);
+  };
+  window.showLoggerList = [this](bool warnIfEmpty) { ShowLoggerList(warnIfEmpty); };
+  window.showRadioData = [this] { ShowRadioData(); };
+  radioView_ = std::make_unique<RadioPageView>(*radioPage_, *actions_, statusPanels_[0], statusPanels_[1], window);
+  radioOps_ = std::make_unique<RadioOperations>(*radioLink_, *radioView_, *prompt_, Clock::system(), book_, loggerRows_,
+                                                radioState_);
+  RadioOperations* ops = radioOps_.get();
+  // The pickers' rules apply when a date was chosen in the calendar, after the editor took it.
+  connect(
+      radioPage_->beginEdit()->calendarWidget(), &QCalendarWidget::clicked, ops,
+      [this, ops] { ops->DateTimeBeginCloseUp(radioPage_->beginEdit()->dateTime()); }, Qt::QueuedConnection);
+  connect(
+      radioPage_->finishEdit()->calendarWidget(), &QCalendarWidget::clicked, ops,
+      [this, ops] { ops->DateTimeFinishCloseUp(radioPage_->finishEdit()->dateTime()); }, Qt::QueuedConnection);
+  connect(radioPage_->allDataBox(), &QCheckBox::clicked, ops, &RadioOperations::CheckBoxRfGetAllDataClick);
+}
+
+void MainWindow::bindRadioCommands() {
+  if (!radioOps_) return;
+  RadioOperations* ops = radioOps_.get();
+  const std::pair<Command, void (RadioOperations::*)()> commands[] = {
+      {Command::RfComPortConnect, &RadioOperations::ActionRfComPortConnectExecute},
+      {Command::RfComPortDisconnect, &RadioOperations::ActionRfComPortDisconnectExecute},
+      {Command::RfDownloadData, &RadioOperations::ActionRfDownloadDataExecute},
+      {Command::RfStartMeas, &RadioOperations::ActionRfStartMeasExecute},
+      {Command::RfClearLoggerData, &RadioOperations::ActionRfClearLoggerDataExecute},
+      {Command::RfSyncTime, &RadioOperations::ActionRfSyncTimeExecute},
+      {Command::RfSetTkPollPeriod, &RadioOperations::ActionRfSetTkPollPeriodExecute},
+      {Command::RfSetRadiochannel, &RadioOperations::ActionRfSetRadiochannelExecute},
+      {Command::RfCancelOperation, &RadioOperations::ActionRfCancelOperationExecute},
+  };
+  for (const auto& [command, execute] : commands)
+    actions_->bind(command, [ops, execute = execute] { (ops->*execute)(); });
 }

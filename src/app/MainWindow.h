@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 #include "app/MainActions.h"
@@ -42,6 +43,9 @@ class RadioPage;
 class UsbPage;
 class LoggerSettingsPage;
 class ProgramSettingsBinding;
+class RadioLink;
+class RadioOperations;
+class RadioPageView;
 
 /// How the program was started.
 struct StartupOptions {
@@ -49,6 +53,8 @@ struct StartupOptions {
   bool simulate = false;
   /// Kind of simulated USB logger: "gsm", "rf", "plain"; empty for GSM and radio.
   QString simulateKind;
+  /// Makes the radio link; the real one over the serial port when empty.
+  std::function<std::unique_ptr<RadioLink>()> radioLink;
 };
 
 /// The main window: a shell around the three pages (radio, USB, logger settings), the
@@ -113,6 +119,8 @@ class MainWindow : public QMainWindow,
   void createDevices();
   void createSecondaryWindows();
   void bindCommands();
+  void createRadioOperations();
+  void bindRadioCommands();
   Tab currentTab() const;
 
   // MeasurementBookView
@@ -188,6 +196,11 @@ class MainWindow : public QMainWindow,
   std::unique_ptr<UsbSettingsController> settingsController_;
   std::unique_ptr<UsbDownload> usbDownload_;
   std::unique_ptr<UsbLoggerSummaryGrids> usbSummary_;
+
+  // The radio link and the radio operations driving it through the radio page.
+  std::unique_ptr<RadioLink> radioLink_;
+  std::unique_ptr<RadioPageView> radioView_;
+  std::unique_ptr<RadioOperations> radioOps_;
 
   // Data files and workbooks.
   std::unique_ptr<DataFileSaveCommands> saveCommands_;

@@ -66,6 +66,16 @@ QCheckBox* RadioPage::allDataBox() const { return ui_->CheckBoxRfGetAllData; }
 QLabel* RadioPage::executionLabel() const { return ui_->LabelExecution; }
 QLabel* RadioPage::currentDevStatusLabel() const { return ui_->JvLabelCurrDevStatus; }
 QProgressBar* RadioPage::executionBar() const { return ui_->ProgrBarExecution; }
+QGroupBox* RadioPage::exchangeGroup() const { return ui_->GroupBoxRfExchange; }
+QLabel* RadioPage::beginLabel() const { return ui_->LabelRfBegin; }
+QLabel* RadioPage::finishLabel() const { return ui_->LabelRfFinish; }
+QLabel* RadioPage::attemptArrow() const { return ui_->ImageArrowAttemptPtr; }
+
+void RadioPage::placeAttemptArrow(int attempt) {
+  if (attempt < 0 || attempt > 2) return;
+  ui_->powersLayout->removeWidget(ui_->ImageArrowAttemptPtr);
+  ui_->powersLayout->addWidget(ui_->ImageArrowAttemptPtr, 0, 1 + attempt, Qt::AlignHCenter);
+}
 
 void RadioPage::fit() {
   loggerGrid_->FitColumns();

@@ -55,6 +55,12 @@ class RadioPage : public QWidget {
   QLabel* executionLabel() const;
   QLabel* currentDevStatusLabel() const;
   QProgressBar* executionBar() const;
+  QGroupBox* exchangeGroup() const;
+  QLabel* beginLabel() const;
+  QLabel* finishLabel() const;
+  QLabel* attemptArrow() const;
+  /// Puts the attempt arrow over the power group of attempt (0..2).
+  void placeAttemptArrow(int attempt);
 
   /// Column widths of the grids and tables, and the right-hand column's width.
   void fit();

@@ -44,7 +44,7 @@ QJsonObject toJson(const DataFileContent& c) {
                                         {"values", values}});
       }
       strings.append(QJsonObject{{"type", set.TkType[l.index][k]},
-                                 {"serial", set.TkSn[l.index][k]},
+                                 {"serial", static_cast<uint16_t>(set.TkSn[l.index][k])},
                                  {"positions", positions},
                                  {"measurements", measurements}});
     }
@@ -74,7 +74,7 @@ void printText(const QString& fileName, const DataFileContent& c) {
       out += QStringLiteral("  string %1: type %2, serial %3, %4 sensors, %5 measurements")
                  .arg(k)
                  .arg(set.TkType[l.index][k])
-                 .arg(set.TkSn[l.index][k])
+                 .arg(static_cast<uint16_t>(set.TkSn[l.index][k]))
                  .arg(set.sensorCount(l.index, k))
                  .arg(m);
       if (m > 0)

@@ -69,12 +69,12 @@ void RfLoggerRows::ShowRadioData(const TMeasurementSet& set, bool fileShown) {
     const bool hasString = set.tkCount(index) > 0;
     if (fileShown) {
       if (hasString) {
-        row[2] = QString::number(set.TkSn[i][0]);
+        row[2] = QString::number(static_cast<uint16_t>(set.TkSn[i][0]));
         row[3] = QString::number(set.sensorCount(index, 0));
         row[5] = QString::number(set.sensorCount(index, 0) > 0 ? static_cast<int>(set.Temp[i][0][0].size()) : 0);
       }
     } else if (logger.Status >= 2 && logger.Status <= 5) {
-      if (hasString) row[2] = QString::number(set.TkSn[i][0]);
+      if (hasString) row[2] = QString::number(static_cast<uint16_t>(set.TkSn[i][0]));
       row[3] = QString::number(logger.SensorCount);
       row[4] = QString::number(logger.PeriodHours);
       row[5] = QString::number(logger.StoredCount);

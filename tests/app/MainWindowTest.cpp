@@ -77,11 +77,13 @@ TEST(MainWindow, AppliesStoredSettingsAndWritesThemAtClose) {
   EXPECT_EQ(channel->value(), 21);
   EXPECT_EQ(w->findChild<QSpinBox*>("JvSpinEditNewRfChannel")->maximum(), 21);
   EXPECT_EQ(w->findChild<QSlider*>("TrackBarDataBlockSize")->value(), 3);
-  EXPECT_TRUE(w->findChild<QGroupBox*>("RadioGrPower3")->isEnabled());
+  // The exchange group itself is off until the modem is connected; its attempts decide inside it.
+  auto* exchange = w->findChild<QGroupBox*>("GroupBoxRfExchange");
+  EXPECT_TRUE(w->findChild<QGroupBox*>("RadioGrPower3")->isEnabledTo(exchange));
   EXPECT_EQ(w->size(), QSize(900, 700));
 
   w->findChild<QCheckBox*>("CheckBoxAttempt2")->setChecked(false);
-  EXPECT_FALSE(w->findChild<QGroupBox*>("RadioGrPower2")->isEnabled());
+  EXPECT_FALSE(w->findChild<QGroupBox*>("RadioGrPower2")->isEnabledTo(exchange));
   EXPECT_TRUE(w->close());
   IniFile ini;
   ASSERT_TRUE(ini.load(fx.folders.iniPath()));

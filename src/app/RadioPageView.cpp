@@ -1,0 +1,108 @@
+#include "app/RadioPageView.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QSlider>
+#include <QSpinBox>
+
+#include "app/MainActions.h"
+#include "app/RadioPage.h"
+
+RadioPageView::RadioPageView(RadioPage& page, MainActions& actions, QLabel* panel0, QLabel* panel1, Window window)
+    : page_(page), actions_(actions), panels_{panel0, panel1}, window_(std::move(window)) {}
+
+QString RadioPageView::portText() const { return page_.portBox()->currentText(); }
+
+RadioExchangeInputs RadioPageView::exchangeInputs() const {
+  RadioExchangeInputs in;
+  in.channel = page_.channelSpin()->value();
+  in.newChannel = page_.newChannelSpin()->value();
+  in.pollPeriodHours = page_.pollPeriodSpin()->value();
+  in.packetSize = page_.blockSizeSlider()->value();
+  for (int i = 0; i < 3; ++i) {
+    in.power[static_cast<size_t>(i)] = page_.powerButtons(i)->checkedId();
+    in.attempt[static_cast<size_t>(i)] = page_.attemptBox(i)->isChecked();
+  }
+  in.allData = page_.allDataBox()->isChecked();
+  in.begin = page_.beginEdit()->dateTime();
+  in.finish = page_.finishEdit()->dateTime();
+  return in;
+}
+
+void RadioPageView::setChannel(int channel) { page_.channelSpin()->setValue(channel); }
+
+void RadioPageView::setBeginDate(const QDateTime& value) { page_.beginEdit()->setDateTime(value); }
+
+void RadioPageView::setFinishDate(const QDateTime& value) { page_.finishEdit()->setDateTime(value); }
+
+void RadioPageView::setStatusPanel(int panel, const QString& text) {
+  if (panel == 0 || panel == 1) panels_[panel]->setText(text);
+}
+
+void RadioPageView::setExecutionText(const QString& text) { page_.executionLabel()->setText(text); }
+
+void RadioPageView::setCurrentDevStatus(const QString& text) {
+  page_.currentDevStatusLabel()->setText(text);
+  page_.currentDevStatusLabel()->setToolTip(text);
+}
+
+void RadioPageView::setCurrentDevStatusVisible(bool visible) { page_.currentDevStatusLabel()->setVisible(visible); }
+
+void RadioPageView::setProgressVisible(bool visible) { page_.executionBar()->setVisible(visible); }
+
+void RadioPageView::setProgressMaximum(int maximum) { page_.executionBar()->setMaximum(maximum); }
+
+void RadioPageView::setProgressValue(int value) { page_.executionBar()->setValue(value); }
+
+void RadioPageView::stepProgress() {
+  QProgressBar* bar = page_.executionBar();
+  bar->setValue(std::min(bar->value() + 1, bar->maximum()));
+}
+
+void RadioPageView::setAttemptArrowVisible(bool visible) { page_.attemptArrow()->setVisible(visible); }
+
+void RadioPageView::setAttemptArrowLeft(int left) {
+  // 88, 111 and 134 are the arrow's places over the three power groups.
+  const int attempt = left >= 134 ? 2 : left >= 111 ? 1 : 0;
+  page_.placeAttemptArrow(attempt);
+}
+
+void RadioPageView::setPeriodEnabled(bool enabled) {
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{page_.beginEdit(), page_.finishEdit(), page_.beginLabel(), page_.finishLabel()})
+    w->setEnabled(enabled);
+}
+
+void RadioPageView::applyControlStates(const RadioControlStates& s) {
+  const std::pair<Command, bool> commands[] = {
+      {Command::RfDevListFileOpen, s.listFileOpen},
+      {Command::RfDevListFileSave, s.listFileSave},
+      {Command::RfChangeLoggerList, s.changeList},
+      {Command::RfComPortConnect, s.connect},
+      {Command::RfComPortDisconnect, s.disconnect},
+      {Command::RfDownloadData, s.commands},
+      {Command::RfStartMeas, s.commands},
+      {Command::RfClearLoggerData, s.commands},
+      {Command::RfSyncTime, s.commands},
+      {Command::RfSetTkPollPeriod, s.commands},
+      {Command::RfSetRadiochannel, s.commands},
+      {Command::RfCancelOperation, s.cancel},
+  };
+  for (const auto& [command, on] : commands) actions_.setEnabled(command, on);
+  page_.portBox()->setEnabled(s.portBox);
+  page_.exchangeGroup()->setEnabled(s.exchange);
+  page_.pollPeriodSpin()->setEnabled(s.commandInputs);
+  page_.newChannelSpin()->setEnabled(s.commandInputs);
+  page_.allDataBox()->setEnabled(s.allDataBox);
+  setPeriodEnabled(s.period);
+}
+
+void RadioPageView::addMemo1Line(const QString& line) { page_.memo()->appendPlainText(line); }
+
+void RadioPageView::setWindowCaption(const QString& caption) { page_.window()->setWindowTitle(caption); }

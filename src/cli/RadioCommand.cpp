@@ -1,0 +1,337 @@
+// tundrabase-cli radio: the radio download and the logger commands of the radio page, run
+// without windows for unattended collection. Progress goes to stderr; at the end one line
+// per logger on stdout: identifier, final status, its text and the records received.
+#include <QDateTime>
+#include <QEventLoop>
+#include <QRegularExpression>
+#include <QSocketNotifier>
+#include <QStringList>
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <unistd.h>
+#include <vector>
+
+#include "base/Clock.h"
+#include "base/UserPrompt.h"
+#include "cli/CliCommand.h"
+#include "cli/CliDataFile.h"
+#include "data/DataFileWriter.h"
+#include "radio/RadioLink.h"
+#include "radio/RadioOperations.h"
+#include "radio/RfComm.h"
+#include "radio/RfLoggerIndicators.h"
+#include "radio/RfMessage.h"
+#include "radio/TCmdQuery.h"
+#include "sim/RadioSimulator.h"
+
+namespace {
+
+const char* const kUsage =
+    "usage: tundrabase-cli radio download --port P --channel C --loggers ID[,ID...] (--all | --from DATE --to DATE)\n"
+    "                                      [--packet 0..3] [--attempts 1,2] [--powers 0,1,2] --out FILE.tmd\n"
+    "       tundrabase-cli radio measure|erase|sync-time|set-period N|set-channel N --port P --channel C\n"
+    "                                      --loggers ID[,ID...] [--attempts 1,2] [--powers 0,1,2]\n"
+    "DATE: YYYY-MM-DD or YYYY-MM-DDThh:mm:ss, local time; --port simulate runs a simulated modem\n";
+
+/// Written by the stop signals' handler, read on the main thread: an interrupted job cancels
+/// its request and still writes what arrived.
+int stopPipe[2] = {-1, -1};
+
+void onStopSignal(int signalNumber) {
+  // A second signal ends the program the usual way.
+  std::signal(signalNumber, SIG_DFL);
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t written = ::write(stopPipe[1], &byte, 1);
+}
+
+int usageError(const QString& why) {
+  if (!why.isEmpty()) CliError(why);
+  std::fputs(kUsage, stderr);
+  return 2;
+}
+
+/// Boxes become lines on stderr; questions are answered No so nothing is replaced unasked.
+class StderrPrompt : public UserPrompt {
+ public:
+  bool show(Kind kind, const QString&, const QString& text) override {
+    CliError(text);
+    return kind != Kind::Question && kind != Kind::WarningQuestion;
+  }
+};
+
+struct Options {
+  QString port;
+  TCmdQuery request;
+  QString out;
+};
+
+std::optional<int> parseInt(const QString& text, int low, int high) {
+  bool ok = false;
+  const int v = text.toInt(&ok);
+  if (!ok || v < low || v > high) return std::nullopt;
+  return v;
+}
+
+/// "2026-03-05" or "2026-03-05T10:00:00" in local time; a bare date means the start of the
+/// day, or its last second for the end of a period.
+std::optional<QDateTime> parseDate(const QString& text, bool endOfDay) {
+  static const QRegularExpression dateOnly(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+  static const QRegularExpression dateTime(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}$"));
+  if (dateOnly.match(text).hasMatch()) {
+    const QDate d = QDate::fromString(text, Qt::ISODate);
+    if (!d.isValid()) return std::nullopt;
+    return QDateTime(d, endOfDay ? QTime(23, 59, 59) : QTime(0, 0));
+  }
+  if (dateTime.match(text).hasMatch()) {
+    const QDateTime t = QDateTime::fromString(text, Qt::ISODate);
+    if (!t.isValid()) return std::nullopt;
+    return QDateTime(t.date(), t.time());
+  }
+  return std::nullopt;
+}
+
+/// Fills options from the arguments; an empty result means they are good.
+QString parse(const QStringList& args, Options& o) {
+  if (args.isEmpty()) return QStringLiteral("no radio command given");
+  TCmdQuery& q = o.request;
+  const QString& command = args[0];
+  int i = 1;
+  if (command == QLatin1String("download")) {
+    q.Command = RfCmdDownload;
+  } else if (command == QLatin1String("measure")) {
+    q.Command = RfCmdStartMeas;
+  } else if (command == QLatin1String("erase")) {
+    q.Command = RfCmdErase;
+  } else if (command == QLatin1String("sync-time")) {
+    q.Command = RfCmdSetClock;
+  } else if (command == QLatin1String("set-period") || command == QLatin1String("set-channel")) {
+    const bool period = command == QLatin1String("set-period");
+    // A period of hours from 1 to 255, or a channel the modem byte can carry, as --channel.
+    const int low = period ? 1 : 0;
+    const std::optional<int> n = args.size() > 1 ? parseInt(args[1], low, 255) : std::nullopt;
+    if (!n) return command + QStringLiteral(" needs a number from %1 to 255").arg(low);
+    q.Command = period ? RfCmdSetPollPeriod : RfCmdSetChannel;
+    (period ? q.NewPeriod : q.NewChannel) = static_cast<uint8_t>(*n);
+    i = 2;
+  } else {
+    return QStringLiteral("unknown radio command: ") + command;
+  }
+  const bool download = q.Command == RfCmdDownload;
+
+  bool all = false;
+  bool haveChannel = false;
+  std::optional<QDateTime> from, to;
+  QStringList attempts = {QStringLiteral("1"), QStringLiteral("2")};
+  QStringList powers = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
+  static const QRegularExpression idPattern(QStringLiteral("^D12[1-4]SN\\d{5}$"));
+  for (; i < args.size(); ++i) {
+    const QString& a = args[i];
+    const bool takesValue = a != QLatin1String("--all");
+    if (takesValue && i + 1 >= args.size()) return a + QStringLiteral(" needs a value");
+    const QString value = takesValue ? args[++i] : QString();
+    if (a == QLatin1String("--port")) {
+      o.port = value;
+    } else if (a == QLatin1String("--channel")) {
+      const std::optional<int> c = parseInt(value, 0, 255);
+      if (!c) return QStringLiteral("bad channel: ") + value;
+      q.Ch = static_cast<uint8_t>(*c);
+      haveChannel = true;
+    } else if (a == QLatin1String("--loggers")) {
+      for (const QString& id : value.split(QLatin1Char(','))) {
+        if (!idPattern.match(id).hasMatch()) return QStringLiteral("bad logger identifier: ") + id;
+        TRfLogger logger;
+        logger.LoggerId = id;
+        q.Loggers.push_back(logger);
+      }
+    } else if (a == QLatin1String("--all") && download) {
+      all = true;
+    } else if (a == QLatin1String("--from") && download) {
+      from = parseDate(value, false);
+      if (!from) return QStringLiteral("bad date: ") + value;
+    } else if (a == QLatin1String("--to") && download) {
+      to = parseDate(value, true);
+      if (!to) return QStringLiteral("bad date: ") + value;
+    } else if (a == QLatin1String("--packet") && download) {
+      const std::optional<int> p = parseInt(value, 0, 3);
+      if (!p) return QStringLiteral("bad packet size: ") + value;
+      q.PacketSize = static_cast<uint8_t>(*p);
+    } else if (a == QLatin1String("--out") && download) {
+      o.out = value;
+    } else if (a == QLatin1String("--attempts")) {
+      attempts = value.split(QLatin1Char(','));
+    } else if (a == QLatin1String("--powers")) {
+      powers = value.split(QLatin1Char(','));
+    } else {
+      return QStringLiteral("unexpected argument: ") + a;
+    }
+  }
+  if (o.port.isEmpty()) return QStringLiteral("--port is required");
+  if (!haveChannel) return QStringLiteral("--channel is required");
+  if (q.Loggers.empty()) return QStringLiteral("--loggers is required");
+
+  bool* const enabled[] = {&q.Attempt1, &q.Attempt2, &q.Attempt3};
+  for (bool* e : enabled) *e = false;
+  for (const QString& a : attempts) {
+    const std::optional<int> n = parseInt(a, 1, 3);
+    if (!n) return QStringLiteral("bad attempt: ") + a;
+    *enabled[*n - 1] = true;
+  }
+  if (powers.size() > 3) return QStringLiteral("at most three powers");
+  int32_t* const power[] = {&q.Power1, &q.Power2, &q.Power3};
+  for (int k = 0; k < powers.size(); ++k) {
+    const std::optional<int> p = parseInt(powers[k], 0, 2);
+    if (!p) return QStringLiteral("bad power: ") + powers[k];
+    *power[k] = *p;
+  }
+  for (int k = static_cast<int>(powers.size()); k < 3; ++k)
+    if (*enabled[k]) return QStringLiteral("attempt %1 has no power").arg(k + 1);
+
+  if (download) {
+    if (o.out.isEmpty()) return QStringLiteral("--out is required");
+    if (all == (from.has_value() || to.has_value())) return QStringLiteral("give either --all or --from and --to");
+    const QDateTime now = Clock::system().now();
+    q.GetAllData = all;
+    q.BeginDate = all ? now.addDays(-1) : from.value_or(QDateTime());
+    q.FinishDate = all ? now : to.value_or(QDateTime());
+    if (!all && (!from || !to)) return QStringLiteral("--from and --to go together");
+    if (q.BeginDate.addDays(1) > q.FinishDate) return QStringLiteral("the period must span at least one day");
+  }
+  return {};
+}
+
+QString statusText(int status) {
+  RfLoggerIndicators::Dot dot;
+  QString hint;
+  return StatusIndicator(status, &dot, &hint) ? hint : QString();
+}
+
+int recordsOf(const TMeasurementSet& set, int logger) {
+  int n = 0;
+  for (int k = 0; k < set.tkCount(logger); ++k) n += set.measurementCount(logger, k);
+  return n;
+}
+
+int run(const QStringList& args) {
+  Options o;
+  const QString problem = parse(args, o);
+  if (!problem.isEmpty()) return usageError(problem);
+
+  std::unique_ptr<RadioSimulator> simulator;
+  QString port = o.port;
+  if (port == QLatin1String("simulate")) {
+    simulator = std::make_unique<RadioSimulator>(RadioSimConfig::demo(Clock::system().now()), Clock::system());
+    QString error;
+    if (!simulator->start(&error)) {
+      CliError(error);
+      return 1;
+    }
+    port = simulator->ptyPath();
+    CliError(QStringLiteral("Имитатор радиомодема: ") + simulator->engine().loggerIds().join(QStringLiteral(", ")));
+  }
+
+  std::unique_ptr<RadioLink> link = std::make_unique<RfComm>(Clock::system());
+  RadioLink::StartResult started;
+  for (int attempt = 0; attempt < RadioOperations::kConnectTries; ++attempt) {
+    started = link->StartCommThread(port);
+    if (started.ok || started.text != QStringLiteral("Радиомодем не обнаружен")) break;
+  }
+  if (!started.ok) {
+    CliError(QStringLiteral("Не удалось создать коммуникационный поток! ") + started.text);
+    return 1;
+  }
+  CliError(started.text);
+
+  TCmdQuery& q = o.request;
+  const int count = static_cast<int>(q.Loggers.size());
+  std::vector<int> statuses(static_cast<size_t>(count), 0);
+  std::unique_ptr<TCmdQuery> answer;
+  QEventLoop loop;
+  int attemptStarted = 0;
+  int attemptShown = 0;
+  link->setMessageHandler([&](const RfMessage& m) {
+    const int index = static_cast<int>(m.WParam);
+    const bool known = index >= 0 && index < count;
+    switch (m.Msg) {
+      case WM_RF_DEV_STATUS:
+        // Progress: each change of a logger's status once; 1 only means the command went out.
+        if (known) {
+          const int status = static_cast<int>(m.LParam & 0xFF);
+          int& shown = statuses[static_cast<size_t>(index)];
+          if (status != shown && status > 0) {
+            const QString text = status == 1 ? QStringLiteral("запрос отправлен") : statusText(status);
+            CliError(q.Loggers[static_cast<size_t>(index)].LoggerId + QStringLiteral(": ") + text);
+          }
+          shown = status;
+        }
+        break;
+      case WM_RF_ATTEMPT:
+        if (m.WParam != 0 && m.LParam > 0) attemptStarted = m.LParam >= 134 ? 3 : m.LParam >= 111 ? 2 : 1;
+        break;
+      case WM_RF_CURRENT_DEV:
+        // An attempt is worth telling only once it visits a logger.
+        if (m.WParam != 0 && m.LParam >= 0 && m.LParam < count && attemptStarted != attemptShown) {
+          CliError(QStringLiteral("Попытка %1").arg(attemptStarted));
+          attemptShown = attemptStarted;
+        }
+        break;
+      case WM_RF_ANSWER:
+        answer = link->TakeAnswer(m.Query);
+        if (answer) loop.quit();
+        break;
+      default:
+        break;
+    }
+  });
+  std::unique_ptr<QSocketNotifier> stopNotifier;
+  if (::pipe(stopPipe) == 0) {
+    stopNotifier = std::make_unique<QSocketNotifier>(stopPipe[0], QSocketNotifier::Read);
+    QObject::connect(stopNotifier.get(), &QSocketNotifier::activated, [&] {
+      char byte = 0;
+      [[maybe_unused]] const ssize_t got = ::read(stopPipe[0], &byte, 1);
+      CliError(QStringLiteral("Операция прервана"));
+      link->CancelCmdExecution();
+    });
+    std::signal(SIGINT, onStopSignal);
+    std::signal(SIGTERM, onStopSignal);
+  }
+  link->EnqueueRequest(q);
+  loop.exec();
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+  stopNotifier.reset();
+  link->StopCommThread();
+
+  int exitCode = 0;
+  if (!answer->ErrorString.isEmpty()) {
+    CliError(answer->ErrorString);
+    exitCode = 1;
+  }
+  const bool download = q.Command == RfCmdDownload;
+  if (download) {
+    TRfLoggerArray loggers = answer->Loggers;
+    for (int i = 0; i < count; ++i) loggers[static_cast<size_t>(i)].Status = static_cast<uint8_t>(statuses[i]);
+    StderrPrompt prompt;
+    if (answer->Results.loggerCount() != count ||
+        !WriteRadioDataFile(o.out, true, answer->Results, loggers, prompt, Clock::system()))
+      exitCode = 1;
+  }
+  for (int i = 0; i < count; ++i) {
+    const int status = statuses[static_cast<size_t>(i)];
+    if (status != 4 && status != 5) exitCode = 1;
+    const int records = download && answer->Results.loggerCount() == count ? recordsOf(answer->Results, i) : 0;
+    std::printf("%s %d %s %d\n", qPrintable(q.Loggers[static_cast<size_t>(i)].LoggerId), status,
+                statusText(status).toUtf8().constData(), records);
+  }
+  std::fflush(stdout);
+  return exitCode;
+}
+
+const CliCommand kRadio("radio",
+                        "radio download|measure|erase|sync-time|set-period N|set-channel N --port P --channel C "
+                        "--loggers ID[,ID...] ...",
+                        run);
+
+}  // namespace

@@ -1,0 +1,420 @@
+#include "radio/RadioOperations.h"
+
+#include <QThread>
+
+#include <algorithm>
+#include <utility>
+
+#include "base/Clock.h"
+#include "base/DateTimeValue.h"
+#include "base/Logging.h"
+#include "base/RegionalSettings.h"
+#include "base/UserPrompt.h"
+#include "data/MeasurementBook.h"
+#include "radio/RadioLink.h"
+#include "radio/RfLoggerRows.h"
+#include "radio/RfMessage.h"
+#include "radio/TCmdQuery.h"
+
+namespace {
+const QString kNoPort = QStringLiteral("Не выбран СОМ-порт для USB/PM модема!");
+const QString kModemNotFound = QStringLiteral("Радиомодем не обнаружен");
+const QString kThreadFailed = QStringLiteral("Не удалось создать коммуникационный поток! ");
+const QString kNoConnection = QStringLiteral("Нет подключения");
+const QString kNotConnected = QStringLiteral("Подключение к радио-модему не установлено!");
+const QString kListEmpty = QStringLiteral("Список логгеров пуст!");
+const QString kNoStrategy = QStringLiteral("Не заданы параметры стратегии поиска логгеров в параметрах радиообмена!");
+const QString kBadPeriod = QStringLiteral("Некорректно задан временной интервал!");
+const QString kBusy = QStringLiteral("Предыдущая команда не завершена! Завершить?");
+const QString kThreadNotRunning = QStringLiteral("Коммуникационный поток не запущен!");
+const QString kCancelled = QStringLiteral("Command cancelled");
+const QString kOperationCancelled = QStringLiteral("Операция прервана");
+const QString kChannelChanged = QStringLiteral("Изменение частотного канала проведено успешно.");
+const QString kChannelNotChanged = QStringLiteral(
+    "Критическая ошибка!\r\nНе все логгеры изменили частотный канал.\r\n"
+    "Рекомендуется изменить местоположение и повторить попытку");
+}  // namespace
+
+RadioOperations::RadioOperations(RadioLink& link, RadioOperationsView& view, UserPrompt& prompt, const Clock& clock,
+                                 MeasurementBook& book, RfLoggerRows& rows, RadioStateValue& state, QObject* parent)
+    : QObject(parent),
+      link_(link),
+      view_(view),
+      prompt_(prompt),
+      clock_(clock),
+      book_(book),
+      rows_(rows),
+      state_(state),
+      wait_([](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }) {
+  timerShowError_.setInterval(kShowErrorMs);
+  connect(&timerShowError_, &QTimer::timeout, this, &RadioOperations::TimerShowErrorTimer);
+  link_.setMessageHandler([this](const RfMessage& message) { onRfMessage(message); });
+}
+
+QString RadioOperations::stamp() const { return DateTimeValue::traceStamp(clock_.now()); }
+
+void RadioOperations::trace(const QString& line) { view_.addMemo1Line(line); }
+
+void RadioOperations::ActionRfComPortConnectExecute() {
+  view_.showRadioPage();
+  view_.UpdateControls();
+  const QString port = view_.portText().trimmed();
+  if (port.isEmpty()) {
+    prompt_.error(kNoPort);
+  } else {
+    const bool fileShown = state_ == RadioFileData;
+    if (fileShown) {
+      rows_.list().clear();
+      view_.ShowLoggerList(false);
+    }
+    // The file's loggers are gone with the list: a failed start leaves nothing shown.
+    if (!ConnectAndStartThread() && fileShown) state_ = RadioNotConnected;
+  }
+  view_.UpdateControls();
+}
+
+bool RadioOperations::ConnectAndStartThread() {
+  if (link_.IsCommConnected()) return true;
+  const QString port = view_.portText().trimmed();
+  RadioLink::StartResult result;
+  // A modem that is still waking up answers nothing at first; one that stays silent is
+  // reported rather than waited for without end.
+  for (int attempt = 0; attempt < kConnectTries; ++attempt) {
+    result = link_.StartCommThread(port);
+    if (result.ok || result.text != kModemNotFound) break;
+  }
+  if (!result.ok) {
+    prompt_.error(kThreadFailed + result.text);
+    return false;
+  }
+  state_ = RadioIdle;
+  view_.setStatusPanel(0, result.text);
+  view_.UpdateControls();
+  return true;
+}
+
+void RadioOperations::ActionRfComPortDisconnectExecute() {
+  if (link_.IsCommConnected()) link_.StopCommThread();
+  view_.setStatusPanel(0, kNoConnection);
+  state_ = RadioNotConnected;
+  view_.UpdateControls();
+}
+
+bool RadioOperations::connectedWithLoggers(bool download) {
+  if (!link_.IsCommConnected() || state_ != RadioIdle) {
+    prompt_.error(kNotConnected);
+    trace(kNotConnected);
+    return false;
+  }
+  if (rows_.list().empty()) {
+    if (download) prompt_.error(kListEmpty);
+    trace(kListEmpty);
+    return false;
+  }
+  return true;
+}
+
+bool RadioOperations::previousCommandFinished() {
+  if (!link_.IsCommBusy()) return true;
+  if (!prompt_.warningQuestion(kBusy)) return false;
+  link_.CancelCmdExecution();
+  // The communication thread looks at the cancel flag every 200 ms.
+  wait_(kCancelWaitMs);
+  return true;
+}
+
+void RadioOperations::ActionRfDownloadDataExecute() {
+  view_.showRadioPage();
+  view_.UpdateControls();
+  [this] {
+    if (!connectedWithLoggers(true)) return;
+    const RadioExchangeInputs in = view_.exchangeInputs();
+    for (size_t i = 0; i < in.attempt.size(); ++i) {
+      if (in.attempt[i] && in.power[i] < 0) {
+        prompt_.error(kNoStrategy);
+        return;
+      }
+    }
+    if (!previousCommandFinished()) return;
+    // The period must span at least one day, also when everything is asked for.
+    if (in.begin.addDays(1) > in.finish) {
+      prompt_.error(kBadPeriod);
+      return;
+    }
+    if (!view_.FreeAllDynamicVariable(true, false)) return;
+    state_ = RadioDownload;
+    RunCommand(RfCmdDownload);
+  }();
+  view_.UpdateControls();
+}
+
+void RadioOperations::runLoggerCommand(const CommandAction& action) {
+  view_.showRadioPage();
+  view_.UpdateControls();
+  if (connectedWithLoggers(false) && previousCommandFinished() &&
+      (!action.confirmation || prompt_.question(QString::fromUtf8(action.confirmation)))) {
+    state_ = action.state;
+    RunCommand(action.command);
+  }
+  view_.UpdateControls();
+}
+
+void RadioOperations::ActionRfSyncTimeExecute() { runLoggerCommand({nullptr, RadioSyncTime, RfCmdSetClock}); }
+
+void RadioOperations::ActionRfStartMeasExecute() { runLoggerCommand({nullptr, RadioStartMeas, RfCmdStartMeas}); }
+
+void RadioOperations::ActionRfClearLoggerDataExecute() {
+  runLoggerCommand({"Стереть все данные из памяти приборов?", RadioClearMem, RfCmdErase});
+}
+
+void RadioOperations::ActionRfSetTkPollPeriodExecute() {
+  runLoggerCommand({nullptr, RadioSetPollPeriod, RfCmdSetPollPeriod});
+}
+
+void RadioOperations::ActionRfSetRadiochannelExecute() {
+  runLoggerCommand({"Изменить частотный канал?", RadioSetChannel, RfCmdSetChannel});
+}
+
+void RadioOperations::ActionRfCancelOperationExecute() {
+  if (link_.IsCommConnected()) link_.CancelCmdExecution();
+  view_.UpdateControls();
+}
+
+uint8_t RadioOperations::pollPeriodByte(int hours) { return static_cast<uint8_t>(std::clamp(hours, 1, 255)); }
+
+bool RadioOperations::RunCommand(int command) {
+  if (!link_.IsCommConnected()) {
+    trace(kThreadNotRunning);
+    // No request is under way, so no answer will bring the state back.
+    state_ = RadioNotConnected;
+    return false;
+  }
+  trace(stamp() + QStringLiteral(": in RunCommand; Cmd=") + QString::number(command));
+  const RadioExchangeInputs in = view_.exchangeInputs();
+  TCmdQuery request;
+  request.Ch = static_cast<uint8_t>(in.channel);
+  request.NewPeriod = pollPeriodByte(in.pollPeriodHours);
+  request.NewChannel = static_cast<uint8_t>(in.newChannel);
+  request.Loggers = rows_.list();
+  request.Command = command;
+  request.Power1 = in.power[0];
+  request.Power2 = in.power[1];
+  request.Power3 = in.power[2];
+  request.Attempt1 = in.attempt[0];
+  request.Attempt2 = in.attempt[1];
+  request.Attempt3 = in.attempt[2];
+  request.PacketSize = static_cast<uint8_t>(std::clamp(in.packetSize, 0, 3));
+  request.GetAllData = in.allData;
+  request.FinishDate = in.finish;
+  request.BeginDate = in.begin;
+  if (!link_.EnqueueRequest(request)) {
+    state_ = RadioIdle;
+    return false;
+  }
+  if (LoggingOn())
+    view_.setWindowCaption(QStringLiteral("Tundrabase Элементов в очереди: ") + QString::number(link_.QueuedCount()));
+  return true;
+}
+
+void RadioOperations::onRfMessage(const RfMessage& m) {
+  // Late messages of a link that is being shut down with the window.
+  if (state_ == RadioClosing) return;
+  const int index = static_cast<int>(m.WParam);
+  switch (m.Msg) {
+    case WM_RF_COUNTERS:
+      answer_.failures = static_cast<int>(m.WParam);
+      answer_.bytes = static_cast<int>(m.LParam);
+      view_.setStatusPanel(1, QStringLiteral("Сбоев: ") + QString::number(m.WParam) + QStringLiteral(" Байт: ") +
+                                  QString::number(m.LParam));
+      break;
+    case WM_RF_SIGNAL:
+      rows_.OnSignal(index, static_cast<uint8_t>(m.LParam & 0xFF));
+      break;
+    case WM_RF_ANSWER:
+      takeAnswer(m);
+      break;
+    case WM_RF_HANDLE_ANSWER:
+      HandleRfAnswer();
+      break;
+    case WM_RF_PROGRESS:
+      if (m.WParam > 0) view_.setProgressMaximum(static_cast<int>(m.WParam));
+      if (m.LParam != 0)
+        view_.stepProgress();
+      else
+        view_.setProgressValue(0);
+      break;
+    case WM_RF_PROGRESS_SHOW:
+      if (m.WParam != 0) {
+        view_.setProgressVisible(true);
+        // Hidden at the end of the previous request; each request shows it afresh.
+        view_.setCurrentDevStatusVisible(true);
+      } else {
+        view_.setProgressVisible(false);
+        view_.setProgressValue(0);
+        view_.setCurrentDevStatusVisible(false);
+      }
+      break;
+    case WM_RF_DEV_STATUS:
+      view_.setCurrentDevStatus(rows_.OnDevStatus(index, static_cast<int>(m.LParam & 0xFF)));
+      break;
+    case WM_RF_PHASE:
+      if (m.WParam == 0)
+        view_.setExecutionText(QString());
+      else if (m.WParam == 1)
+        view_.setExecutionText(QStringLiteral("Поиск..."));
+      else if (m.WParam == 2)
+        view_.setExecutionText(QStringLiteral("Загрузка..."));
+      break;
+    case WM_RF_ERROR_CODE:
+      rows_.OnErrorCode(index, static_cast<int>(m.LParam));
+      break;
+    case WM_RF_ATTEMPT:
+      if (m.WParam != 0) {
+        view_.setAttemptArrowVisible(true);
+      } else {
+        view_.setAttemptArrowVisible(false);
+        view_.setStatusPanel(1, QString());
+      }
+      if (m.LParam > 0) view_.setAttemptArrowLeft(static_cast<int>(m.LParam));
+      break;
+    case WM_RF_VOLTAGE:
+      rows_.OnVoltage(index, static_cast<int>(m.LParam));
+      break;
+    case WM_RF_CURRENT_DEV:
+      rows_.setCurrentDevRow(m.WParam > 0 ? static_cast<int>(m.LParam) : -1);
+      break;
+    case WM_RF_SENSORS:
+      rows_.OnSensors(index, static_cast<uint32_t>(m.LParam));
+      break;
+    case WM_RF_PERIOD_COUNT:
+      rows_.OnPeriodCount(index, static_cast<uint32_t>(m.LParam));
+      break;
+    default:
+      break;
+  }
+}
+
+void RadioOperations::takeAnswer(const RfMessage& message) {
+  if (LoggingOn())
+    view_.setWindowCaption(QStringLiteral("Tundrabase. Элементов в очереди: ") + QString::number(link_.QueuedCount()));
+  std::unique_ptr<TCmdQuery> query = link_.TakeAnswer(message.Query);
+  if (!query) return;
+  answer_.ErrorString = query->ErrorString;
+  answer_.Command = query->Command;
+  if (query->Command == RfCmdDownload) {
+    TRfLoggerArray& list = rows_.list();
+    // Entry i of the list is logger i of the set: results of another shape (a request
+    // refused before it started) leave the cleared set as it is.
+    if (query->Results.loggerCount() == static_cast<int>(list.size())) book_.RadioSet = std::move(query->Results);
+    book_.RadioReceivedCount = query->RecordCount;
+    const size_t n = std::min(list.size(), query->Loggers.size());
+    for (size_t i = 0; i < n; ++i) {
+      const TRfLogger& from = query->Loggers[i];
+      TRfLogger& to = list[i];
+      to.Status = from.Status;
+      to.ErrorCode = from.ErrorCode;
+      to.SensorCount = from.SensorCount;
+      to.PeriodHours = from.PeriodHours;
+      to.StoredCount = from.StoredCount;
+      to.ClockTime = from.ClockTime;
+    }
+  }
+  if (LoggingOn())
+    WriteLogLine(QStringLiteral("-------------- Answer received at ") +
+                 clock_.now().time().toString(RegionalSettings::longTimeFormat()));
+  QMetaObject::invokeMethod(this, &RadioOperations::HandleRfAnswer, Qt::QueuedConnection);
+}
+
+void RadioOperations::HandleRfAnswer() {
+  answer_.answerTime = clock_.now();
+  const int queued = link_.QueuedCount();
+  trace(DateTimeValue::traceStamp(answer_.answerTime) + QStringLiteral(": in HandleRfAnswer; элементов в очереди: ") +
+        QString::number(queued) + QStringLiteral("; err str=") + answer_.ErrorString);
+  if (LoggingOn()) WriteLogLine(QStringLiteral("получен ответ, элементов в очереди: ") + QString::number(queued));
+  if (state_ == RadioClosing) return;
+  // Only a download replaces the radio set; other commands leave saved data saved.
+  const bool newData = answer_.Command == RfCmdDownload && book_.RadioReceivedCount > 0;
+  if (answer_.ErrorString.isEmpty()) {
+    view_.ShowRadioData();
+    if (newData) book_.RadioDataSaved = false;
+    if (state_ == RadioSetChannel) {
+      const TRfLoggerArray& list = rows_.list();
+      const bool anySelected = std::any_of(list.begin(), list.end(), [](const TRfLogger& l) { return l.Selected; });
+      const bool allDone =
+          std::all_of(list.begin(), list.end(), [](const TRfLogger& l) { return !l.Selected || l.Status >= 4; });
+      // With no logger selected nobody moved: the channel of further requests stays.
+      if (anySelected && allDone) {
+        view_.setChannel(view_.exchangeInputs().newChannel);
+        prompt_.information(kChannelChanged);
+      } else {
+        prompt_.error(kChannelNotChanged);
+      }
+    }
+  } else {
+    if (LoggingOn())
+      WriteLogLine(answer_.answerTime.time().toString(RegionalSettings::longTimeFormat()) +
+                   QStringLiteral(" ErrorString: ") + answer_.ErrorString);
+    if (answer_.ErrorString == kCancelled) {
+      view_.setStatusPanel(1, kOperationCancelled);
+      view_.ShowRadioData();
+      view_.setExecutionText(kOperationCancelled);
+      view_.setProgressVisible(false);
+      view_.setCurrentDevStatusVisible(false);
+      if (newData) book_.RadioDataSaved = false;
+    }
+    showError(answer_.ErrorString);
+  }
+  state_ = RadioIdle;
+  view_.UpdateControls();
+}
+
+void RadioOperations::showError(const QString& text) {
+  timerShowError_.stop();
+  view_.setStatusPanel(1,
+                       clock_.now().time().toString(RegionalSettings::longTimeFormat()) + QStringLiteral(": ") + text);
+  timerShowError_.start();
+}
+
+void RadioOperations::TimerShowErrorTimer() {
+  timerShowError_.stop();
+  view_.setStatusPanel(1, QString());
+}
+
+void RadioOperations::DateTimeBeginCloseUp(const QDateTime& value) {
+  const QDateTime now = clock_.now();
+  const QDateTime v = value > now ? now : value;
+  view_.setBeginDate(QDateTime(v.date(), QTime(0, 0)));
+}
+
+void RadioOperations::DateTimeFinishCloseUp(const QDateTime& value) {
+  const QDateTime now = clock_.now();
+  const QDateTime v = value > now ? now : value;
+  view_.setFinishDate(v.date() < now.date() ? QDateTime(v.date(), QTime(23, 59, 59)) : now);
+}
+
+void RadioOperations::CheckBoxRfGetAllDataClick(bool checked) { view_.setPeriodEnabled(!checked); }
+
+RadioControlStates RadioOperations::controlStates(int radioState, bool listShown, bool allData) {
+  RadioControlStates s;
+  const bool idleOrFile = radioState == RadioNotConnected || radioState == RadioFileData;
+  const bool idle = radioState == RadioIdle;
+  const bool busy = RadioStateBusy(radioState);
+  s.listFileOpen = idleOrFile || idle;
+  s.listFileSave = s.listFileOpen && listShown;
+  s.changeList = s.listFileOpen;
+  s.connect = idleOrFile;
+  s.disconnect = idle;
+  // A command on an empty list would only refuse, so it is not offered.
+  s.commands = idle && listShown;
+  s.cancel = busy;
+  s.portBox = idleOrFile;
+  s.exchange = idle || busy;
+  s.commandInputs = idle;
+  s.allDataBox = s.commands;
+  s.period = s.commands && !allData;
+  return s;
+}
+
+void RadioOperations::UpdateRadioControls() {
+  view_.applyControlStates(controlStates(state_, !rows_.list().empty(), view_.exchangeInputs().allData));
+}

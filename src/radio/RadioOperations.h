@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+
+#include "radio/RadioOperationsView.h"
+#include "radio/RadioState.h"
+
+class Clock;
+class MeasurementBook;
+class RadioLink;
+class RfLoggerRows;
+class UserPrompt;
+struct RfMessage;
+
+/// The radio operations of the main window: connecting the modem, the download and the
+/// logger commands with their checks and questions, turning a command into a request,
+/// taking the answer over, following the communication thread's progress messages and
+/// enabling the radio controls by RadioState. Headless: it reaches the user through the
+/// view and the prompt only. User-interface thread only.
+///
+/// RadioState belongs to the main window, which also sets it while a data file is shown (8)
+/// and while it closes (9); this class drives every other transition through the reference
+/// it is given.
+class RadioOperations : public QObject {
+  Q_OBJECT
+
+ public:
+  /// The window's record of the radio exchange.
+  struct RfAnswer {
+    QString ErrorString;
+    int Command = 0;
+    int failures = 0;
+    int bytes = 0;
+    QDateTime answerTime;
+  };
+
+  /// How often a start that finds no modem is tried before it is reported.
+  static constexpr int kConnectTries = 3;
+  /// How long the window waits after cancelling a running request before queuing a new one.
+  static constexpr int kCancelWaitMs = 300;
+  static constexpr int kShowErrorMs = 10000;
+
+  RadioOperations(RadioLink& link, RadioOperationsView& view, UserPrompt& prompt, const Clock& clock,
+                  MeasurementBook& book, RfLoggerRows& rows, RadioStateValue& state, QObject* parent = nullptr);
+
+  /// Replaces the blocking wait after a cancellation (tests).
+  void setWait(std::function<void(int ms)> wait) { wait_ = std::move(wait); }
+
+  void ActionRfComPortConnectExecute();
+  void ActionRfComPortDisconnectExecute();
+  void ActionRfDownloadDataExecute();
+  void ActionRfStartMeasExecute();
+  void ActionRfClearLoggerDataExecute();
+  void ActionRfSyncTimeExecute();
+  void ActionRfSetTkPollPeriodExecute();
+  void ActionRfSetRadiochannelExecute();
+  void ActionRfCancelOperationExecute();
+
+  /// Queues command as a request built from the page's settings; false when the link is
+  /// not running (RadioState then returns to idle).
+  bool RunCommand(int command);
+  /// Every message of the radio link, in posting order.
+  void onRfMessage(const RfMessage& message);
+  /// Runs when the answer taken over by the WM_RF_ANSWER reaction is handled.
+  void HandleRfAnswer();
+
+  /// The begin picker's calendar closed on value.
+  void DateTimeBeginCloseUp(const QDateTime& value);
+  /// The finish picker's calendar closed on value.
+  void DateTimeFinishCloseUp(const QDateTime& value);
+  void CheckBoxRfGetAllDataClick(bool checked);
+  void TimerShowErrorTimer();
+  /// The radio page refresh: enabled states by RadioState.
+  void UpdateRadioControls();
+
+  /// The state table of the radio controls. listShown: the list has a logger.
+  static RadioControlStates controlStates(int radioState, bool listShown, bool allData);
+  /// The poll period as a request carries it: one byte of hours, 1 to 255.
+  static uint8_t pollPeriodByte(int hours);
+
+  const RfAnswer& answer() const { return answer_; }
+  bool showErrorTimerActive() const { return timerShowError_.isActive(); }
+
+ private:
+  struct CommandAction {
+    const char* confirmation;  ///< question asked first, or null
+    RadioStateValue state;
+    int command;
+  };
+
+  /// Checks 1 and 2 common to every command; download: whether an empty list shows a box.
+  bool connectedWithLoggers(bool download);
+  /// Check 4: a request still running is cancelled on Yes; false on No.
+  bool previousCommandFinished();
+  void runLoggerCommand(const CommandAction& action);
+  bool ConnectAndStartThread();
+  void takeAnswer(const RfMessage& message);
+  void showError(const QString& text);
+  void trace(const QString& line);
+  QString stamp() const;
+
+  RadioLink& link_;
+  RadioOperationsView& view_;
+  UserPrompt& prompt_;
+  const Clock& clock_;
+  MeasurementBook& book_;
+  RfLoggerRows& rows_;
+  RadioStateValue& state_;
+  RfAnswer answer_;
+  QTimer timerShowError_;
+  std::function<void(int)> wait_;
+};
