@@ -302,6 +302,15 @@ void MainWindow::FormCreate() {
   radioState_ = RadioNotConnected;
   loggerRows_.setCurrentDevRow(-1);
   radioPage_->currentDevStatusLabel()->setToolTip(QString());
+  // The simulated modem is only useful with its loggers in the list: offer them at once.
+  if (radioSim_ && loggers_.empty()) {
+    for (const QString& id : radioSim_->engine().loggerIds()) {
+      TRfLogger logger;
+      logger.LoggerId = id;
+      loggers_.push_back(logger);
+    }
+    ShowLoggerList(false);
+  }
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

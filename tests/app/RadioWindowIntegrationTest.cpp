@@ -48,3 +48,16 @@ TEST(RadioWindowIntegration, DownloadsFromTheSimulatedModem) {
   w->action(Command::RfComPortDisconnect)->trigger();
   EXPECT_EQ(w->radioState(), RadioNotConnected);
 }
+
+// Under --simulate an empty list is filled with the simulated modem's loggers, so the
+// demo can download at once.
+TEST(RadioWindowIntegration, SimulationOffersTheSimulatedLoggers) {
+  Fixture fx;
+  auto w = fx.make({}, true);
+  const QAbstractItemModel* grid = w->radioPage().loggerGrid()->model();
+  QStringList ids;
+  for (int row = 0; row < grid->rowCount(); ++row) ids << grid->index(row, 0).data().toString().trimmed();
+  ids.removeAll(QString());
+  EXPECT_EQ(ids,
+            QStringList({QStringLiteral("D122SN00101"), QStringLiteral("D123SN00042"), QStringLiteral("D123SN00057")}));
+}
