@@ -22,6 +22,7 @@ class QTabWidget;
 class FileChooser;
 class UserPrompt;
 class AboutDialog;
+class HelpWindow;
 class PrgSettingsDialog;
 class DataFileLoader;
 class RfLoggerListCommands;
@@ -154,7 +155,6 @@ class MainWindow : public QMainWindow,
   FileChooser* files_;
   const SystemFolders& folders_;
   ProgramPaths paths_;
-  QString helpFile_;
   bool usbAutoConnectDone_ = false;
 
   MeasurementBook book_;
@@ -172,6 +172,7 @@ class MainWindow : public QMainWindow,
   std::unique_ptr<ProgramSettingsBinding> settings_;
 
   AboutDialog* about_ = nullptr;
+  HelpWindow* help_ = nullptr;
   PrgSettingsDialog* prgSettings_ = nullptr;
   TFormAddRfLogger* addRfLogger_ = nullptr;
   TFormChangeRfLoggerList* changeRfLoggerList_ = nullptr;
