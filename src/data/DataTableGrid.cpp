@@ -132,14 +132,22 @@ void DataTableGrid::ApplySizingRule() {
 }
 
 void DataTableGrid::fitDateRow() {
-  // By sensor, row 1 (date and time) wraps; it grows when its text needs more room.
-  if (model_->layout().view() != DataTableView::BySensor || model_->columnCount() == 0 || model_->rowCount() < 2)
-    return;
-  const QString text = model_->data(model_->index(1, 0)).toString();
-  const int columnWidth = horizontalHeader()->defaultSectionSize();
-  const QRect bounds = fontMetrics().boundingRect(QRect(0, 0, std::max(1, columnWidth - 4), 10000),
-                                                  Qt::TextWordWrap | Qt::AlignLeft, text);
-  const int needed = bounds.height() + 2;
+  // By sensor, row 1 (date and time) wraps; it grows when its text, or its two-line heading,
+  // needs more room.
+  if (model_->layout().view() != DataTableView::BySensor || model_->rowCount() < 2) return;
+  int needed = 0;
+  if (model_->columnCount() > 0) {
+    const QString text = model_->data(model_->index(1, 0)).toString();
+    const int columnWidth = horizontalHeader()->defaultSectionSize();
+    const QRect bounds = fontMetrics().boundingRect(QRect(0, 0, std::max(1, columnWidth - 4), 10000),
+                                                    Qt::TextWordWrap | Qt::AlignLeft, text);
+    needed = bounds.height() + 2;
+  }
+  const QString heading = model_->headerData(1, Qt::Vertical).toString();
+  const int headingMargin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, verticalHeader());
+  needed =
+      std::max(needed, verticalHeader()->fontMetrics().boundingRect(QRect(0, 0, 10000, 10000), 0, heading).height() +
+                           headingMargin);
   const QSignalBlocker blocker(verticalHeader());
   verticalHeader()->resizeSection(1, std::max(verticalHeader()->defaultSectionSize(), needed));
 }

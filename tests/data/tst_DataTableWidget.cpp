@@ -114,7 +114,12 @@ class TestDataTableWidget : public QObject {
     w->FillDataGrid(1);
     QCOMPARE(w->grid()->model()->data(w->grid()->model()->index(1, 0)).toString(),
              QStringLiteral("02.01.2026 03:04:05"));
-    QVERIFY(w->grid()->rowHeight(1) < 2 * w->grid()->fontMetrics().height());
+    // The date shows on one line, as wide as its column allows; the row is as tall as its
+    // two-line heading, so the heading is not cut either.
+    const QString date = QStringLiteral("02.01.2026 03:04:05");
+    QVERIFY(w->grid()->fontMetrics().horizontalAdvance(date) < w->grid()->columnWidth(0));
+    QVERIFY(w->grid()->rowHeight(1) >= 2 * w->grid()->verticalHeader()->fontMetrics().height());
+    QVERIFY(w->grid()->rowHeight(1) < 3 * w->grid()->fontMetrics().height());
   }
 
   // Every text a column holds fits it, whatever the font, in both layouts of both pages and
