@@ -1,7 +1,11 @@
 #include "app/LoggerSettingsPage.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
+
+#include <algorithm>
 
 #include "app/CommandButton.h"
 #include "ui_LoggerSettingsPage.h"
@@ -12,16 +16,22 @@ constexpr int kInfoColumnWidth = 200;
 constexpr int kInfoRowHeight = 20;
 
 // A two-column grid of names and values, sized to its cells exactly: each column and row
-// plus one grid line each, one more, and two pixels of frame.
+// plus one grid line each, one more, and two pixels of frame. Columns are 200 pixels and rows
+// 20 unless the platform's font needs more room for the names.
 void setUpInfoGrid(QTableWidget* grid, const QStringList& names) {
   const int rows = static_cast<int>(names.size());
+  const QFontMetrics metrics = grid->fontMetrics();
+  const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 2;
+  int columnWidth = kInfoColumnWidth;
+  for (const QString& name : names) columnWidth = std::max(columnWidth, metrics.horizontalAdvance(name) + margin);
+  const int rowHeight = std::max(kInfoRowHeight, metrics.height() + 4);
   grid->setRowCount(rows);
   grid->setColumnCount(2);
   grid->horizontalHeader()->setVisible(false);
   grid->verticalHeader()->setVisible(false);
-  grid->horizontalHeader()->setDefaultSectionSize(kInfoColumnWidth);
-  grid->verticalHeader()->setDefaultSectionSize(kInfoRowHeight);
-  grid->verticalHeader()->setMinimumSectionSize(kInfoRowHeight);
+  grid->horizontalHeader()->setDefaultSectionSize(columnWidth);
+  grid->verticalHeader()->setDefaultSectionSize(rowHeight);
+  grid->verticalHeader()->setMinimumSectionSize(rowHeight);
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -30,7 +40,7 @@ void setUpInfoGrid(QTableWidget* grid, const QStringList& names) {
     item->setBackground(grid->palette().button());
     grid->setItem(r, 0, item);
   }
-  grid->setFixedSize(2 * kInfoColumnWidth + 2 + 1 + 2, rows * kInfoRowHeight + rows + 1 + 2);
+  grid->setFixedSize(2 * columnWidth + 2 + 1 + 2, rows * rowHeight + rows + 1 + 2);
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTimeEdit>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -14,9 +13,9 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QUrl>
 
 #include "app/AboutDialog.h"
+#include "app/HelpWindow.h"
 #include "app/LoggerSettingsPage.h"
 #include "app/MainWindowRules.h"
 #include "app/PrgSettingsDialog.h"
@@ -201,6 +200,7 @@ void MainWindow::createSecondaryWindows() {
   graphLines_ = std::make_unique<GraphLines>(graphic_);
   about_ = new AboutDialog(this);
   prgSettings_ = new PrgSettingsDialog(this);
+  help_ = new HelpWindow(this);
 }
 
 void MainWindow::bindCommands() {
@@ -208,7 +208,7 @@ void MainWindow::bindCommands() {
   a.bind(Command::FileExit, [this] { close(); });
   a.bind(Command::About, [this] { about_->exec(); });
   a.bind(Command::PrgSettings, [this] { prgSettings_->edit(paths_.dataFilesDir, paths_.deviceListDir); });
-  a.bind(Command::HelpContents, [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(helpFile_)); });
+  a.bind(Command::HelpContents, [this] { help_->showContents(); });
   a.bind(Command::RfChangeLoggerList, [this] { listCommands_->ChangeLoggerList(); });
   a.bind(Command::RfDevListFileOpen, [this] { listCommands_->OpenListFile(*files_); });
   a.bind(Command::RfDevListFileSave, [this] { listCommands_->SaveListFile(*files_); });
@@ -262,9 +262,7 @@ void MainWindow::FormCreate() {
   radioPage_->memo()->setVisible(LoggingOn());
   usbPage_->memo()->setVisible(LoggingOn());
   usbDownload_->setRecordTrace(LoggingOn());
-  // 4. Help file beside the program.
-  const QFileInfo exe(folders_.programFilePath());
-  helpFile_ = exe.dir().filePath(exe.completeBaseName() + QStringLiteral(".chm"));
+  // 4. The user guide is compiled into the program (HelpWindow); no help file is looked for.
   // 6. The settings page's tab appears only while a USB logger is connected.
   tabs_->setTabVisible(ConfigTab, false);
   // 7. The radio logger grid shows the (empty) list; 8, 9, 11. data tables by time, headings only.
@@ -339,6 +337,7 @@ void MainWindow::UpdateControls() {
   in.page = static_cast<MainWindowRules::Page>(currentTab());
   in.radioState = radioState_;
   in.radioLoggerCount = book_.RadioSet.loggerCount();
+  in.radioListCount = static_cast<int>(loggerRows_.list().size());
   in.usbState = usbState();
   in.usbHasData = book_.UsbSet.hasData(0);
   const TLoggerHidDevice* device = hidModule_->currentDevice();

@@ -23,6 +23,7 @@ class QTabWidget;
 class FileChooser;
 class UserPrompt;
 class AboutDialog;
+class HelpWindow;
 class PrgSettingsDialog;
 class DataFileLoader;
 class RfLoggerListCommands;
@@ -162,7 +163,6 @@ class MainWindow : public QMainWindow,
   FileChooser* files_;
   const SystemFolders& folders_;
   ProgramPaths paths_;
-  QString helpFile_;
   bool usbAutoConnectDone_ = false;
 
   MeasurementBook book_;
@@ -180,6 +180,7 @@ class MainWindow : public QMainWindow,
   std::unique_ptr<ProgramSettingsBinding> settings_;
 
   AboutDialog* about_ = nullptr;
+  HelpWindow* help_ = nullptr;
   PrgSettingsDialog* prgSettings_ = nullptr;
   TFormAddRfLogger* addRfLogger_ = nullptr;
   TFormChangeRfLoggerList* changeRfLoggerList_ = nullptr;

@@ -29,11 +29,14 @@ CommandStates controlStates(const ControlInputs& in) {
   set(Command::ExportToExcel, d.exportToExcel);
   set(radio ? Command::RfSaveDataToFile : Command::UsbSaveDataToFile, d.saveData);
   set(Command::DataFileOpen, d.dataFileOpen);
-  if (!radio) {
-    for (int a = 0; a < kUsbActionCount; ++a) {
-      const auto action = static_cast<UsbAction>(a);
-      set(CommandOf(action), UsbActionEnabled(static_cast<uint8_t>(in.usbState), action, in.gsmModule));
-    }
+  // An empty list has nothing to save.
+  set(Command::RfDevListFileSave, in.radioListCount > 0);
+  // The USB menu is there on every page, so its commands follow the USB state on every page
+  // (at start too, before the USB page was ever shown).
+  if (radio) set(Command::UsbSaveDataToFile, usbDataCommands(in.usbHasData, in.usbState).saveData);
+  for (int a = 0; a < kUsbActionCount; ++a) {
+    const auto action = static_cast<UsbAction>(a);
+    set(CommandOf(action), UsbActionEnabled(static_cast<uint8_t>(in.usbState), action, in.gsmModule));
   }
   return states;
 }

@@ -25,14 +25,15 @@ struct ControlInputs {
   Page page = Page::Radio;
   int radioState = 0;
   int radioLoggerCount = 0;
+  int radioListCount = 0;  ///< entries of the radio logger list
   int usbState = 0;
   bool usbHasData = false;  ///< the USB set has data for logger 0
   bool gsmModule = true;    ///< the current USB logger has a GSM module (or none is current)
 };
 
-/// The enabled states UpdateControls sets: the data commands of the active page and, on the
-/// USB and settings pages, the USB commands by UsbState (the USB page refresh). Commands
-/// the rules leave alone carry no value.
+/// The enabled states UpdateControls sets: the data commands of the active page, the USB
+/// commands by UsbState on every page, and the radio list's save command by the list.
+/// Commands the rules leave alone carry no value.
 CommandStates controlStates(const ControlInputs& in);
 
 /// The data file named by the first argument (arguments without the program name), or

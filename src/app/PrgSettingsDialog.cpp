@@ -14,8 +14,6 @@
 PrgSettingsDialog::PrgSettingsDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FormPrgSettings"));
   setWindowTitle(QStringLiteral("Настройки программы"));
-  setMinimumSize(369, 152);
-  resize(369, 152);
 
   auto* layout = new QVBoxLayout(this);
   auto* group = new QGroupBox(QStringLiteral(" Расположение файлов "));
@@ -40,6 +38,9 @@ PrgSettingsDialog::PrgSettingsDialog(QWidget* parent) : QDialog(parent) {
   layout->addLayout(buttons);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(apply, &QPushButton::clicked, this, &QDialog::accept);
+  // 369 x 152 where the platform's fonts allow; never smaller than its fields and buttons
+  // need, which a fixed minimum would squash.
+  resize(sizeHint().expandedTo(QSize(369, 152)));
 }
 
 QWidget* PrgSettingsDialog::folderField(QLineEdit*& edit, const QString& name) {
@@ -48,6 +49,8 @@ QWidget* PrgSettingsDialog::folderField(QLineEdit*& edit, const QString& name) {
   h->setContentsMargins(0, 0, 0, 0);
   edit = new QLineEdit;
   edit->setObjectName(name);
+  // Room for a typical folder path in the platform's font.
+  edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 40);
   auto* browse = new QToolButton;
   browse->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
   browse->setToolTip(QStringLiteral("Выбрать папку"));

@@ -5,13 +5,23 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QMainWindow>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyle>
+#include <QTabWidget>
 
+#include <algorithm>
+
+#include "app/ControlColumn.h"
 #include "app/RadioPage.h"
 #include "app/UsbPage.h"
 #include "data/DataTableWidget.h"
 #include "radio/ComPortList.h"
+#include "radio/LoggerGridWidths.h"
+#include "radio/RfLoggerGrid.h"
+#include "radio/RfLoggerIndicators.h"
 
 void ProgramSettingsBinding::fillPortList(const ProgramSettings& s, const QString& simulatedPort) {
   QComboBox* box = radio_.portBox();
@@ -26,9 +36,36 @@ void ProgramSettingsBinding::fillPortList(const ProgramSettings& s, const QStrin
   if (index < 0) box->setEditText(s.portName);
 }
 
+bool ProgramSettingsBinding::isDefaultSize(const ProgramSettings& s) {
+  const ProgramSettings defaults;
+  return s.width == defaults.width && s.height == defaults.height;
+}
+
+int ProgramSettingsBinding::fittingWidth() const {
+  // The radio logger grid with every column holding its texts, its control column, and the
+  // frames and margins of the page, the tab and the window; never wider than the screen.
+  const RfLoggerGrid* grid = radio_.loggerGrid();
+  const int columns = LoggerGridWidths::Divisor(LoggerGridWidths::ForGrid(*grid, RfLoggerGridBaseWidths()));
+  // The control column as wide as its groups need, with room for its scroll bar, which
+  // shows at the default height.
+  int panel = ControlColumn::kPanelWidth;
+  if (const auto* scroll = radio_.findChild<QScrollArea*>(QStringLiteral("ScrollBoxRfCtrls"));
+      scroll && scroll->widget())
+    panel = std::max(panel, scroll->widget()->minimumSizeHint().width() + 2 * scroll->frameWidth() +
+                                window_.style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  const int margins = 6 * window_.style()->pixelMetric(QStyle::PM_LayoutLeftMargin) + 4 * grid->frameWidth();
+  int width = columns + panel + margins;
+  // Every page, the hidden logger-settings page too, needs no less than its minimum.
+  if (const auto* tabs = qobject_cast<const QTabWidget*>(window_.centralWidget()))
+    for (int i = 0; i < tabs->count(); ++i)
+      width = std::max(width, tabs->widget(i)->minimumSizeHint().width() + margins);
+  if (const QScreen* screen = window_.screen()) width = std::min(width, screen->availableGeometry().width());
+  return width;
+}
+
 void ProgramSettingsBinding::apply(const ProgramSettings& s) {
   window_.move(s.left, s.top);
-  window_.resize(s.width, s.height);
+  window_.resize(isDefaultSize(s) ? std::max(s.width, fittingWidth()) : s.width, s.height);
   for (QSpinBox* spin : {radio_.channelSpin(), radio_.newChannelSpin()}) {
     spin->setRange(s.minChannel, s.maxChannel);
     spin->setValue(s.channel);

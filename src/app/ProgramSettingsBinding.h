@@ -18,6 +18,9 @@ class ProgramSettingsBinding {
   /// Fills the port box with the ports found (a simulated modem's port first, and chosen)
   /// and selects the stored one; a stored port that is not present stays as typed text.
   void fillPortList(const ProgramSettings& s, const QString& simulatedPort);
+  /// Applies the settings. A window of the default size is widened, as far as the screen
+  /// allows, until the radio logger grid shows every column whole in this platform's fonts;
+  /// a size the user left is kept as it is.
   void apply(const ProgramSettings& s);
   /// The settings as the controls show them now, over the values last applied.
   ProgramSettings collect() const;
@@ -25,6 +28,9 @@ class ProgramSettingsBinding {
   QString portText() const;
 
  private:
+  static bool isDefaultSize(const ProgramSettings& s);
+  int fittingWidth() const;
+
   QMainWindow& window_;
   RadioPage& radio_;
   UsbPage& usb_;

@@ -14,6 +14,7 @@
 
 #include "app/CommandButton.h"
 #include "data/DataTableWidget.h"
+#include "radio/LoggerGridWidths.h"
 #include "radio/RfLoggerIndicators.h"
 #include "radio/RfLoggerPicture.h"
 #include "ui_UsbPage.h"
@@ -73,15 +74,16 @@ UsbPage::UsbPage(const TMeasurementSet& usbSet, const MainActions& actions, QWid
 
   QTableWidget* grid = ui_->StringGridUsbLogger;
   grid->verticalHeader()->setVisible(false);
-  grid->horizontalHeader()->setFixedHeight(kHeadingHeight);
+  const int headingHeight = LoggerGridWidths::HeadingHeight(*grid, kHeadingHeight);
+  grid->horizontalHeader()->setFixedHeight(headingHeight);
   // Heading and one logger row, with room for the scroll bar that narrow windows need.
-  grid->setFixedHeight(kHeadingHeight + 2 * kRowHeight + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
+  grid->setFixedHeight(headingHeight + 2 * kRowHeight + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
   // The headings keep their CR LF breaks; a header view wants plain LF.
   QStringList headings;
   for (const QString& h : LoggerGridHeadings())
     headings << QString(h).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   grid->setHorizontalHeaderLabels(headings.mid(0, kLoggerColumns));
-  const std::vector<int>& widths = UsbLoggerGridBaseWidths();
+  const std::vector<int> widths = LoggerGridWidths::ForGrid(*grid, UsbLoggerGridBaseWidths());
   for (int c = 0; c < kLoggerColumns; ++c) grid->setColumnWidth(c, widths[static_cast<size_t>(c)]);
   createRowIndicators();
   // The row never shows a selection: focus goes to the page instead.
@@ -279,8 +281,8 @@ void UsbPage::enableDownloadRange(bool downloadEnabled) {
 
 void UsbPage::fit() {
   QTableWidget* grid = ui_->StringGridUsbLogger;
-  const auto widths =
-      LoggerGridColumnWidths(grid->viewport()->width(), UsbLoggerGridBaseWidths(), UsbLoggerGridWidthDivisor);
+  const std::vector<int> base = LoggerGridWidths::ForGrid(*grid, UsbLoggerGridBaseWidths());
+  const auto widths = LoggerGridColumnWidths(grid->viewport()->width(), base, LoggerGridWidths::Divisor(base));
   for (int c = 0; c < static_cast<int>(widths.size()); ++c) grid->setColumnWidth(c, widths[static_cast<size_t>(c)]);
   table_->ApplySizingRule();
   column_->fit();

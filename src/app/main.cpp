@@ -1,14 +1,19 @@
 #include <QApplication>
+#include <QLocale>
 #include <QStringList>
 
 #include <cstdio>
 
 #include "app/MainWindow.h"
+#include "base/QtTranslation.h"
+#include "base/RegionalSettings.h"
 #include "sim/UsbLoggerSimulator.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tundrabase"));
+  QLocale::setDefault(RegionalSettings::programLocale(QLocale::system()));
+  QtTranslation::install(app);
   StartupOptions options;
   const QStringList args = QApplication::arguments().mid(1);
   for (int i = 0; i < args.size(); ++i) {

@@ -21,3 +21,11 @@ QString GroupThousands(int64_t value) {
   if (value < 0) text.prepend(QLatin1Char('-'));
   return text;
 }
+
+QString CountText(int64_t n, const QString& one, const QString& few, const QString& many) {
+  const int64_t magnitude = n < 0 ? -n : n;
+  const int64_t lastTwo = magnitude % 100;
+  const int64_t last = magnitude % 10;
+  const QString& form = lastTwo >= 11 && lastTwo <= 14 ? many : last == 1 ? one : last >= 2 && last <= 4 ? few : many;
+  return QString::number(n) + QLatin1Char(' ') + form;
+}

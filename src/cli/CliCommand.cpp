@@ -7,8 +7,8 @@ std::map<std::string, const CliCommand*>& registry() {
 }
 }  // namespace
 
-CliCommand::CliCommand(std::string n, std::string u, Runner r)
-    : name(std::move(n)), usage(std::move(u)), run(std::move(r)) {
+CliCommand::CliCommand(std::string n, std::string u, Runner r, std::string d)
+    : name(std::move(n)), usage(std::move(u)), run(std::move(r)), description(std::move(d)) {
   registry()[name] = this;
 }
 

@@ -13,11 +13,13 @@
 class CliCommand {
  public:
   using Runner = std::function<int(const QStringList& args)>;
-  CliCommand(std::string name, std::string usage, Runner run);
+  /// description: what the command does, one line in Russian, for the command list.
+  CliCommand(std::string name, std::string usage, Runner run, std::string description = {});
 
   static const std::map<std::string, const CliCommand*>& all();
 
   const std::string name;
   const std::string usage;
   const Runner run;
+  const std::string description;
 };

@@ -1,5 +1,7 @@
 #include "cli/CliDataFile.h"
 
+#include <QFileInfo>
+
 #include <cstdio>
 
 #include "base/Clock.h"
@@ -11,6 +13,11 @@ void CliError(const QString& text) { std::fprintf(stderr, "%s\n", text.toUtf8().
 bool CliReadDataFile(const QString& fileName, DataFileContent& content) {
   if (!DataFileLoader::IsDataFileName(fileName)) {
     CliError(DataFileLoader::UnsupportedText(fileName));
+    return false;
+  }
+  // A name that names nothing is a missing file, not a refused one.
+  if (!QFileInfo::exists(fileName)) {
+    CliError(QStringLiteral("Файл не найден: %1").arg(fileName));
     return false;
   }
   QByteArray bytes;

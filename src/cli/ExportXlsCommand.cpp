@@ -9,7 +9,7 @@
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: tundrabase-cli export-xls FILE.tmd OUT.xls [--logger N]\n");
+  std::fprintf(stderr, "Использование: tundrabase-cli export-xls FILE.tmd OUT.xls [--logger N]\n");
   return 2;
 }
 
@@ -67,6 +67,7 @@ int runExportXls(const QStringList& args) {
   return 0;
 }
 
-const CliCommand kExportXls("export-xls", "export-xls FILE.tmd OUT.xls [--logger N]", runExportXls);
+const CliCommand kExportXls("export-xls", "export-xls FILE.tmd OUT.xls [--logger N]", runExportXls,
+                            "записать замеры файла данных (логгера N, по умолчанию первого) в книгу Excel");
 
 }  // namespace

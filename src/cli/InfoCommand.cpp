@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "base/StringFunc.h"
 #include "cli/CliCommand.h"
 #include "cli/CliDataFile.h"
 #include "data/DataFileLoader.h"
@@ -60,23 +61,24 @@ QJsonObject toJson(const DataFileContent& c) {
 void printText(const QString& fileName, const DataFileContent& c) {
   const TMeasurementSet& set = c.set();
   QString out;
-  out += QStringLiteral("file: %1\n").arg(fileName);
-  out += QStringLiteral("variant: %1\n").arg(c.usbFile ? "usb" : "radio");
-  out += QStringLiteral("read to the end: %1\n").arg(c.endReached ? "yes" : "no");
-  out += QStringLiteral("damaged lines: %1\n").arg(c.damagedCount);
-  out += QStringLiteral("signature: %1\n").arg(c.signatureOk ? "good" : "broken");
+  out += QStringLiteral("файл: %1\n").arg(fileName);
+  out += QStringLiteral("вид: %1\n").arg(c.usbFile ? QStringLiteral("USB") : QStringLiteral("радиоканал"));
+  out += QStringLiteral("прочитан до конца: %1\n").arg(c.endReached ? QStringLiteral("да") : QStringLiteral("нет"));
+  out += QStringLiteral("повреждено строк: %1\n").arg(c.damagedCount);
+  out += QStringLiteral("подпись: %1\n").arg(c.signatureOk ? QStringLiteral("верна") : QStringLiteral("нарушена"));
   const auto loggers = loggersOf(c);
-  out += QStringLiteral("loggers: %1\n").arg(loggers.size());
+  out += QStringLiteral("логгеров: %1\n").arg(loggers.size());
   for (const LoggerView& l : loggers) {
-    out += QStringLiteral("logger %1, firmware %2, comment \"%3\"\n").arg(l.id, l.firmware, l.comment);
+    out += QStringLiteral("логгер %1, микропрограмма %2, комментарий \"%3\"\n").arg(l.id, l.firmware, l.comment);
     for (int k = 0; k < set.tkCount(l.index); ++k) {
       const int m = set.measurementCount(l.index, k);
-      out += QStringLiteral("  string %1: type %2, serial %3, %4 sensors, %5 measurements")
+      out += QStringLiteral("  термокоса %1: тип %2, номер %3, %4, %5")
                  .arg(k)
                  .arg(set.TkType[l.index][k])
                  .arg(static_cast<uint16_t>(set.TkSn[l.index][k]))
-                 .arg(set.sensorCount(l.index, k))
-                 .arg(m);
+                 .arg(CountText(set.sensorCount(l.index, k), QStringLiteral("датчик"), QStringLiteral("датчика"),
+                                QStringLiteral("датчиков")),
+                      CountText(m, QStringLiteral("замер"), QStringLiteral("замера"), QStringLiteral("замеров")));
       if (m > 0)
         out += QStringLiteral(", %1 .. %2")
                    .arg(CliIsoTime(set.MeasTime[l.index][k].front()), CliIsoTime(set.MeasTime[l.index][k].back()));
@@ -87,7 +89,7 @@ void printText(const QString& fileName, const DataFileContent& c) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: tundrabase-cli info FILE.tmd [--json]\n");
+  std::fprintf(stderr, "Использование: tundrabase-cli info FILE.tmd [--json]\n");
   return 2;
 }
 
@@ -117,6 +119,7 @@ int runInfo(const QStringList& args) {
   return 0;
 }
 
-const CliCommand kInfo("info", "info FILE.tmd [--json]", runInfo);
+const CliCommand kInfo("info", "info FILE.tmd [--json]", runInfo,
+                       "показать, что содержит файл данных: логгеры, термокосы, замеры, подпись");
 
 }  // namespace

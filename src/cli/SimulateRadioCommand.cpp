@@ -21,7 +21,7 @@ bool takeInt(const QStringList& args, int& i, int low, int high, int& value) {
 
 int usageError() {
   std::fprintf(stderr,
-               "usage: tundrabase-cli simulate-radio [--loggers N] [--records M] [--sensors K] [--fault NAME]\n"
+               "Использование: tundrabase-cli simulate-radio [--loggers N] [--records M] [--sensors K] [--fault NAME]\n"
                "faults: %s\n",
                qPrintable(RadioFaultNames().join(QStringLiteral(", "))));
   return 2;
@@ -82,6 +82,7 @@ int run(const QStringList& args) {
 }
 
 const CliCommand kSimulateRadio("simulate-radio",
-                                "simulate-radio [--loggers N] [--records M] [--sensors K] [--fault NAME]", run);
+                                "simulate-radio [--loggers N] [--records M] [--sensors K] [--fault NAME]", run,
+                                "имитатор радиомодема с радиологгерами на псевдотерминале (путь выводится)");
 
 }  // namespace

@@ -35,8 +35,9 @@ namespace {
 constexpr int kSilenceMs = 15000;
 
 const char* const kUsage =
-    "usage: tundrabase-cli usb download [--simulate[=gsm|rf|plain]] (--all | --from DATE --to DATE) --out FILE.tmd\n"
-    "       DATE: YYYY-MM-DD or YYYY-MM-DDThh:mm:ss, local time\n";
+    "Использование: tundrabase-cli usb download [--simulate[=gsm|rf|plain]] (--all | --from DATE --to DATE) --out "
+    "FILE.tmd\n"
+    "       DATE: ГГГГ-ММ-ДД или ГГГГ-ММ-ДДTчч:мм:сс, местное время\n";
 
 /// A progress line waiting for its end: a message printed now starts on a line of its own.
 bool progressLineOpen = false;

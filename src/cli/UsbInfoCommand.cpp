@@ -123,7 +123,7 @@ int runUsb(const QStringList& args) {
   if (const int code = RunUsbSettingsCommand(args); code >= 0) return code;
   if (!args.isEmpty() && args.first() == QLatin1String("download")) return RunUsbDownload(args.mid(1));
   if (args.isEmpty() || args.first() != QLatin1String("info")) {
-    std::fprintf(stderr, "usage: tundrabase-cli usb info [--simulate]\n");
+    std::fprintf(stderr, "Использование: tundrabase-cli usb info [--simulate]\n");
     return 2;
   }
   bool simulate = false;
@@ -131,7 +131,7 @@ int runUsb(const QStringList& args) {
     if (a == QLatin1String("--simulate")) {
       simulate = true;
     } else {
-      std::fprintf(stderr, "usage: tundrabase-cli usb info [--simulate]\n");
+      std::fprintf(stderr, "Использование: tundrabase-cli usb info [--simulate]\n");
       return 2;
     }
   }
@@ -175,6 +175,11 @@ int runUsb(const QStringList& args) {
   return 0;
 }
 
-const CliCommand kUsb("usb", std::string("usb info [--simulate]\n  ") + UsbSettingsCommandUsage(), runUsb);
+const CliCommand kUsb("usb",
+                      std::string("usb info [--simulate]\n  ") + UsbSettingsCommandUsage() +
+                          "\n  usb download [--simulate[=gsm|rf|plain]] (--all | --from DATE --to DATE) --out FILE.tmd",
+                      runUsb,
+                      "USB-логгер: сведения о логгере, его настройки, запись и сброс настроек, приём замеров\n"
+                      "      (--simulate - с имитатором вместо логгера)");
 
 }  // namespace

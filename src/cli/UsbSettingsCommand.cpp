@@ -49,7 +49,7 @@ bool simulateOption(const QString& arg, std::optional<UsbSimKind>& kind) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: tundrabase-cli %s\n", kUsage);
+  std::fprintf(stderr, "Использование: tundrabase-cli %s\n", kUsage);
   return 2;
 }
 

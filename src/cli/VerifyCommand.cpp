@@ -7,23 +7,23 @@ namespace {
 
 int runVerify(const QStringList& args) {
   if (args.size() != 1 || args[0].startsWith(QStringLiteral("--"))) {
-    std::fprintf(stderr, "usage: tundrabase-cli verify FILE.tmd\n");
+    std::fprintf(stderr, "Использование: tundrabase-cli verify FILE.tmd\n");
     return 2;
   }
   DataFileContent content;
   if (!CliReadDataFile(args[0], content)) return 1;
   QStringList problems;
-  if (!content.endReached) problems << QStringLiteral("not readable to its end (line %1)").arg(content.errorLine);
-  if (content.damagedCount > 0) problems << QStringLiteral("%1 damaged lines").arg(content.damagedCount);
-  if (!content.signatureOk) problems << QStringLiteral("signature broken");
+  if (!content.endReached) problems << QStringLiteral("файл не читается до конца (строка %1)").arg(content.errorLine);
+  if (content.damagedCount > 0) problems << QStringLiteral("повреждено строк: %1").arg(content.damagedCount);
+  if (!content.signatureOk) problems << QStringLiteral("подпись нарушена");
   if (problems.isEmpty()) {
-    std::printf("ok: read to the end, no damaged line, signature good\n");
+    std::printf("ok: файл прочитан до конца, повреждённых строк нет, подпись верна\n");
     return 0;
   }
-  std::printf("failed: %s\n", problems.join(QStringLiteral(", ")).toUtf8().constData());
+  std::printf("ошибка: %s\n", problems.join(QStringLiteral(", ")).toUtf8().constData());
   return 1;
 }
 
-const CliCommand kVerify("verify", "verify FILE.tmd", runVerify);
+const CliCommand kVerify("verify", "verify FILE.tmd", runVerify, "проверить подпись файла данных");
 
 }  // namespace

@@ -4,8 +4,11 @@
 #include "cli/CliCommand.h"
 
 namespace {
-const CliCommand kVersion("version", "version", [](const QStringList&) {
-  std::printf("%s\n", TUNDRA_VERSION_TEXT);
-  return 0;
-});
+const CliCommand kVersion(
+    "version", "version",
+    [](const QStringList&) {
+      std::printf("%s\n", TUNDRA_VERSION_TEXT);
+      return 0;
+    },
+    "показать версию программы");
 }  // namespace

@@ -6,10 +6,21 @@
 #include "cli/CliCommand.h"
 
 namespace {
-int usage() {
-  std::fprintf(stderr, "usage: tundrabase-cli COMMAND [ARGS]\ncommands:\n");
-  for (const auto& [name, command] : CliCommand::all()) std::fprintf(stderr, "  %s\n", command->usage.c_str());
-  return 2;
+// The command list: each command's forms and what it does.
+void printCommands(std::FILE* out) {
+  std::fprintf(out,
+               "Использование: tundrabase-cli КОМАНДА [ПАРАМЕТРЫ]\n"
+               "Обслуживание логгеров Tundrabase без окна программы.\n\n"
+               "Команды:\n");
+  for (const auto& [name, command] : CliCommand::all()) {
+    std::fprintf(out, "  %s\n", command->usage.c_str());
+    if (!command->description.empty()) std::fprintf(out, "      %s\n", command->description.c_str());
+  }
+  std::fprintf(out,
+               "  help, --help, -h\n"
+               "      этот список команд\n\n"
+               "Код завершения: 0 - успех, 1 - операция не удалась (сообщение в потоке ошибок),\n"
+               "2 - ошибка в командной строке.\n");
 }
 }  // namespace
 
@@ -18,10 +29,22 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName(QStringLiteral("tundrabase-cli"));
   QStringList args = QCoreApplication::arguments();
   args.removeFirst();
-  if (args.isEmpty()) return usage();
+  if (args.isEmpty()) {
+    printCommands(stderr);
+    return 2;
+  }
+  const QString& first = args.first();
+  if (first == QLatin1String("--help") || first == QLatin1String("-h") || first == QLatin1String("help")) {
+    printCommands(stdout);
+    return 0;
+  }
   const auto& commands = CliCommand::all();
-  const auto it = commands.find(args.first().toStdString());
-  if (it == commands.end()) return usage();
+  const auto it = commands.find(first.toStdString());
+  if (it == commands.end()) {
+    std::fprintf(stderr, "tundrabase-cli: неизвестная команда \"%s\"\nСписок команд: tundrabase-cli --help\n",
+                 first.toUtf8().constData());
+    return 2;
+  }
   args.removeFirst();
   return it->second->run(args);
 }

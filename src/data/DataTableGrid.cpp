@@ -2,10 +2,12 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QResizeEvent>
 #include <QSignalBlocker>
+#include <QStyle>
 
 #include "data/DataTableGridDelegate.h"
 #include "data/DataTableModel.h"
@@ -60,6 +62,7 @@ void DataTableGrid::setMeasurementSet(const TMeasurementSet* set) { model_->setM
 
 void DataTableGrid::Fill(int loggerIndex, DataTableView view) {
   model_->Fill(loggerIndex, view);
+  textWidthsValid_ = false;
   const bool byTime = view == DataTableView::ByTime;
   horizontalHeader()->setVisible(byTime);
   verticalHeader()->setVisible(!byTime);
@@ -67,9 +70,52 @@ void DataTableGrid::Fill(int loggerIndex, DataTableView view) {
   ApplySizingRule();
 }
 
+DataTableWidths DataTableGrid::textWidths() const {
+  const DataTableLayout& layout = model_->layout();
+  const bool byTime = layout.view() == DataTableView::ByTime;
+  // Room the item view and the header leave around a text (focus frame, header margins), one
+  // pixel for the grid line and a few for rounding: a text a pixel too wide wraps out of sight.
+  const int cellMargin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1 + 4;
+  QHeaderView* headings = byTime ? horizontalHeader() : verticalHeader();
+  const int headingMargin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, headings) + 2;
+  const QFontMetrics cells = fontMetrics();
+  const QFontMetrics heads = headings->fontMetrics();
+  const auto widest = [](const QFontMetrics& metrics, const QStringList& texts) {
+    int w = 0;
+    for (const QString& t : texts)
+      for (const QString& line : t.split(QStringLiteral("\r\n"))) w = std::max(w, metrics.horizontalAdvance(line));
+    return w;
+  };
+  QStringList dates, others;
+  layout.WidestTexts(dates, others);
+  QStringList headingTexts, dateHeading;
+  const int sections = byTime ? layout.columnCount() : layout.rowCount();
+  for (int s = 0; s < std::max(sections, DataTableLayout::FixedCount); ++s)
+    (byTime && s == 1 ? dateHeading : headingTexts) << layout.Heading(s);
+
+  DataTableWidths base = DataTableLayout::BaseWidths(layout.view());
+  if (byTime) {
+    base.defaultWidth =
+        std::max({base.defaultWidth, widest(cells, others) + cellMargin, widest(heads, headingTexts) + headingMargin});
+    base.column1Width =
+        std::max({base.column1Width, widest(cells, dates) + cellMargin, widest(heads, dateHeading) + headingMargin});
+  } else {
+    // By sensor every column, the heading column too, takes the one default width.
+    base.defaultWidth = std::max({base.defaultWidth, widest(cells, others) + cellMargin,
+                                  widest(cells, dates) + cellMargin, widest(heads, headingTexts) + headingMargin});
+    base.column1Width = base.defaultWidth;
+  }
+  return base;
+}
+
 void DataTableGrid::ApplySizingRule() {
   const DataTableLayout& layout = model_->layout();
-  const DataTableWidths widths = DataTableLayout::SizingRule(layout.view(), width(), layout.gridColumnCount());
+  if (!textWidthsValid_) {
+    baseWidths_ = textWidths();
+    textWidthsValid_ = true;
+  }
+  const DataTableWidths widths =
+      DataTableLayout::SizingRule(layout.view(), width(), layout.gridColumnCount(), baseWidths_);
   setSectionSizeQuietly(horizontalHeader(), widths.defaultWidth);
   if (layout.view() == DataTableView::ByTime) {
     if (model_->columnCount() > 1) {
@@ -86,14 +132,22 @@ void DataTableGrid::ApplySizingRule() {
 }
 
 void DataTableGrid::fitDateRow() {
-  // By sensor, row 1 (date and time) wraps; it grows when its text needs more room.
-  if (model_->layout().view() != DataTableView::BySensor || model_->columnCount() == 0 || model_->rowCount() < 2)
-    return;
-  const QString text = model_->data(model_->index(1, 0)).toString();
-  const int columnWidth = horizontalHeader()->defaultSectionSize();
-  const QRect bounds = fontMetrics().boundingRect(QRect(0, 0, std::max(1, columnWidth - 4), 10000),
-                                                  Qt::TextWordWrap | Qt::AlignLeft, text);
-  const int needed = bounds.height() + 2;
+  // By sensor, row 1 (date and time) wraps; it grows when its text, or its two-line heading,
+  // needs more room.
+  if (model_->layout().view() != DataTableView::BySensor || model_->rowCount() < 2) return;
+  int needed = 0;
+  if (model_->columnCount() > 0) {
+    const QString text = model_->data(model_->index(1, 0)).toString();
+    const int columnWidth = horizontalHeader()->defaultSectionSize();
+    const QRect bounds = fontMetrics().boundingRect(QRect(0, 0, std::max(1, columnWidth - 4), 10000),
+                                                    Qt::TextWordWrap | Qt::AlignLeft, text);
+    needed = bounds.height() + 2;
+  }
+  const QString heading = model_->headerData(1, Qt::Vertical).toString();
+  const int headingMargin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, verticalHeader());
+  needed =
+      std::max(needed, verticalHeader()->fontMetrics().boundingRect(QRect(0, 0, 10000, 10000), 0, heading).height() +
+                           headingMargin);
   const QSignalBlocker blocker(verticalHeader());
   verticalHeader()->resizeSection(1, std::max(verticalHeader()->defaultSectionSize(), needed));
 }
@@ -117,6 +171,14 @@ void DataTableGrid::CopySelectionToClipboard() {
   const QString text = SelectionText();
   if (text.isEmpty()) return;
   QGuiApplication::clipboard()->setText(text);
+}
+
+void DataTableGrid::changeEvent(QEvent* event) {
+  QTableView::changeEvent(event);
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+    textWidthsValid_ = false;
+    ApplySizingRule();
+  }
 }
 
 void DataTableGrid::resizeEvent(QResizeEvent* event) {

@@ -36,11 +36,17 @@ class DataTableGrid : public QTableView {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void fitDateRow();
+  /// Base widths of the sizing rule that hold the widest texts of the current layout in
+  /// the table's fonts.
+  DataTableWidths textWidths() const;
 
   Page page_;
   DataTableModel* model_;
   DataTableGridDelegate* delegate_;
+  DataTableWidths baseWidths_{40, 110};
+  bool textWidthsValid_ = false;  ///< baseWidths_ fit the layout shown and the fonts
 };

@@ -166,16 +166,63 @@ bool DataTableLayout::ValueOutOfRange(int16_t value, double minLimit, double max
   return v > maxLimit || v < minLimit;
 }
 
-DataTableWidths DataTableLayout::SizingRule(DataTableView view, int width, int gridColumns) {
+DataTableWidths DataTableLayout::BaseWidths(DataTableView view) {
+  return view == DataTableView::BySensor ? DataTableWidths{60, 60} : DataTableWidths{40, 110};
+}
+
+DataTableWidths DataTableLayout::SizingRule(DataTableView view, int width, int gridColumns, DataTableWidths base) {
   const long long w = width;
   if (view == DataTableView::BySensor) {
-    const long long span = static_cast<long long>(gridColumns) * 61;
-    const int def = span > 0 && span < w ? static_cast<int>(w * 60 / span) : 60;
+    const long long span = static_cast<long long>(gridColumns) * (base.defaultWidth + 1);
+    const int def = span > 0 && span < w ? static_cast<int>(w * base.defaultWidth / span) : base.defaultWidth;
     return {def, def};
   }
-  const long long a = static_cast<long long>(gridColumns - 1) * 41 + 110;
-  if (a > 0 && a < w) return {static_cast<int>(w * 40 / a), static_cast<int>(w * 110 / a)};
-  return {40, 110};
+  const long long a = static_cast<long long>(gridColumns - 1) * (base.defaultWidth + 1) + base.column1Width;
+  if (a > 0 && a < w) return {static_cast<int>(w * base.defaultWidth / a), static_cast<int>(w * base.column1Width / a)};
+  return base;
+}
+
+namespace {
+// A text as wide as any hundredths value of the magnitude of value: every digit "0", the
+// fraction in full (digits are of one width in the fonts the tables use).
+QString hundredthsTemplate(int value, const QString& decimalPoint) {
+  const long long magnitude = value < 0 ? -static_cast<long long>(value) : value;
+  const int integerDigits = static_cast<int>(QString::number(magnitude / 100).size());
+  return (value < 0 ? QStringLiteral("-") : QString()) + QString(integerDigits, QLatin1Char('0')) + decimalPoint +
+         QStringLiteral("00");
+}
+}  // namespace
+
+void DataTableLayout::WidestTexts(QStringList& dateTexts, QStringList& otherTexts) const {
+  dateTexts.clear();
+  otherTexts.clear();
+  otherTexts << QString(static_cast<int>(QString::number(std::max(1, measurements_)).size()), QLatin1Char('0'));
+  // The longest date of its format: two-digit day and month, and a time of two-digit fields.
+  const QDateTime widest(QDate(2000, 12, 28), QTime(20, 58, 58));
+  const QString date = locale_.toString(widest.date(), QLocale::ShortFormat);
+  const QString time = widest.time().toString(QStringLiteral("HH:mm:ss"));
+  if (dateLineBreak_ && view_ == DataTableView::BySensor)
+    dateTexts << date << time;
+  else
+    dateTexts << date + QLatin1Char(' ') + time;
+  if (set_ == nullptr || logger_ < 0 || !set_->hasData(logger_)) return;
+  const auto l = static_cast<size_t>(logger_);
+  int low = 0, high = 0;
+  const auto extremes = [&low, &high](const std::vector<int16_t>& values) {
+    for (const int16_t v : values) {
+      if (v == NoTempValue) continue;
+      low = std::min<int>(low, v);
+      high = std::max<int>(high, v);
+    }
+  };
+  for (int t : strings_) {
+    const auto tk = static_cast<size_t>(t);
+    if (l < set_->BatteryVoltage.size() && tk < set_->BatteryVoltage[l].size()) extremes(set_->BatteryVoltage[l][tk]);
+    if (tk < set_->Temp[l].size())
+      for (const auto& series : set_->Temp[l][tk]) extremes(series);
+  }
+  const QString point = locale_.decimalPoint();
+  otherTexts << hundredthsTemplate(low, point) << hundredthsTemplate(high, point);
 }
 
 QString DataTableLayout::SelectionText(int top, int bottom, int left, int right,
@@ -184,7 +231,10 @@ QString DataTableLayout::SelectionText(int top, int bottom, int left, int right,
   if (top > bottom || left > right) return text;
   for (int r = top; r <= bottom; ++r) {
     for (int c = left; c <= right; ++c) {
-      text += cell(r, c);
+      QString value = cell(r, c);
+      value.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+      value.replace(QLatin1Char('\n'), QLatin1Char(' '));
+      text += value;
       text += QLatin1Char('\t');
     }
     text += QStringLiteral("\r\n");

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -37,8 +38,9 @@ class DataTableLayout {
  public:
   static constexpr int FixedCount = 3;  ///< number, date and time, voltage
 
-  /// Locale for the short date and the decimal separator (the system's in the program).
-  explicit DataTableLayout(const QLocale& locale = QLocale::system()) : locale_(locale) {}
+  /// Locale for the short date and the decimal separator (the program's default locale,
+  /// which follows the system's regional settings).
+  explicit DataTableLayout(const QLocale& locale = QLocale()) : locale_(locale) {}
   void setLocale(const QLocale& locale) { locale_ = locale; }
   const QLocale& locale() const { return locale_; }
 
@@ -69,10 +71,23 @@ class DataTableLayout {
   static QString HundredthsText(int value, const QString& decimalPoint);
   /// The highlight rule on a stored value: outside the limits; a missing value never.
   static bool ValueOutOfRange(int16_t value, double minLimit, double maxLimit);
-  /// The sizing rule for a table width and its grid column count.
-  static DataTableWidths SizingRule(DataTableView view, int width, int gridColumns);
+  /// Widths the sizing rule starts from: by time 40 and 110 (column 1), by sensor 60.
+  static DataTableWidths BaseWidths(DataTableView view);
+  /// The sizing rule for a table width and its grid column count, starting from base widths
+  /// (the texts' own needs, never less than BaseWidths): the table keeps them until it is
+  /// wider than their sum and then stretches every column in proportion.
+  static DataTableWidths SizingRule(DataTableView view, int width, int gridColumns, DataTableWidths base);
+  static DataTableWidths SizingRule(DataTableView view, int width, int gridColumns) {
+    return SizingRule(view, width, gridColumns, BaseWidths(view));
+  }
+  /// Texts as wide as the widest a column can hold, for sizing columns without visiting
+  /// every cell: dateTexts those of the date-and-time cells (one entry per screen line),
+  /// otherTexts those of the number, voltage and sensor cells (digits as "0", signs and
+  /// separators as they appear). The values are scanned once for their extremes.
+  void WidestTexts(QStringList& dateTexts, QStringList& otherTexts) const;
   /// Clipboard text of the rectangle of cells [top, bottom] x [left, right]: every cell
-  /// followed by a tab, every row followed by CR LF.
+  /// followed by a tab, every row followed by CR LF. A line break inside a cell becomes a
+  /// space, so each row stays one line when pasted into a spreadsheet.
   static QString SelectionText(int top, int bottom, int left, int right,
                                const std::function<QString(int row, int column)>& cell);
 

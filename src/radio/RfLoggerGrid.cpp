@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QResizeEvent>
 
+#include "radio/LoggerGridWidths.h"
 #include "radio/RfLoggerGridDelegate.h"
 #include "radio/RfLoggerGridModel.h"
 #include "radio/RfLoggerIndicators.h"
@@ -26,13 +27,13 @@ RfLoggerGrid::RfLoggerGrid(RfLoggerRows& rows, QWidget* parent)
   verticalHeader()->setDefaultSectionSize(20);
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   QHeaderView* header = horizontalHeader();
-  header->setFixedHeight(44);
   header->setHighlightSections(false);
   header->setMinimumSectionSize(1);
   header->setDefaultAlignment(Qt::AlignCenter);
   QFont bold = header->font();
   bold.setBold(true);
   header->setFont(bold);
+  header->setFixedHeight(LoggerGridWidths::HeadingHeight(*this, 44));
   FitColumns();
 
   connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -51,7 +52,9 @@ RfLoggerGrid::RfLoggerGrid(RfLoggerRows& rows, QWidget* parent)
 }
 
 void RfLoggerGrid::FitColumns() {
-  const std::vector<int> widths = LoggerGridColumnWidths(width(), RfLoggerGridBaseWidths(), RfLoggerGridWidthDivisor);
+  // 44 px and the base widths, unless the platform's fonts need more for the texts.
+  const std::vector<int> base = LoggerGridWidths::ForGrid(*this, RfLoggerGridBaseWidths());
+  const std::vector<int> widths = LoggerGridColumnWidths(width(), base, LoggerGridWidths::Divisor(base));
   for (size_t c = 0; c < widths.size(); ++c) horizontalHeader()->resizeSection(static_cast<int>(c), widths[c]);
 }
 

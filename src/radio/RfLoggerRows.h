@@ -100,7 +100,7 @@ class RfLoggerRows : public QObject {
   std::vector<std::array<QString, ColumnCount>> cells_;
   std::vector<RfLoggerIndicators> indicators_;
   int currentDevRow_ = -1;
-  QLocale locale_ = QLocale::system();
+  QLocale locale_ = QLocale();
   Clock* clock_ = nullptr;
   std::function<void(const QString&)> trace_;
 };

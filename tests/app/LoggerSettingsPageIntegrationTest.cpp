@@ -1,13 +1,16 @@
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "MainWindowFixture.h"
 #include "app/LoggerSettingsPage.h"
+#include "app/MainActions.h"
 #include "usb/UsbState.h"
 
 namespace {
@@ -124,3 +127,26 @@ TEST(LoggerSettingsPageIntegrationTest, TheSpinsKeepAFilesOutOfRangeValuesForVal
 }
 
 }  // namespace
+
+// The information grids' names and the settings labels show whole in the platform's font.
+TEST(LoggerSettingsPageIntegrationTest, NamesAndLabelsShowWhole) {
+  QMainWindow window;
+  MainActions actions(&window);
+  LoggerSettingsPage page(actions);
+  page.resize(page.minimumSizeHint());
+  page.show();
+  QCoreApplication::processEvents();
+  for (QTableWidget* grid : {page.infoGrid(), page.statusGrid()}) {
+    for (int r = 0; r < grid->rowCount(); ++r) {
+      const QString name = grid->item(r, 0)->text();
+      EXPECT_LE(grid->fontMetrics().horizontalAdvance(name) + 4, grid->columnWidth(0)) << name.toStdString();
+      EXPECT_GE(grid->rowHeight(r), grid->fontMetrics().height());
+    }
+    // The grid frames its cells exactly, so nothing is cut at its edges.
+    EXPECT_GE(grid->width(), 2 * grid->columnWidth(0) + 2);
+  }
+  for (QLabel* label : page.findChildren<QLabel*>()) {
+    if (label->text().isEmpty() || label->wordWrap() || !label->isVisible()) continue;
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << label->text().toStdString();
+  }
+}

@@ -67,10 +67,15 @@ TEST(MainWindowRules, ControlStatesSetTheActivePagesCommandsOnly) {
   const CommandStates r = controlStates(radio);
   EXPECT_EQ(state(r, C::ShowGraphic), true);
   EXPECT_EQ(state(r, C::RfSaveDataToFile), true);
-  // The USB commands keep what the USB link last set while the radio page is shown.
-  EXPECT_FALSE(state(r, C::UsbSaveDataToFile).has_value());
-  EXPECT_FALSE(state(r, C::UsbConnect).has_value());
+  // The USB commands follow the USB state on the radio page too: ready, no USB data.
+  EXPECT_EQ(state(r, C::UsbSaveDataToFile), false);
+  EXPECT_EQ(state(r, C::UsbConnect), false);
+  EXPECT_EQ(state(r, C::UsbDownloadData), true);
   EXPECT_FALSE(state(r, C::RfComPortConnect).has_value());
+  // The radio list can be saved only when it holds a logger, on any page.
+  EXPECT_EQ(state(r, C::RfDevListFileSave), false);
+  radio.radioListCount = 3;
+  EXPECT_EQ(state(controlStates(radio), C::RfDevListFileSave), true);
 
   ControlInputs usb;
   usb.page = Page::Usb;
@@ -85,6 +90,7 @@ TEST(MainWindowRules, ControlStatesSetTheActivePagesCommandsOnly) {
   EXPECT_EQ(state(u, C::UsbStartGsmSending), false);
   EXPECT_EQ(state(u, C::UsbConnect), false);
   EXPECT_FALSE(state(u, C::RfSaveDataToFile).has_value());
+  EXPECT_EQ(state(u, C::RfDevListFileSave), false);
 
   usb.page = Page::Settings;
   usb.usbState = PSUsbDownloadData;

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
@@ -20,6 +21,7 @@
 
 #include "MainWindowFixture.h"
 #include "TestSupport.h"
+#include "app/HelpWindow.h"
 #include "app/MainWindow.h"
 #include "base/FileChooser.h"
 #include "base/IniFile.h"
@@ -33,7 +35,9 @@ TEST(MainWindow, BuildsMenusToolBarPagesAndStartingState) {
   Fixture fx;
   auto w = fx.make();
   EXPECT_EQ(w->windowTitle(), "Tundrabase");
-  EXPECT_EQ(w->size(), QSize(1000, 640));
+  // The default 1000 x 640, widened where the screen allows the logger grid to show whole.
+  EXPECT_GE(w->width(), 1000);
+  EXPECT_EQ(w->height(), 640);
   QStringList menus;
   for (QAction* a : w->menuBar()->actions()) menus << a->text();
   EXPECT_EQ(menus, QStringList({"Файл", "Радиоканал", "&USB", "Настройки логгера", "Справка"}));
@@ -211,4 +215,55 @@ TEST(MainWindow, ColumnButtonsKeepTheirShortCaptionsWhenTheirCommandChanges) {
     EXPECT_EQ(button->text(), QString::fromUtf8(c.caption));
     EXPECT_EQ(button->defaultAction(), a);
   }
+}
+
+// A plain start with no logger offers only what can work: of the USB commands only
+// "Подключить", nothing to show or save, and no list to save while the list is empty.
+TEST(MainWindow, PlainStartOffersOnlyWorkingCommands) {
+  Fixture fx;
+  auto w = fx.make();
+  w->show();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(w->usbState(), PSUsbNotConnected);
+  const Command usbCommands[] = {Command::UsbDisconnect,      Command::UsbDownloadData, Command::UsbCancelDataLoading,
+                                 Command::UsbSaveDataToFile,  Command::UsbStartMeas,    Command::UsbClearLoggerData,
+                                 Command::UsbStartGsmSending, Command::UsbReadSettings, Command::UsbWriteSettings,
+                                 Command::UsbResetToDefaults, Command::ConfigFileOpen,  Command::ConfigFileSaveAs,
+                                 Command::UsbPcTimeSync,      Command::UsbGsmTimeSync};
+  for (const MainWindow::Tab tab : {MainWindow::RadioTab, MainWindow::UsbTab}) {
+    w->tabs().setCurrentIndex(tab);
+    const std::string where = tab == MainWindow::RadioTab ? "radio page" : "USB page";
+    EXPECT_TRUE(w->action(Command::UsbConnect)->isEnabled()) << where;
+    for (const Command c : usbCommands)
+      EXPECT_FALSE(w->action(c)->isEnabled()) << CommandName(c).toStdString() << " on the " << where;
+    for (const Command c : {Command::ShowGraphic, Command::ExportToExcel, Command::RfSaveDataToFile})
+      EXPECT_FALSE(w->action(c)->isEnabled()) << CommandName(c).toStdString() << " on the " << where;
+    EXPECT_FALSE(w->action(Command::RfDevListFileSave)->isEnabled()) << where;
+    for (const Command c : {Command::DataFileOpen, Command::RfDevListFileOpen, Command::HelpContents, Command::About})
+      EXPECT_TRUE(w->action(c)->isEnabled()) << CommandName(c).toStdString() << " on the " << where;
+  }
+  // A list read from a file can be saved again.
+  w->tabs().setCurrentIndex(MainWindow::RadioTab);
+  fx.files.answer(QStringLiteral(TUNDRA_FIXTURES_DIR "/lst/four-loggers.lst"));
+  w->action(Command::RfDevListFileOpen)->trigger();
+  EXPECT_TRUE(w->action(Command::RfDevListFileSave)->isEnabled());
+  w->hide();
+}
+
+// F1 and "Содержание" show the guide compiled into the program, whatever is installed.
+TEST(MainWindow, HelpShowsTheBuiltInGuide) {
+  Fixture fx;
+  auto w = fx.make();
+  QAction* help = w->action(Command::HelpContents);
+  EXPECT_EQ(help->shortcut(), QKeySequence(Qt::Key_F1));
+  ASSERT_TRUE(help->isEnabled());
+  help->trigger();
+  auto* window = w->findChild<HelpWindow*>(QStringLiteral("FormHelp"));
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  const QString text = window->browser()->toPlainText();
+  for (const char* topic : {"--simulate", "Приём данных из радиологгеров", "Приём данных из USB-логгера", "Таблицы",
+                            "Экспорт в Excel", "tundrabase-cli"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(topic))) << topic;
+  window->close();
 }

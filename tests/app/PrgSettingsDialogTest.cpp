@@ -1,6 +1,8 @@
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -26,4 +28,20 @@ TEST(PrgSettingsDialog, OnlyApplyStoresTheTypedFolders) {
   EXPECT_TRUE(dialog.edit(data, list));
   EXPECT_EQ(data, "/typed/data");
   EXPECT_EQ(list, "/does/not/exist");
+}
+
+// The folder fields and their browse buttons keep the height their font needs, and the
+// dialog opens no smaller than its given size.
+TEST(PrgSettingsDialog, FolderFieldsAreNeverSquashed) {
+  PrgSettingsDialog dialog;
+  dialog.show();
+  QCoreApplication::processEvents();
+  EXPECT_GE(dialog.width(), 369);
+  EXPECT_GE(dialog.height(), 152);
+  for (QLineEdit* edit : {dialog.dataDirEdit(), dialog.devListDirEdit()}) {
+    EXPECT_GE(edit->height(), edit->sizeHint().height()) << edit->objectName().toStdString();
+    EXPECT_GT(edit->width(), edit->fontMetrics().horizontalAdvance(QStringLiteral("/home/user/Tundrabase")));
+  }
+  for (QToolButton* browse : dialog.findChildren<QToolButton*>())
+    EXPECT_GE(browse->height(), browse->minimumSizeHint().height());
 }

@@ -87,7 +87,11 @@ TEST_F(DataFileCliTest, WriteThenInfoJsonKeepsEveryValue) {
   EXPECT_EQ(cli({"verify", name}).exitCode, 0);
   const CliRun text = cli({"info", name});
   EXPECT_EQ(text.exitCode, 0);
-  EXPECT_TRUE(text.out.contains("logger D122SN00017")) << text.out.constData();
+  const QString shown = QString::fromUtf8(text.out);
+  EXPECT_TRUE(shown.contains(QStringLiteral("логгер D122SN00017"))) << text.out.constData();
+  // Counts agree with their nouns.
+  EXPECT_TRUE(shown.contains(QStringLiteral("3 датчика, 4 замера"))) << text.out.constData();
+  EXPECT_TRUE(shown.contains(QStringLiteral("2 датчика, 2 замера"))) << text.out.constData();
 }
 
 TEST_F(DataFileCliTest, DamagedAndUnsignedFilesAreReportedNotFatal) {
@@ -106,7 +110,7 @@ TEST_F(DataFileCliTest, DamagedAndUnsignedFilesAreReportedNotFatal) {
 
   const CliRun v = cli({"verify", name});
   EXPECT_EQ(v.exitCode, 1);
-  EXPECT_EQ(v.out, "failed: 1 damaged lines, signature broken\n");
+  EXPECT_EQ(v.out, QStringLiteral("ошибка: повреждено строк: 1, подпись нарушена\n").toUtf8());
 
   // Unreadable to its end: reported and exit 1.
   bytes.replace(" 360V", " 3?0V");
@@ -119,10 +123,28 @@ TEST_F(DataFileCliTest, DamagedAndUnsignedFilesAreReportedNotFatal) {
 TEST_F(DataFileCliTest, FailuresAndUsage) {
   const CliRun missing = cli({"info", dir.filePath("none.tmd")});
   EXPECT_EQ(missing.exitCode, 1);
-  EXPECT_TRUE(missing.err.contains(QStringLiteral("Отказано в доступе к").toUtf8())) << missing.err.constData();
+  EXPECT_TRUE(missing.err.contains(QStringLiteral("Файл не найден: ").toUtf8())) << missing.err.constData();
+  EXPECT_FALSE(missing.err.contains(QStringLiteral("Отказано в доступе").toUtf8())) << missing.err.constData();
   const CliRun refused = cli({"info", dir.filePath("data.txt")});
   EXPECT_EQ(refused.exitCode, 1);
   EXPECT_TRUE(refused.err.contains(QStringLiteral("не поддерживается!").toUtf8()));
+  // The command list: asked for, it goes to stdout with success; missing, it is a usage error.
+  for (const QString& ask : {QStringLiteral("--help"), QStringLiteral("-h"), QStringLiteral("help")}) {
+    const CliRun help = cli({ask});
+    EXPECT_EQ(help.exitCode, 0) << ask.toStdString();
+    const QString out = QString::fromUtf8(help.out);
+    for (const char* command :
+         {"info FILE.tmd", "verify FILE.tmd", "export-xls", "simulate-radio", "usb info", "usb download", "version"})
+      EXPECT_TRUE(out.contains(QLatin1String(command))) << ask.toStdString() << " " << command;
+    EXPECT_TRUE(out.contains(QStringLiteral("проверить подпись файла данных"))) << help.out.constData();
+  }
+  const CliRun none = cli({});
+  EXPECT_EQ(none.exitCode, 2);
+  EXPECT_TRUE(QString::fromUtf8(none.err).contains(QStringLiteral("Команды:"))) << none.err.constData();
+  const CliRun unknown = cli({"frobnicate"});
+  EXPECT_EQ(unknown.exitCode, 2);
+  EXPECT_TRUE(QString::fromUtf8(unknown.err).contains(QStringLiteral("неизвестная команда \"frobnicate\"")))
+      << unknown.err.constData();
   for (const QStringList& args : {QStringList{"info"}, QStringList{"info", "a.tmd", "--yaml"},
                                   QStringList{"info", "a.tmd", "b.tmd"}, QStringList{"export-xls", "a.tmd"},
                                   QStringList{"export-xls", "a.tmd", "b.xls", "--logger", "x"}, QStringList{"verify"}})

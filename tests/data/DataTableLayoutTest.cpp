@@ -173,6 +173,11 @@ TEST(DataTableLayout, SizingRule) {
   EXPECT_EQ(DataTableLayout::SizingRule(V::BySensor, 500, 3), (DataTableWidths{163, 163}));  // 500 x 60 / 183
   EXPECT_EQ(DataTableLayout::SizingRule(V::BySensor, 183, 3), (DataTableWidths{60, 60}));
   EXPECT_EQ(DataTableLayout::SizingRule(V::BySensor, 800, 100001), (DataTableWidths{60, 60}));
+  // Wider base widths (texts that need more room) keep the same proportional rule.
+  EXPECT_EQ(DataTableLayout::SizingRule(V::ByTime, 300, 6, {45, 130}), (DataTableWidths{45, 130}));  // a = 360
+  EXPECT_EQ(DataTableLayout::SizingRule(V::ByTime, 720, 6, {45, 130}), (DataTableWidths{90, 260}));
+  EXPECT_EQ(DataTableLayout::SizingRule(V::BySensor, 200, 3, {66, 66}), (DataTableWidths{66, 66}));  // span 201
+  EXPECT_EQ(DataTableLayout::SizingRule(V::BySensor, 402, 3, {66, 66}), (DataTableWidths{132, 132}));
 }
 
 TEST(DataTableLayout, SelectionText) {
@@ -180,4 +185,7 @@ TEST(DataTableLayout, SelectionText) {
   EXPECT_EQ(DataTableLayout::SelectionText(1, 2, 3, 5, cell), "13\t14\t15\t\r\n23\t24\t25\t\r\n");
   EXPECT_EQ(DataTableLayout::SelectionText(0, 0, 0, 0, cell), "00\t\r\n");
   EXPECT_EQ(DataTableLayout::SelectionText(2, 1, 0, 0, cell), "");
+  // A cell shown on two lines is copied on one.
+  const auto dated = [](int, int c) { return c == 0 ? QStringLiteral("02.01.26\r\n03:04:05") : QStringLiteral("x"); };
+  EXPECT_EQ(DataTableLayout::SelectionText(0, 0, 0, 1, dated), "02.01.26 03:04:05\tx\t\r\n");
 }

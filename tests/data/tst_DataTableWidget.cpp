@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 
 #include "base/DateTimeValue.h"
@@ -76,10 +77,9 @@ class TestDataTableWidget : public QObject {
     QCOMPARE(m->data(m->index(0, 5)).toString(), QString());
     QVERIFY(w->grid()->horizontalHeader()->isVisible());
     QVERIFY(!w->grid()->verticalHeader()->isVisible());
-    const DataTableWidths expected = DataTableLayout::SizingRule(DataTableView::ByTime, w->grid()->width(), 6);
-    QCOMPARE(w->grid()->columnWidth(0), expected.defaultWidth);
-    QCOMPARE(w->grid()->columnWidth(1), expected.column1Width);
-    QCOMPARE(w->grid()->columnWidth(5), expected.defaultWidth);
+    // Column 1 has its own width, every other column the one default width.
+    QCOMPARE(w->grid()->columnWidth(5), w->grid()->columnWidth(0));
+    QVERIFY(w->grid()->columnWidth(1) > w->grid()->columnWidth(0));
 
     w->FillDataGrid(0);  // no sensors: the heading row only
     QCOMPARE(m->rowCount(), 0);
@@ -101,9 +101,8 @@ class TestDataTableWidget : public QObject {
     QCOMPARE(m->data(m->index(1, 1)).toString(), QStringLiteral("02.01.2026\n11:04:05"));
     QVERIFY(w->grid()->verticalHeader()->isVisible());
     QVERIFY(!w->grid()->horizontalHeader()->isVisible());
-    const int columnWidth = DataTableLayout::SizingRule(DataTableView::BySensor, w->grid()->width(), 3).defaultWidth;
-    QCOMPARE(w->grid()->columnWidth(0), columnWidth);
-    QCOMPARE(w->grid()->verticalHeader()->width(), columnWidth);
+    // The heading column takes the default width like the measurement columns.
+    QCOMPARE(w->grid()->verticalHeader()->width(), w->grid()->columnWidth(0));
     // The radio table's date row takes two text lines.
     QVERIFY(w->grid()->rowHeight(1) >= 2 * w->grid()->fontMetrics().height());
     QCOMPARE(w->grid()->rowHeight(0), 20);
@@ -115,7 +114,78 @@ class TestDataTableWidget : public QObject {
     w->FillDataGrid(1);
     QCOMPARE(w->grid()->model()->data(w->grid()->model()->index(1, 0)).toString(),
              QStringLiteral("02.01.2026 03:04:05"));
-    QVERIFY(w->grid()->rowHeight(1) < 2 * w->grid()->fontMetrics().height());
+    // The date shows on one line, as wide as its column allows; the row is as tall as its
+    // two-line heading, so the heading is not cut either.
+    const QString date = QStringLiteral("02.01.2026 03:04:05");
+    QVERIFY(w->grid()->fontMetrics().horizontalAdvance(date) < w->grid()->columnWidth(0));
+    QVERIFY(w->grid()->rowHeight(1) >= 2 * w->grid()->verticalHeader()->fontMetrics().height());
+    QVERIFY(w->grid()->rowHeight(1) < 3 * w->grid()->fontMetrics().height());
+  }
+
+  // Every text a column holds fits it, whatever the font, in both layouts of both pages and
+  // at a table narrower than the columns' sum (no stretching to hide a fault).
+  void columnsHoldTheirTexts() {
+    TMeasurementSet wide;
+    wide.reset(1);
+    wide.clearFirstString(0);
+    wide.Distance[0][0] = {100, 1200};
+    wide.Temp[0][0].resize(2);
+    const int16_t first[2] = {-1988, 12345};
+    const int16_t second[2] = {-5, 0};
+    wide.appendMeasurement(0, 0, *DateTimeValue::encode(2026, 12, 28, 23, 58, 58), 1234, first);
+    wide.appendMeasurement(0, 0, *DateTimeValue::encode(2026, 8, 5, 9, 50, 40), 360, second);
+    for (const int pointSize : {9, 16}) {
+      for (const auto page : {DataTableWidget::Page::Radio, DataTableWidget::Page::Usb}) {
+        for (const auto view : {DataTableView::ByTime, DataTableView::BySensor}) {
+          std::unique_ptr<DataTableWidget> w(new DataTableWidget(page));
+          QFont font = w->font();
+          font.setPointSize(pointSize);
+          w->setFont(font);
+          w->grid()->tableModel()->setLocale(kRussian);
+          w->setMeasurementSet(&wide);
+          w->resize(200, 300);
+          w->show();
+          w->setView(view);
+          w->FillDataGrid(0);
+          QTableView* grid = w->grid();
+          QAbstractItemModel* m = grid->model();
+          const bool byTime = view == DataTableView::ByTime;
+          const QHeaderView* headings = byTime ? grid->horizontalHeader() : grid->verticalHeader();
+          // A cell's text needs its width, the view's text margins on both sides and the grid line.
+          const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1;
+          const auto room = [&](const QFontMetrics& metrics, const QString& text, int width, const char* what) {
+            for (const QString& line : text.split(QLatin1Char('\n')))
+              QVERIFY2(metrics.horizontalAdvance(line) + margin <= width,
+                       qPrintable(QStringLiteral("%1 \"%2\" (%3 pt) in %4 px")
+                                      .arg(QLatin1String(what), line)
+                                      .arg(pointSize)
+                                      .arg(width)));
+          };
+          const int sections = byTime ? m->columnCount() : m->rowCount();
+          for (int s = 0; s < sections; ++s) {
+            const int width = byTime ? grid->columnWidth(s) : grid->verticalHeader()->width();
+            room(headings->fontMetrics(), m->headerData(s, byTime ? Qt::Horizontal : Qt::Vertical).toString(), width,
+                 "heading");
+          }
+          for (int r = 0; r < m->rowCount(); ++r)
+            for (int c = 0; c < m->columnCount(); ++c)
+              room(grid->fontMetrics(), m->data(m->index(r, c)).toString(), grid->columnWidth(c), "cell");
+          if (byTime) QCOMPARE(m->data(m->index(0, 3)).toString(), QStringLiteral("-19,88"));
+        }
+      }
+    }
+  }
+
+  // A date cell that shows on two lines is copied as one, so a copied row stays one row.
+  void copiedRowsStayOneLineEach() {
+    std::unique_ptr<DataTableWidget> w(make(DataTableWidget::Page::Radio));
+    w->setView(DataTableView::BySensor);
+    w->FillDataGrid(1);
+    QTableView* grid = w->grid();
+    grid->selectionModel()->select(QItemSelection(grid->model()->index(0, 0), grid->model()->index(1, 1)),
+                                   QItemSelectionModel::ClearAndSelect);
+    QCOMPARE(grid->model()->data(grid->model()->index(1, 0)).toString(), QStringLiteral("02.01.2026\n03:04:05"));
+    QCOMPARE(w->grid()->SelectionText(), QStringLiteral("1\t2\t\r\n02.01.2026 03:04:05\t02.01.2026 11:04:05\t\r\n"));
   }
 
   void copiesSelectionAsTabSeparatedText() {

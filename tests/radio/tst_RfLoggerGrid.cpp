@@ -6,9 +6,11 @@
 #include "data/MeasurementSet.h"
 #include "radio/AddRfLoggerDialog.h"
 #include "radio/ChangeRfLoggerListDialog.h"
+#include "radio/LoggerGridWidths.h"
 #include "radio/RfLoggerGrid.h"
 #include "radio/RfLoggerGridDelegate.h"
 #include "radio/RfLoggerGridModel.h"
+#include "radio/RfLoggerIndicators.h"
 #include "radio/RfLoggerRows.h"
 
 namespace {
@@ -58,7 +60,8 @@ class TestRfLoggerGrid : public QObject {
     QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Серийный\nномер\nлоггера"));
     QCOMPARE(model->headerData(10, Qt::Horizontal).toString(), QStringLiteral("Статус"));
     QCOMPARE(grid.objectName(), QStringLiteral("StringGridRfLoggers"));
-    QCOMPARE(grid.horizontalHeader()->height(), 44);
+    QVERIFY(grid.horizontalHeader()->height() >= 44);
+    QVERIFY(grid.horizontalHeader()->height() >= 3 * grid.horizontalHeader()->fontMetrics().lineSpacing());
 
     list.clear();
     rows.FillDevList(set);
@@ -139,21 +142,51 @@ class TestRfLoggerGrid : public QObject {
     QVERIFY(!grid.viewport()->grab().isNull());
   }
 
+  // With a font small enough the grid keeps its own base widths and divisor; with any font
+  // every heading line and the widest text of each column fit, and wider grids stretch every
+  // column in proportion.
   void columnWidthsFollowTheGridWidth() {
     makeList();
     RfLoggerRows rows(list);
-    RfLoggerGrid grid(rows);
-    grid.resize(787, 200);
-    grid.FitColumns();
-    QCOMPARE(grid.columnWidth(0), 92);
-    QCOMPARE(grid.columnWidth(6), 110);
-    grid.resize(1572, 200);
-    grid.FitColumns();
-    QCOMPARE(grid.columnWidth(0), 184);
-    QCOMPARE(grid.columnWidth(6), 220);
-    grid.resize(600, 200);
-    grid.FitColumns();
-    QCOMPARE(grid.columnWidth(10), 50);
+    {
+      RfLoggerGrid small(rows);
+      QFont font = small.font();
+      font.setPixelSize(6);
+      small.setFont(font);
+      small.horizontalHeader()->setFont(font);
+      small.resize(787, 200);
+      small.FitColumns();
+      QCOMPARE(small.columnWidth(0), 92);
+      QCOMPARE(small.columnWidth(6), 110);
+      small.resize(1572, 200);
+      small.FitColumns();
+      QCOMPARE(small.columnWidth(0), 184);
+      QCOMPARE(small.columnWidth(6), 220);
+    }
+    for (const int pointSize : {9, 14}) {
+      RfLoggerGrid grid(rows);
+      QFont font = grid.font();
+      font.setPointSize(pointSize);
+      grid.setFont(font);
+      font.setBold(true);
+      grid.horizontalHeader()->setFont(font);
+      grid.resize(600, 200);
+      grid.FitColumns();
+      const std::vector<int> base = LoggerGridWidths::ForGrid(grid, RfLoggerGridBaseWidths());
+      const QFontMetrics heading = grid.horizontalHeader()->fontMetrics();
+      for (int c = 0; c < RfLoggerRows::ColumnCount; ++c) {
+        QCOMPARE(grid.columnWidth(c), base[static_cast<size_t>(c)]);
+        QVERIFY(grid.columnWidth(c) >= RfLoggerGridBaseWidths()[static_cast<size_t>(c)]);
+        for (const QString& line : LoggerGridHeadings()[static_cast<size_t>(c)].split(QStringLiteral("\r\n")))
+          QVERIFY2(heading.horizontalAdvance(line) + 4 <= grid.columnWidth(c), qPrintable(line));
+        const QString widest = LoggerGridWidths::WidestCellTexts()[static_cast<size_t>(c)];
+        QVERIFY2(grid.fontMetrics().horizontalAdvance(widest) + 4 <= grid.columnWidth(c), qPrintable(widest));
+      }
+      const int divisor = LoggerGridWidths::Divisor(base);
+      grid.resize(2 * divisor, 200);
+      grid.FitColumns();
+      QCOMPARE(grid.columnWidth(6), 2 * base[6]);
+    }
   }
 
   void listEditorAddsAndRemoves() {
