@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -70,6 +71,43 @@ std::optional<int> numberOf(std::string_view text) {
   if (negative) v = -v;
   if (v > std::numeric_limits<int16_t>::max()) return false;
   value = static_cast<int16_t>(v);
+  return true;
+}
+
+// readField16 for a field of 1 to 8 characters with 8 bytes readable from its start, with
+// no branch that depends on the digits: the number of blanks and digits changes from field
+// to field, and mispredicted branches would cost more than the arithmetic. The bytes are
+// taken as one little-endian word, character i in byte i.
+[[gnu::always_inline]] inline bool readField16Word(const char* field, size_t width, int16_t& value) {
+  uint64_t word = 0;
+  std::memcpy(&word, field, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  const unsigned widthBits = static_cast<unsigned>(width) * 8;
+  const uint64_t fieldMask = widthBits >= 64 ? ~uint64_t(0) : (uint64_t(1) << widthBits) - 1;
+  word &= fieldMask;
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  // First character that is not a blank; bytes past the field read as non-blanks.
+  const uint64_t notBlank = (word ^ (kOnes * ' ')) | ~fieldMask;
+  const unsigned blanks = static_cast<unsigned>(__builtin_ctzll(notBlank)) / 8;
+  if (blanks >= width) return false;
+  const char signChar = static_cast<char>(word >> (blanks * 8));
+  const bool negative = signChar == '-';
+  const unsigned digitsFrom = blanks + ((negative || signChar == '+') ? 1 : 0);
+  if (digitsFrom >= width) return false;
+  const uint64_t digitMask = fieldMask & (~uint64_t(0) << (digitsFrom * 8));
+  const uint64_t digits = word & digitMask;
+  // Every byte of the digit run is 0x30..0x39: high nibble 3, low nibble plus 6 below 16.
+  if (((digits & (kOnes * 0xF0)) ^ ((kOnes * 0x30) & digitMask)) != 0) return false;
+  if ((((digits & (kOnes * 0x0F)) + (kOnes * 0x06)) & (kOnes * 0xF0) & digitMask) != 0) return false;
+  // Digit values with the last one in the top byte, zeros before the first.
+  uint64_t v = (digits & (kOnes * 0x0F)) << (64 - widthBits);
+  v = v * 10 + (v >> 8);
+  v = (((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+       (((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
+      32;
+  const int64_t n = negative ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
+  if (n < std::numeric_limits<int16_t>::min() || n > std::numeric_limits<int16_t>::max()) return false;
+  value = static_cast<int16_t>(n);
   return true;
 }
 
@@ -381,10 +419,20 @@ DataFileParser::MeasurementResult DataFileParser::ParseMeasurementLine(std::stri
   // Fields wholly inside the line; the others stay "no value".
   const size_t complete = width == 0 || line.size() < start ? 0 : std::min(sensors, (line.size() - start) / width);
   const char* field = p + start;
-  for (size_t s = 0; s < complete; ++s, field += width) {
+  // Fields with a whole word readable inside the line go the branch-free way.
+  const size_t wordFields = width == 0 || width > 8 || line.size() < start + 8
+                                ? 0
+                                : std::min(complete, (line.size() - start - 8) / width + 1);
+  size_t f = 0;
+  for (; f < wordFields; ++f, field += width) {
+    int16_t value = NoTempValue;
+    if (!readField16Word(field, width, value)) value = NoTempValue;
+    series[f].push_back(value);
+  }
+  for (; f < complete; ++f, field += width) {
     int16_t value = NoTempValue;
     if (!readField16(field, field + width, value)) value = NoTempValue;
-    series[s].push_back(value);
+    series[f].push_back(value);
   }
   for (size_t s = complete; s < sensors; ++s) series[s].push_back(NoTempValue);
 

@@ -28,7 +28,7 @@ DataFileContent DataFileReader::read(QIODevice& device) {
   const auto bytesAfter = [total](qint64 offset) { return static_cast<uint64_t>(std::max<qint64>(total - offset, 0)); };
 
   std::vector<char> buffer(static_cast<size_t>(bufferSize_));
-  size_t held = 0;        // bytes of buffer in use; they start at file offset `offset`
+  size_t held = 0;  // bytes of buffer in use; they start at file offset `offset`
   qint64 offset = 0;
   bool inputError = false;
   for (;;) {

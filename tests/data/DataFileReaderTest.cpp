@@ -2,6 +2,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <random>
+#include <vector>
+
 #include <gmock/gmock.h>
 
 #include "DataFileSamples.h"
@@ -96,13 +99,43 @@ TEST(DataFileReader, StreamingEqualsReadingTheWholeFile) {
   for (const auto& input : inputs) {
     ASSERT_FALSE(input.bytes.isEmpty()) << input.what;
     const DataFileContent whole = parseWhole(input.bytes);
-    for (const qint64 bufferSize : {qint64(1), qint64(7), qint64(100), qint64(4096), DataFileReader::DefaultBufferSize}) {
+    for (const qint64 bufferSize :
+         {qint64(1), qint64(7), qint64(100), qint64(4096), DataFileReader::DefaultBufferSize}) {
       SCOPED_TRACE(testing::Message() << input.what << ", buffer " << bufferSize);
       expectSameContent(stream(input.bytes, bufferSize), whole);
     }
   }
   EXPECT_FALSE(parseWhole(voltageBreaks).endReached);
   EXPECT_TRUE(parseWhole(written.chopped(2)).signatureOk);
+}
+
+// A value field reads the same whether a whole word of the line can be loaded from it (the
+// first field below) or the line ends before that (the last one).
+TEST(DataFileReader, ValueFieldsReadAlikeOnEveryPath) {
+  std::vector<QByteArray> fields = {"      0", "  -2950", "   2150", " -27300", " -32768",
+                                    "  32767", "  32768", " -32769", "+32767 ", "  +12  ",
+                                    "0000042", "-000001", "       ", "      -", "      +",
+                                    "  - 5  ", "  --5  ", "  +-5  ", " 12 34 ", "  12a  ",
+                                    "1234567", "-123456", "    /  ", "    :  ", QByteArray("  1\0\0  ", 7)};
+  std::mt19937 rng(11);
+  const char alphabet[] = " 0123456789+-:/";
+  for (int i = 0; i < 2000; ++i) {
+    QByteArray f(7, ' ');
+    for (char& c : f) c = alphabet[rng() % (sizeof alphabet - 1)];
+    fields.push_back(f);
+  }
+  for (const QByteArray& f : fields) {
+    const QByteArray bytes =
+        "D122 SN 00017 \xA9 \r\nT1   SN 00042               0    100\r\n05.03.24 12:00:00 360V" + f + f + "\r\n";
+    const DataFileContent c = parseWhole(bytes);
+    ASSERT_EQ(c.radioSet.measurementCount(0, 0), 1) << f.constData();
+    EXPECT_EQ(c.radioSet.Temp[0][0][0][0], c.radioSet.Temp[0][0][1][0]) << "field \"" << f.constData() << '"';
+  }
+  const DataFileContent c = parseWhole(
+      "D122 SN 00017 \xA9 \r\nT1   SN 00042               0    100\r\n"
+      "05.03.24 12:00:00 360V -32768  +0042 (000)\r\n");
+  EXPECT_EQ(c.radioSet.Temp[0][0][0][0], -32768);
+  EXPECT_EQ(c.radioSet.Temp[0][0][1][0], 42);
 }
 
 // A device failing part-way: what was read before stays, the reading is not complete.
