@@ -4,12 +4,14 @@
 #include <cstdio>
 
 #include "app/MainWindow.h"
+#include "app/OpenBenchmark.h"
 #include "sim/UsbLoggerSimulator.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tundrabase"));
   StartupOptions options;
+  bool benchOpen = false;
   const QStringList args = QApplication::arguments().mid(1);
   for (int i = 0; i < args.size(); ++i) {
     const QString& arg = args[i];
@@ -25,11 +27,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: tundrabase [--simulate[=gsm|rf|plain]] [FILE.tmd]\n");
         return 2;
       }
+    } else if (arg == QLatin1String("--bench-open") && i + 1 < args.size()) {
+      // Times opening the file and showing its graph, prints the figures and ends.
+      benchOpen = true;
+      options.arguments << args[++i];
     } else {
       options.arguments << arg;
     }
   }
   MainWindow window(options);
+  OpenBenchmark bench(window);
+  if (benchOpen) bench.start();
   window.show();
   return QApplication::exec();
 }

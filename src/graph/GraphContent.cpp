@@ -87,19 +87,22 @@ std::optional<GraphExtents> GraphContent::visibleExtents() const {
   return result;
 }
 
-void GraphContent::ViewAll() {
+bool GraphContent::ViewAll() {
+  const GraphScales before = scales;
   scales.ViewAll(visibleExtents(), now());
+  if (scales == before) return false;
   lineChanged();
+  return true;
 }
 
 bool GraphContent::trackLine(int trackingLine) {
   if (trackingLine < 1 || trackingLine > lineCount()) return false;
   const TGraphLine* line = lines_[static_cast<size_t>(trackingLine - 1)];
   if (line->count() == 0) return false;
-  const int last = line->count() - 1;
-  scales.trackPoint(line->xAt(last), line->yAt(last));
-  lineChanged();
-  return true;
+  const auto [x, y] = line->lastInOrder();
+  const GraphScales before = scales;
+  scales.trackPoint(x, y);
+  return !(scales == before);
 }
 
 void GraphContent::lineChanged() {

@@ -60,10 +60,10 @@ class GraphContent : public QObject {
 
   /// Extremes of the visible lines that have points; empty when there are none.
   std::optional<GraphExtents> visibleExtents() const;
-  /// Fit both axes to the visible lines ("Показать всё").
-  void ViewAll();
-  /// One tracking tick on line trackingLine (1-based); false when that line does not exist
-  /// or has no points.
+  /// Fit both axes to the visible lines ("Показать всё"); true when a scale changed.
+  bool ViewAll();
+  /// One tracking tick on line trackingLine (1-based); true when it moved an axis, false
+  /// also when that line does not exist or has no points.
   bool trackLine(int trackingLine);
 
   /// Called by attached lines; emits changed() once per batch.

@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 #include "base/DateTimeValue.h"
 #include "graph/GraphContent.h"
 
@@ -81,44 +83,47 @@ void GraphLines::FillUsbGraphLines(const TMeasurementSet& usbSet) {
 void GraphLines::fillLines(const TMeasurementSet& set, int logger, TGraphLineArray& timeLines,
                            TGraphLineArray& sensorLines) {
   const auto L = static_cast<size_t>(logger);
-  // A refill starts from empty lines: refilling the same logger (another row and back, or
-  // the other presentation) must not add its points twice.
-  for (auto& line : timeLines) line->clearPoints();
-  for (auto& line : sensorLines) line->clearPoints();
-  const QString dateFormat = QLocale().dateFormat(QLocale::ShortFormat);
-
+  // Lines are addressed by position within a string, so every string shares them: as many
+  // lines as the largest string has sensors and measurements. Each line reads its points
+  // from the set when a chart needs them; nothing is copied here.
+  size_t sensors = 0, measurements = 0;
   for (size_t k = 0; k < set.TkSn[L].size(); ++k) {
-    const auto& distances = set.Distance[L][k];
-    const auto& times = set.MeasTime[L][k];
-    const auto& temps = set.Temp[L][k];
-    const uint8_t type = set.TkType[L][k];
-    for (size_t s = 0; s < distances.size(); ++s) {
-      TGraphLine& timeLine = lineAt(timeLines, GraphLineKind::Time, s);
-      timeLine.setTitle(TimeLineTitle(type, distances[s]));
-      timeLine.reserve(static_cast<size_t>(timeLine.count()) + times.size());
-    }
-    for (size_t m = 0; m < times.size(); ++m) {
-      TGraphLine& sensorLine = lineAt(sensorLines, GraphLineKind::Sensor, m);
-      sensorLine.setTitle(SensorLineTitle(times[m], dateFormat));
-      sensorLine.clearPoints();
-      sensorLine.reserve(distances.size());
-      for (size_t s = 0; s < distances.size(); ++s) {
-        const int16_t v = temps[s][m];
-        if (v == NoTempValue) continue;
-        AddTimePoint(lineAt(timeLines, GraphLineKind::Time, s), v / 100.0, times[m]);
-        AddSensorPoint(sensorLine, SensorLabelNumber(distances[s]), v / 100.0);
+    sensors = std::max(sensors, set.Distance[L][k].size());
+    measurements = std::max(measurements, set.MeasTime[L][k].size());
+  }
+  for (size_t s = 0; s < std::max(sensors, timeLines.size()); ++s) {
+    TGraphLine& line = lineAt(timeLines, GraphLineKind::Time, s);
+    if (s < sensors) {
+      line.bind(set, logger, static_cast<int>(s));
+      // A line on the chart gets its first point anew, and that brings it into view.
+      if (line.chart() && line.count() > 0) {
+        const auto [time, value] = line.firstAdded();
+        bringFirstPointIntoView(line, time, value);
       }
-      // Sensor lines carry no closing gap point: each is a line of its own on the chart,
-      // and an undrawn point at (count, 0) would only stretch every fit to 0.
+    } else {
+      line.clearPoints();
     }
   }
+  for (size_t m = 0; m < std::max(measurements, sensorLines.size()); ++m) {
+    TGraphLine& line = lineAt(sensorLines, GraphLineKind::Sensor, m);
+    if (m < measurements)
+      line.bind(set, logger, static_cast<int>(m));
+    else
+      line.clearPoints();
+  }
+  // Sensor lines carry no closing gap point: each is a line of its own on the chart, and an
+  // undrawn point at (count, 0) would only stretch every fit to 0.
 }
 
 void GraphLines::AddTimePoint(TGraphLine& line, double value, double time) {
   const bool first = line.count() == 0;
   line.addPoint(time, value);
+  if (first) bringFirstPointIntoView(line, time, value);
+}
+
+void GraphLines::bringFirstPointIntoView(TGraphLine& line, double time, double value) {
   GraphContent* chart = line.chart();
-  if (!first || !chart) return;
+  if (!chart) return;
   chart->ViewAll();
   GraphScales& s = chart->scales;
   if (time <= s.x.min || time >= s.x.max) {
@@ -130,6 +135,7 @@ void GraphLines::AddTimePoint(TGraphLine& line, double value, double time) {
     const double span = s.y.span();
     s.y = {value - span / 2, value + span / 2};
   }
+  chart->lineChanged();
 }
 
 void GraphLines::AddSensorPoint(TGraphLine& line, int labelNumber, double value) {
