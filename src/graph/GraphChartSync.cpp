@@ -57,6 +57,7 @@ QCPGraph* GraphChartSync::graphOf(int line) const {
 }
 
 void GraphChartSync::dropDetachedGraphs() {
+  if (graphs_.empty()) return;
   std::unordered_set<const TGraphLine*> attached(content_.lines().begin(), content_.lines().end());
   std::unordered_set<QCPGraph*> doomed;
   for (auto it = graphs_.begin(); it != graphs_.end();) {

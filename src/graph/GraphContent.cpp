@@ -28,6 +28,30 @@ void GraphContent::detach(TGraphLine* line) {
   emit linesChanged();
 }
 
+void GraphContent::attach(const std::vector<TGraphLine*>& lines) {
+  bool added = false;
+  for (TGraphLine* line : lines) {
+    if (!line || line->chart_ == this) continue;
+    if (line->chart_) line->chart_->detach(line);
+    line->chart_ = this;
+    line->dataDirty_ = true;
+    lines_.push_back(line);
+    added = true;
+  }
+  if (added) emit linesChanged();
+}
+
+void GraphContent::detach(const std::unordered_set<const TGraphLine*>& lines) {
+  const auto gone = std::remove_if(lines_.begin(), lines_.end(), [&lines](TGraphLine* line) {
+    if (!lines.count(line)) return false;
+    line->chart_ = nullptr;
+    return true;
+  });
+  if (gone == lines_.end()) return;
+  lines_.erase(gone, lines_.end());
+  emit linesChanged();
+}
+
 void GraphContent::detachAll() {
   if (lines_.empty()) return;
   for (TGraphLine* line : lines_) line->chart_ = nullptr;

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "base/Clock.h"
@@ -38,6 +39,10 @@ class GraphContent : public QObject {
   /// Appends line to the chart (no-op when already there); a line sits on one chart.
   void attach(TGraphLine* line);
   void detach(TGraphLine* line);
+  /// Appends lines in one batch (one linesChanged), skipping those already here.
+  void attach(const std::vector<TGraphLine*>& lines);
+  /// Takes those of lines that are here off the chart in one batch (one linesChanged).
+  void detach(const std::unordered_set<const TGraphLine*>& lines);
   void detachAll();
   const std::vector<TGraphLine*>& lines() const { return lines_; }
   int lineCount() const { return static_cast<int>(lines_.size()); }

@@ -3,6 +3,8 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <map>
+#include <unordered_set>
 
 #include "base/DateTimeValue.h"
 #include "graph/GraphContent.h"
@@ -26,7 +28,10 @@ TGraphLine& lineAt(TGraphLineArray& lines, GraphLineKind kind, size_t index) {
 
 }  // namespace
 
-GraphLines::~GraphLines() = default;
+GraphLines::~GraphLines() {
+  DetachRfGraphLines();
+  DetachUsbGraphLines();
+}
 
 QString GraphLines::TimeLineTitle(uint8_t tkType, int16_t distance) {
   if (tkType == 4) return QuantityKindHeading(SensorLabelNumber(distance));
@@ -44,6 +49,7 @@ QString GraphLines::SensorLineTitle(double measTime, const QString& shortDateFor
 
 void GraphLines::BuildRfGraphLines(const TMeasurementSet& radioSet, const TRfLoggerArray& loggers,
                                    int selectedRfLogger) {
+  DetachRfGraphLines();
   RfTimeLines.clear();
   RfSensorLines.clear();
   const size_t n = loggers.size();
@@ -64,6 +70,7 @@ void GraphLines::FillRfGraphLines(const TMeasurementSet& radioSet, int logger) {
 
 void GraphLines::BuildUsbGraphLines(const TMeasurementSet& usbSet, bool haveLogger, int usbSensorCount,
                                     const std::function<void()>& fillTable) {
+  DetachUsbGraphLines();
   UsbTimeLines.clear();
   UsbSensorLines.clear();
   if (!haveLogger) return;
@@ -142,18 +149,28 @@ void GraphLines::AddSensorPoint(TGraphLine& line, int labelNumber, double value)
   line.addPoint(value, static_cast<double>(labelNumber));
 }
 
-void GraphLines::DetachRfGraphLines() {
-  for (auto* page : {&RfTimeLines, &RfSensorLines})
-    for (auto& lines : *page)
-      for (auto& line : lines)
-        if (line->chart()) line->chart()->detach(line.get());
+namespace {
+
+// Takes the given pages' lines off their charts, one batch per chart: one at a time, each
+// departure would search the chart's whole list.
+void detachPages(const std::vector<const TGraphLineArray*>& pages) {
+  std::map<GraphContent*, std::unordered_set<const TGraphLine*>> byChart;
+  for (const TGraphLineArray* lines : pages)
+    for (const auto& line : *lines)
+      if (line->chart()) byChart[line->chart()].insert(line.get());
+  for (auto& [chart, lines] : byChart) chart->detach(lines);
 }
 
-void GraphLines::DetachUsbGraphLines() {
-  for (auto* lines : {&UsbTimeLines, &UsbSensorLines})
-    for (auto& line : *lines)
-      if (line->chart()) line->chart()->detach(line.get());
+}  // namespace
+
+void GraphLines::DetachRfGraphLines() {
+  std::vector<const TGraphLineArray*> pages;
+  for (const auto* page : {&RfTimeLines, &RfSensorLines})
+    for (const auto& lines : *page) pages.push_back(&lines);
+  detachPages(pages);
 }
+
+void GraphLines::DetachUsbGraphLines() { detachPages({&UsbTimeLines, &UsbSensorLines}); }
 
 bool GraphLines::ShowRfGraph(const TMeasurementSet& radioSet, const TRfLoggerArray& loggers, int selectedRfLogger,
                              GraphPresentation presentation) {
@@ -181,13 +198,12 @@ bool GraphLines::show(TGraphLineArray* lines, const QString& loggerId, GraphPres
                       bool busyCursor) {
   if (!window_) return false;
   GraphContent& chart = window_->content();
-  int attached = 0;
+  std::vector<TGraphLine*> withPoints;
   if (lines)
     for (auto& line : *lines)
-      if (line->count() > 0) {
-        chart.attach(line.get());
-        ++attached;
-      }
+      if (line->count() > 0) withPoints.push_back(line.get());
+  const size_t attached = withPoints.size();
+  chart.attach(withPoints);
   if (presentation == GraphPresentation::ByTime) {
     chart.caption = QStringLiteral("График для логгера ") + loggerId + QStringLiteral(" по времени");
     chart.setTimeGraph();
