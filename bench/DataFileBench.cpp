@@ -1,17 +1,22 @@
 // Writing and reading a data file of 100 000 measurements x 64 sensors, against counting
-// its lines as a floor for any reader, and one workbook export of it.
+// its lines as a floor for any reader (in memory, and from the file as `wc -l` does), the
+// check value alone as one share of the reading, and one workbook export of it.
 #include <QByteArray>
 #include <QDateTime>
 #include <QFile>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "base/Crc8.h"
 #include "base/DateTimeValue.h"
 #include "data/DataFileParser.h"
+#include "data/DataFileReader.h"
 #include "data/DataFileWriter.h"
 #include "graph/ExcelExport.h"
 #include "graph/XlsWriter.h"
@@ -88,6 +93,65 @@ void BM_CountLines(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * s.file.size());
 }
 BENCHMARK(BM_CountLines)->Unit(benchmark::kMillisecond);
+
+// The sample file on disk, for the readers that stream it (warm page cache after the first
+// iteration).
+const QString& samplePath() {
+  static QTemporaryFile file;
+  if (!file.isOpen()) {
+    if (!file.open() || file.write(sample().file) != sample().file.size() || !file.flush()) std::abort();
+  }
+  static const QString path = file.fileName();
+  return path;
+}
+
+void BM_ReadDataFileFromDisk(benchmark::State& state) {
+  const QString& path = samplePath();
+  for (auto _ : state) {
+    DataFileContent c;
+    QString error;
+    if (!DataFileReader(2000).readFile(path, c, error) || !c.signatureOk ||
+        c.radioSet.measurementCount(0, 0) != kMeasurements)
+      state.SkipWithError("bad read");
+    benchmark::DoNotOptimize(c.radioSet.Temp.data());
+  }
+  state.SetBytesProcessed(state.iterations() * sample().file.size());
+}
+BENCHMARK(BM_ReadDataFileFromDisk)->Unit(benchmark::kMillisecond);
+
+// `wc -l` in process: the same buffer size as the reader, every line feed found.
+void BM_CountLinesFromDisk(benchmark::State& state) {
+  const QString& path = samplePath();
+  std::vector<char> buffer(static_cast<size_t>(DataFileReader::DefaultBufferSize));
+  for (auto _ : state) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) state.SkipWithError("cannot open");
+    size_t lines = 0;
+    qint64 got = 0;
+    while ((got = file.read(buffer.data(), static_cast<qint64>(buffer.size()))) > 0) {
+      const char* p = buffer.data();
+      const char* end = p + got;
+      while ((p = static_cast<const char*>(std::memchr(p, '\n', end - p)))) {
+        ++lines;
+        ++p;
+      }
+    }
+    benchmark::DoNotOptimize(lines);
+  }
+  state.SetBytesProcessed(state.iterations() * sample().file.size());
+}
+BENCHMARK(BM_CountLinesFromDisk)->Unit(benchmark::kMillisecond);
+
+// The check value over every byte of the file: the reader's CRC share, measured apart.
+void BM_CheckValueOnly(benchmark::State& state) {
+  const Sample& s = sample();
+  for (auto _ : state) {
+    uint8_t crc = Crc8::compute(s.file.constData(), static_cast<size_t>(s.file.size()));
+    benchmark::DoNotOptimize(crc);
+  }
+  state.SetBytesProcessed(state.iterations() * s.file.size());
+}
+BENCHMARK(BM_CheckValueOnly)->Unit(benchmark::kMillisecond);
 
 void BM_ExportWorkbook(benchmark::State& state) {
   const Sample& s = sample();

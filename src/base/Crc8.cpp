@@ -1,6 +1,8 @@
 #include "base/Crc8.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 
 namespace {
 constexpr std::array<uint8_t, 256> makeTable() {
@@ -16,17 +18,34 @@ constexpr std::array<uint8_t, 256> makeTable() {
 constexpr auto kTable = makeTable();
 
 // kSliced[k][b]: the register after byte b from register 0 and then k zero bytes. The CRC is
-// linear, so eight bytes combine as independent lookups instead of one long chain.
-constexpr std::array<std::array<uint8_t, 256>, 8> makeSliced() {
-  std::array<std::array<uint8_t, 256>, 8> sliced{};
+// linear, so sixteen bytes combine as independent lookups instead of one long chain.
+constexpr int kSlices = 16;
+constexpr std::array<std::array<uint8_t, 256>, kSlices> makeSliced() {
+  std::array<std::array<uint8_t, 256>, kSlices> sliced{};
   for (int b = 0; b < 256; ++b) {
     uint8_t crc = kTable[b];
     sliced[0][b] = crc;
-    for (int k = 1; k < 8; ++k) sliced[k][b] = crc = kTable[crc];
+    for (int k = 1; k < kSlices; ++k) sliced[k][b] = crc = kTable[crc];
   }
   return sliced;
 }
 constexpr auto kSliced = makeSliced();
+
+// Eight bytes as one little-endian word: byte i of the data in bits 8i..8i+7.
+inline uint64_t wordAt(const uint8_t* p) {
+  uint64_t w = 0;
+  std::memcpy(&w, p, sizeof w);
+  if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+  return w;
+}
+
+// The eight bytes of w, the first of them followed by `after` + 7 more bytes.
+template <int after>
+inline uint8_t lookups(uint64_t w) {
+  return kSliced[after + 7][w & 0xFF] ^ kSliced[after + 6][(w >> 8) & 0xFF] ^ kSliced[after + 5][(w >> 16) & 0xFF] ^
+         kSliced[after + 4][(w >> 24) & 0xFF] ^ kSliced[after + 3][(w >> 32) & 0xFF] ^
+         kSliced[after + 2][(w >> 40) & 0xFF] ^ kSliced[after + 1][(w >> 48) & 0xFF] ^ kSliced[after][w >> 56];
+}
 }  // namespace
 
 uint8_t Crc8::update(uint8_t crc, uint8_t byte) { return kTable[crc ^ byte]; }
@@ -34,10 +53,8 @@ uint8_t Crc8::update(uint8_t crc, uint8_t byte) { return kTable[crc ^ byte]; }
 uint8_t Crc8::compute(const void* data, size_t size, uint8_t crc) {
   const auto* p = static_cast<const uint8_t*>(data);
   size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    crc = kSliced[7][crc ^ p[i]] ^ kSliced[6][p[i + 1]] ^ kSliced[5][p[i + 2]] ^ kSliced[4][p[i + 3]] ^
-          kSliced[3][p[i + 4]] ^ kSliced[2][p[i + 5]] ^ kSliced[1][p[i + 6]] ^ kSliced[0][p[i + 7]];
-  }
+  for (; i + 16 <= size; i += 16) crc = lookups<8>(wordAt(p + i) ^ crc) ^ lookups<0>(wordAt(p + i + 8));
+  for (; i + 8 <= size; i += 8) crc = lookups<0>(wordAt(p + i) ^ crc);
   for (; i < size; ++i) crc = kTable[crc ^ p[i]];
   return crc;
 }

@@ -4,6 +4,7 @@
 
 #include "base/Clock.h"
 #include "data/DataFileLoader.h"
+#include "data/DataFileReader.h"
 #include "data/DayCount.h"
 
 void CliError(const QString& text) { std::fprintf(stderr, "%s\n", text.toUtf8().constData()); }
@@ -13,19 +14,11 @@ bool CliReadDataFile(const QString& fileName, DataFileContent& content) {
     CliError(DataFileLoader::UnsupportedText(fileName));
     return false;
   }
-  QByteArray bytes;
-  bool complete = false;
   QString reason;
-  if (!DataFileLoader::ReadWholeFile(fileName, bytes, complete, reason)) {
+  if (!DataFileReader(DataFileParser::currentCenturyBase()).readFile(fileName, content, reason)) {
     CliError(DataFileLoader::AccessDeniedText(fileName, Clock::system()) + QStringLiteral(" (") + reason +
              QLatin1Char(')'));
     return false;
-  }
-  content = DataFileParser(DataFileParser::currentCenturyBase())
-                .parse(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-  if (!complete) {
-    content.endReached = false;
-    content.errorText = reason;
   }
   return true;
 }

@@ -1,12 +1,11 @@
 #include "data/DataFileLoader.h"
 
-#include <QFile>
-
 #include "base/Clock.h"
 #include "base/FileChooser.h"
 #include "base/RegionalSettings.h"
 #include "base/UserPrompt.h"
 #include "data/DataFileHost.h"
+#include "data/DataFileReader.h"
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
@@ -43,18 +42,6 @@ QString DataFileLoader::NoSignatureText(const QString& fileName) {
          QStringLiteral("Данные не имеют юридической силы.");
 }
 
-bool DataFileLoader::ReadWholeFile(const QString& fileName, QByteArray& bytes, bool& readComplete, QString& error) {
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) {
-    error = file.errorString();
-    return false;
-  }
-  bytes = file.readAll();
-  readComplete = file.error() == QFileDevice::NoError;
-  if (!readComplete) error = file.errorString();
-  return true;
-}
-
 void DataFileLoader::ActionDataFileOpen(FileChooser& chooser, const QString& dataFilesDir) {
   FileChooser::Request request;
   request.folder = dataFilesDir;
@@ -70,17 +57,10 @@ DataFileLoader::Outcome DataFileLoader::DataFileOpen(const QString& fileName) {
     return Outcome::Refused;
   }
   DataFileContent content;
-  {
-    QByteArray bytes;
-    bool complete = false;
-    QString reason;
-    if (!ReadWholeFile(fileName, bytes, complete, reason)) {
-      prompt_.error(AccessDeniedText(fileName, clock_));
-      return Outcome::NotOpened;
-    }
-    content = DataFileParser(clock_.now().date().year() / 100 * 100)
-                  .parse(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-    if (!complete) content.endReached = false;
+  QString reason;
+  if (!DataFileReader(clock_.now().date().year() / 100 * 100).readFile(fileName, content, reason)) {
+    prompt_.error(AccessDeniedText(fileName, clock_));
+    return Outcome::NotOpened;
   }
 
   const bool dataSeen = content.radioTaken || content.usbFile;

@@ -9,7 +9,7 @@ class DataFileHost;
 class FileChooser;
 class UserPrompt;
 
-/// Opening a data file in the main window: reads it with DataFileParser, asks about damage
+/// Opening a data file in the main window: reads it with DataFileReader, asks about damage
 /// and warns about a broken signature through the prompt, and puts the result on the radio
 /// or the USB page through the host. User-interface thread only.
 class DataFileLoader {
@@ -37,10 +37,6 @@ class DataFileLoader {
   static QString CriticalErrorText(const QString& fileName);
   static QString DamagedText(const QString& fileName, int damagedCount);
   static QString NoSignatureText(const QString& fileName);
-
-  /// Reads the whole file; false when it cannot be opened (error receives the reason).
-  /// A read error after opening leaves readComplete false.
-  static bool ReadWholeFile(const QString& fileName, QByteArray& bytes, bool& readComplete, QString& error);
 
  private:
   UserPrompt& prompt_;

@@ -2,11 +2,13 @@
 
 #include <QDate>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "base/Cp1251.h"
 #include "base/Crc8.h"
@@ -49,6 +51,66 @@ std::optional<int> numberOf(std::string_view text) {
   return true;
 }
 
+// The same rule for a 16-bit field, by a plain digit loop: value fields are short and
+// fixed-width, so this runs millions of times per file.
+[[gnu::always_inline]] inline bool readField16(const char* begin, const char* end, int16_t& value) {
+  while (begin < end && *begin == ' ') ++begin;
+  bool negative = false;
+  if (begin < end && (*begin == '+' || *begin == '-')) {
+    negative = *begin == '-';
+    ++begin;
+  }
+  if (begin == end) return false;
+  int v = 0;
+  for (; begin < end; ++begin) {
+    const unsigned digit = static_cast<unsigned char>(*begin) - static_cast<unsigned>('0');
+    if (digit > 9) return false;
+    v = v * 10 + static_cast<int>(digit);
+    if (v > 32768) return false;
+  }
+  if (negative) v = -v;
+  if (v > std::numeric_limits<int16_t>::max()) return false;
+  value = static_cast<int16_t>(v);
+  return true;
+}
+
+// readField16 for a field of 1 to 8 characters with 8 bytes readable from its start, with
+// no branch that depends on the digits: the number of blanks and digits changes from field
+// to field, and mispredicted branches would cost more than the arithmetic. The bytes are
+// taken as one little-endian word, character i in byte i.
+[[gnu::always_inline]] inline bool readField16Word(const char* field, size_t width, int16_t& value) {
+  uint64_t word = 0;
+  std::memcpy(&word, field, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  const unsigned widthBits = static_cast<unsigned>(width) * 8;
+  const uint64_t fieldMask = widthBits >= 64 ? ~uint64_t(0) : (uint64_t(1) << widthBits) - 1;
+  word &= fieldMask;
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  // First character that is not a blank; bytes past the field read as non-blanks.
+  const uint64_t notBlank = (word ^ (kOnes * ' ')) | ~fieldMask;
+  const unsigned blanks = static_cast<unsigned>(__builtin_ctzll(notBlank)) / 8;
+  if (blanks >= width) return false;
+  const char signChar = static_cast<char>(word >> (blanks * 8));
+  const bool negative = signChar == '-';
+  const unsigned digitsFrom = blanks + ((negative || signChar == '+') ? 1 : 0);
+  if (digitsFrom >= width) return false;
+  const uint64_t digitMask = fieldMask & (~uint64_t(0) << (digitsFrom * 8));
+  const uint64_t digits = word & digitMask;
+  // Every byte of the digit run is 0x30..0x39: high nibble 3, low nibble plus 6 below 16.
+  if (((digits & (kOnes * 0xF0)) ^ ((kOnes * 0x30) & digitMask)) != 0) return false;
+  if ((((digits & (kOnes * 0x0F)) + (kOnes * 0x06)) & (kOnes * 0xF0) & digitMask) != 0) return false;
+  // Digit values with the last one in the top byte, zeros before the first.
+  uint64_t v = (digits & (kOnes * 0x0F)) << (64 - widthBits);
+  v = v * 10 + (v >> 8);
+  v = (((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+       (((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
+      32;
+  const int64_t n = negative ? -static_cast<int64_t>(v) : static_cast<int64_t>(v);
+  if (n < std::numeric_limits<int16_t>::min() || n > std::numeric_limits<int16_t>::max()) return false;
+  value = static_cast<int16_t>(n);
+  return true;
+}
+
 std::optional<int16_t> int16Of(std::string_view text) {
   int16_t value = 0;
   if (!readInt16(text.data(), text.data() + text.size(), value)) return std::nullopt;
@@ -69,34 +131,9 @@ QString idText(int model, int serial) {
          (serial < 0 ? QStringLiteral("-") : QString()) + digits;
 }
 
-// Lines after pos, up to the next logger or thermal-string line, that the reader will take
-// as measurement lines: an upper bound of the string's measurements, for reserving.
-size_t measurementLinesAhead(std::string_view bytes, size_t pos) {
-  size_t count = 0;
-  while (pos < bytes.size()) {
-    const void* nl = std::memchr(bytes.data() + pos, '\n', bytes.size() - pos);
-    const size_t end = nl ? static_cast<size_t>(static_cast<const char*>(nl) - bytes.data()) : bytes.size();
-    size_t len = end - pos;
-    if (len > 0 && bytes[end - 1] == '\r') --len;
-    if (len >= kShortestLine) {
-      const char first = bytes[pos];
-      if (first == 'D' || first == 'T') break;
-      if (first != '/') ++count;
-    }
-    pos = nl ? end + 1 : bytes.size();
-  }
-  return count;
-}
-
 }  // namespace
 
 int DataFileParser::currentCenturyBase() { return QDate::currentDate().year() / 100 * 100; }
-
-void DataFileParser::reset() {
-  c_ = DataFileContent();
-  stage_ = 0;
-  reg_ = 0;
-}
 
 void DataFileParser::switchToUsb() {
   c_.usbFile = true;
@@ -112,44 +149,112 @@ void DataFileParser::takeRadio() {
 }
 
 DataFileContent DataFileParser::parse(std::string_view bytes) {
-  reset();
+  begin();
   size_t pos = 0;
-  int lineNo = 0;
   while (pos < bytes.size()) {
     const void* nl = std::memchr(bytes.data() + pos, '\n', bytes.size() - pos);
     const size_t end = nl ? static_cast<size_t>(static_cast<const char*>(nl) - bytes.data()) : bytes.size();
     std::string_view line = bytes.substr(pos, end - pos);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     pos = nl ? end + 1 : bytes.size();
-    ++lineNo;
-    if (line.size() < kShortestLine) continue;
+    if (!readLine(line, bytes.size() - pos)) break;
+  }
+  return finish(true);
+}
 
-    const char first = line[0];
-    if (first == '/') {
-      if (line.find(" (USB) ") != std::string_view::npos) switchToUsb();
-      continue;
-    }
-    if (stage_ == 0 && !c_.usbFile) takeRadio();
-    if (first == 'D') {
-      if (!ParseLoggerLine(line)) ++c_.damagedCount;
-    } else if (first == 'T') {
-      if (stage_ == 0) continue;
-      if (!ParseTkLine(line, measurementLinesAhead(bytes, pos))) ++c_.damagedCount;
-    } else if (stage_ == 2) {
-      const MeasurementResult r = ParseMeasurementLine(line);
-      if (r == MeasurementResult::Damaged) {
-        ++c_.damagedCount;
-      } else if (r == MeasurementResult::Fatal) {
-        c_.errorLine = lineNo;
-        c_.errorText = QStringLiteral("line %1: battery voltage is not a number").arg(lineNo);
-        completeUsbHeader();
-        return std::move(c_);
-      }
+void DataFileParser::begin() {
+  c_ = DataFileContent();
+  stage_ = 0;
+  reg_ = 0;
+  lineNo_ = 0;
+  stopped_ = false;
+  reservedSet_ = nullptr;
+  reservePending_ = false;
+  lastDayValid_ = false;
+}
+
+bool DataFileParser::readLine(std::string_view line, uint64_t bytesAfter) {
+  if (stopped_) return false;
+  ++lineNo_;
+  if (line.size() < kShortestLine) return true;
+
+  const char first = line[0];
+  if (first == '/') {
+    if (line.find(" (USB) ") != std::string_view::npos) switchToUsb();
+    return true;
+  }
+  if (stage_ == 0 && !c_.usbFile) takeRadio();
+  if (first == 'D') {
+    if (!ParseLoggerLine(line)) ++c_.damagedCount;
+  } else if (first == 'T') {
+    if (stage_ == 0) return true;
+    if (!ParseTkLine(line)) ++c_.damagedCount;
+  } else if (stage_ == 2) {
+    const MeasurementResult r = ParseMeasurementLine(line, bytesAfter);
+    if (r == MeasurementResult::Damaged) {
+      ++c_.damagedCount;
+    } else if (r == MeasurementResult::Fatal) {
+      c_.errorLine = lineNo_;
+      c_.errorText = QStringLiteral("line %1: battery voltage is not a number").arg(lineNo_);
+      stopped_ = true;
+      return false;
     }
   }
-  c_.endReached = true;
+  return true;
+}
+
+DataFileContent DataFileParser::finish(bool endReached) {
+  trimReserve();
+  c_.endReached = endReached && !stopped_;
   completeUsbHeader();
   return std::move(c_);
+}
+
+void DataFileParser::reserveFor(TMeasurementSet& set, int logger, int tk, size_t lineLength, uint64_t bytesAfter) {
+  // Lines of this length in the rest of the file, at most; capped so that a short first line
+  // before much longer ones cannot make the room reserved much larger than the file.
+  const uint64_t lines = 1 + bytesAfter / (lineLength + 1);
+  const uint64_t bytesPerLine = sizeof(double) + sizeof(int16_t) * (1 + set.Temp[logger][tk].size());
+  const uint64_t cap = (2 * bytesAfter + 65536) / bytesPerLine;
+  const size_t count = static_cast<size_t>(std::min(lines, cap));
+  set.MeasTime[logger][tk].reserve(count);
+  set.BatteryVoltage[logger][tk].reserve(count);
+  for (auto& series : set.Temp[logger][tk]) series.reserve(count);
+  reservedSet_ = &set;
+  reservedLogger_ = logger;
+  reservedTk_ = tk;
+}
+
+void DataFileParser::trimReserve() {
+  reservePending_ = false;
+  TMeasurementSet* set = std::exchange(reservedSet_, nullptr);
+  // The set may have been cleared since (a USB comment or logger line, a radio restart).
+  if (!set || reservedLogger_ >= set->loggerCount() || reservedTk_ >= set->tkCount(reservedLogger_)) return;
+  auto& times = set->MeasTime[reservedLogger_][reservedTk_];
+  // Many strings each reserving for the rest of the file must not add up; a modest excess
+  // is left alone rather than copied.
+  if (times.capacity() <= 2 * times.size() + 1024) return;
+  times.shrink_to_fit();
+  set->BatteryVoltage[reservedLogger_][reservedTk_].shrink_to_fit();
+  for (auto& series : set->Temp[reservedLogger_][reservedTk_]) series.shrink_to_fit();
+}
+
+bool DataFileParser::dayOf(const char* dateText, int64_t& day) {
+  uint64_t text = 0;
+  std::memcpy(&text, dateText, sizeof text);
+  if (lastDayValid_ && text == lastDateText_) {
+    day = lastDay_;
+    return true;
+  }
+  const int dd = twoDigits(dateText), month = twoDigits(dateText + 3), year = twoDigits(dateText + 6);
+  if (dd < 0 || month < 0 || year < 0) return false;
+  const QDate date(centuryBase_ + year, month, dd);
+  if (!date.isValid()) return false;
+  lastDateText_ = text;
+  lastDay_ = date.toJulianDay() - kEpochJd;
+  lastDayValid_ = true;
+  day = lastDay_;
+  return true;
 }
 
 bool DataFileParser::ParseLoggerLine(std::string_view line) {
@@ -176,6 +281,7 @@ bool DataFileParser::ParseLoggerLine(std::string_view line) {
     }
   }
 
+  trimReserve();
   const QString id = idText(*model, *serial);
   if (c_.usbFile) {
     c_.usbSet.clear();
@@ -210,7 +316,7 @@ bool DataFileParser::ParseLoggerLine(std::string_view line) {
   return true;
 }
 
-bool DataFileParser::ParseTkLine(std::string_view line, size_t measurementLinesAhead) {
+bool DataFileParser::ParseTkLine(std::string_view line) {
   const auto fail = [this] {
     // Measurement lines after a damaged thermal-string line belong to no string read.
     if (stage_ == 2) stage_ = 1;
@@ -254,12 +360,11 @@ bool DataFileParser::ParseTkLine(std::string_view line, size_t measurementLinesA
     }
   }
 
+  trimReserve();
   c_.valueFieldWidth = static_cast<int>(width);
   const int sensors = static_cast<int>(positions.size());
   const int tk = set.addString(logger, static_cast<int16_t>(*serial), static_cast<uint8_t>(type), std::move(positions));
-  set.MeasTime[logger][tk].reserve(measurementLinesAhead);
-  set.BatteryVoltage[logger][tk].reserve(measurementLinesAhead);
-  for (auto& series : set.Temp[logger][tk]) series.reserve(measurementLinesAhead);
+  reservePending_ = true;
   if (c_.usbFile) {
     c_.usbHeader.tkType = static_cast<uint8_t>(type);
     c_.usbHeader.tkSerial = static_cast<uint16_t>(*serial);
@@ -274,17 +379,15 @@ bool DataFileParser::ParseTkLine(std::string_view line, size_t measurementLinesA
   return true;
 }
 
-DataFileParser::MeasurementResult DataFileParser::ParseMeasurementLine(std::string_view line) {
+DataFileParser::MeasurementResult DataFileParser::ParseMeasurementLine(std::string_view line, uint64_t bytesAfter) {
   if (line.size() < 17) return MeasurementResult::Damaged;
   const char* p = line.data();
   if (p[2] != '.' || p[5] != '.' || p[8] != ' ' || p[11] != ':' || p[14] != ':') return MeasurementResult::Damaged;
-  const int day = twoDigits(p), month = twoDigits(p + 3), year = twoDigits(p + 6);
   const int hour = twoDigits(p + 9), minute = twoDigits(p + 12), second = twoDigits(p + 15);
-  if (day < 0 || month < 0 || year < 0 || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 ||
-      second > 59)
+  if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
     return MeasurementResult::Damaged;
-  const QDate date(centuryBase_ + year, month, day);
-  if (!date.isValid()) return MeasurementResult::Damaged;
+  int64_t day = 0;
+  if (!dayOf(p, day)) return MeasurementResult::Damaged;
 
   TMeasurementSet& set = c_.usbFile ? c_.usbSet : c_.radioSet;
   const int logger = c_.usbFile ? 0 : static_cast<int>(c_.radioLoggers.size()) - 1;
@@ -299,26 +402,42 @@ DataFileParser::MeasurementResult DataFileParser::ParseMeasurementLine(std::stri
     while (k < 23 && k < line.size() && line[k] >= '0' && line[k] <= '9') ++k;
     if (k > 21 && k < line.size() && line[k] == 'V') batteryEnd = k;
   }
-  const auto battery = int16Of(cut(line, 17, batteryEnd - 17));
-  if (!battery) return MeasurementResult::Fatal;
+  int16_t battery = 0;
+  if (!readField16(p + 17, p + std::min(batteryEnd, line.size()), battery)) return MeasurementResult::Fatal;
 
+  if (reservePending_) {
+    reservePending_ = false;
+    reserveFor(set, logger, tk, line.size(), bytesAfter);
+  }
   const size_t start = batteryEnd + 1;
   const size_t width = static_cast<size_t>(c_.valueFieldWidth);
   auto& series = set.Temp[logger][tk];
   const size_t sensors = series.size();
-  set.MeasTime[logger][tk].push_back(static_cast<double>(date.toJulianDay() - kEpochJd) +
+  set.MeasTime[logger][tk].push_back(static_cast<double>(day) +
                                      static_cast<double>((hour * 3600 + minute * 60 + second) * 1000) / 86400000.0);
-  set.BatteryVoltage[logger][tk].push_back(*battery);
+  set.BatteryVoltage[logger][tk].push_back(battery);
   // Fields wholly inside the line; the others stay "no value".
   const size_t complete = width == 0 || line.size() < start ? 0 : std::min(sensors, (line.size() - start) / width);
-  const char* field = line.data() + start;
-  for (size_t s = 0; s < complete; ++s, field += width) {
+  const char* field = p + start;
+  // Fields with a whole word readable inside the line go the branch-free way.
+  const size_t wordFields = width == 0 || width > 8 || line.size() < start + 8
+                                ? 0
+                                : std::min(complete, (line.size() - start - 8) / width + 1);
+  size_t f = 0;
+  for (; f < wordFields; ++f, field += width) {
     int16_t value = NoTempValue;
-    if (!readInt16(field, field + width, value)) value = NoTempValue;
-    series[s].push_back(value);
+    if (!readField16Word(field, width, value)) value = NoTempValue;
+    series[f].push_back(value);
+  }
+  for (; f < complete; ++f, field += width) {
+    int16_t value = NoTempValue;
+    if (!readField16(field, field + width, value)) value = NoTempValue;
+    series[f].push_back(value);
   }
   for (size_t s = complete; s < sensors; ++s) series[s].push_back(NoTempValue);
 
+  // The line has just been read and is still in cache: its check value costs no second
+  // trip through memory.
   reg_ = crcOf(line.substr(0, line.size() - 6), reg_);
   const auto check = numberOf(line.substr(line.size() - 4, 3));
   if (!check || *check != reg_) c_.signatureOk = false;

@@ -51,7 +51,17 @@ class DataFileParser {
   /// centuryBase: the first year of the current century; two-digit years fall in it.
   explicit DataFileParser(int centuryBase = 2000) : centuryBase_(centuryBase) {}
 
+  /// Reads a whole file held in memory.
   DataFileContent parse(std::string_view bytes);
+
+  /// Reading in pieces, as a stream delivers them: begin, every line in file order, finish.
+  /// line is one line without its line break; bytesAfter counts the bytes of the file that
+  /// follow it (a hint for reserving room, never trusted beyond that). Returns false when an
+  /// error ended the reading: no further line may then be given.
+  void begin();
+  bool readLine(std::string_view line, uint64_t bytesAfter);
+  /// endReached: the stream delivered the file to its end without an input error.
+  DataFileContent finish(bool endReached);
 
   /// A century base for today's date.
   static int currentCenturyBase();
@@ -59,18 +69,33 @@ class DataFileParser {
   /// The line readers, on the state of the reading under way. Each returns false for a
   /// damaged line, which then changed nothing.
   bool ParseLoggerLine(std::string_view line);
-  bool ParseTkLine(std::string_view line, size_t measurementLinesAhead = 0);
+  bool ParseTkLine(std::string_view line);
   enum class MeasurementResult { Read, Damaged, Fatal };
-  MeasurementResult ParseMeasurementLine(std::string_view line);
+  /// bytesAfter: as for readLine; the first measurement line of a string reserves room for
+  /// as many lines of its length as those bytes can hold.
+  MeasurementResult ParseMeasurementLine(std::string_view line, uint64_t bytesAfter = 0);
 
  private:
-  void reset();
   void switchToUsb();
   void takeRadio();
   void completeUsbHeader();
+  void reserveFor(TMeasurementSet& set, int logger, int tk, size_t lineLength, uint64_t bytesAfter);
+  void trimReserve();
+  bool dayOf(const char* dateText, int64_t& day);
 
   int centuryBase_;
   DataFileContent c_;
   int stage_ = 0;
   uint8_t reg_ = 0;
+  int lineNo_ = 0;
+  bool stopped_ = false;
+  // The string whose columns were reserved ahead; given back when it ends far short of it.
+  TMeasurementSet* reservedSet_ = nullptr;
+  int reservedLogger_ = -1;
+  int reservedTk_ = -1;
+  bool reservePending_ = false;
+  // Consecutive lines mostly share their date: the last date text read and its day count.
+  uint64_t lastDateText_ = 0;
+  int64_t lastDay_ = 0;
+  bool lastDayValid_ = false;
 };

@@ -14,7 +14,7 @@ TEST(Crc8, CheckValueAndTable) {
   EXPECT_EQ(Crc8::update(0, 128), 0x8C);
 }
 
-// The eight-bytes-at-a-time path must give what one byte at a time gives, for every length
+// The many-bytes-at-a-time paths must give what one byte at a time gives, for every length
 // and starting register.
 TEST(Crc8, BlockPathMatchesBytePath) {
   std::mt19937 rng(7);

@@ -1,0 +1,70 @@
+#include "data/DataFileReader.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+DataFileReader::DataFileReader(int centuryBase, qint64 bufferSize)
+    : centuryBase_(centuryBase), bufferSize_(std::max<qint64>(bufferSize, 1)) {}
+
+bool DataFileReader::readFile(const QString& fileName, DataFileContent& content, QString& openError) {
+  QFile file(fileName);
+  // Unbuffered: every read goes straight into our buffer, with no copy through QFile's own.
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    openError = file.errorString();
+    return false;
+  }
+  content = read(file);
+  return true;
+}
+
+DataFileContent DataFileReader::read(QIODevice& device) {
+  DataFileParser parser(centuryBase_);
+  parser.begin();
+  // Only a hint for reserving: a file that grows or shrinks meanwhile is still read right.
+  const qint64 total = device.isSequential() ? 0 : std::max<qint64>(device.size() - device.pos(), 0);
+  const auto bytesAfter = [total](qint64 offset) { return static_cast<uint64_t>(std::max<qint64>(total - offset, 0)); };
+
+  std::vector<char> buffer(static_cast<size_t>(bufferSize_));
+  size_t held = 0;  // bytes of buffer in use; they start at file offset `offset`
+  qint64 offset = 0;
+  bool inputError = false;
+  for (;;) {
+    // A line longer than the buffer: it must be seen whole, as the reader of a whole file sees it.
+    if (held == buffer.size()) buffer.resize(buffer.size() * 2);
+    const qint64 got = device.read(buffer.data() + held, static_cast<qint64>(buffer.size() - held));
+    if (got < 0) {
+      inputError = true;
+      break;
+    }
+    const bool end = got == 0;
+    held += static_cast<size_t>(got);
+
+    const char* data = buffer.data();
+    size_t pos = 0;
+    bool stopped = false;
+    while (pos < held) {
+      const void* nl = std::memchr(data + pos, '\n', held - pos);
+      if (!nl && !end) break;
+      const size_t lineEnd = nl ? static_cast<size_t>(static_cast<const char*>(nl) - data) : held;
+      std::string_view line(data + pos, lineEnd - pos);
+      if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+      pos = nl ? lineEnd + 1 : held;
+      if (!parser.readLine(line, bytesAfter(offset + static_cast<qint64>(pos)))) {
+        stopped = true;
+        break;
+      }
+    }
+    if (end || stopped) break;
+    // The unfinished last line moves to the front; the next read completes it.
+    std::memmove(buffer.data(), buffer.data() + pos, held - pos);
+    held -= pos;
+    offset += static_cast<qint64>(pos);
+  }
+
+  DataFileContent content = parser.finish(!inputError);
+  if (inputError && content.errorText.isEmpty()) content.errorText = device.errorString();
+  return content;
+}
