@@ -136,8 +136,7 @@ void GraphChartSync::syncGraph(TGraphLine* line, QCPGraph* graph) {
     QVector<QCPGraphData> points;
     points.reserve(line->count());
     line->forEachPoint([&points](double key, double value) { points.append(QCPGraphData(key, value)); });
-    if (!line->keysAscending())
-      std::stable_sort(points.begin(), points.end(), qcpLessThanSortKey<QCPGraphData>);
+    if (!line->keysAscending()) std::stable_sort(points.begin(), points.end(), qcpLessThanSortKey<QCPGraphData>);
     graph->data()->set(points, true);
     line->clearDataDirty();
   }
