@@ -111,9 +111,8 @@ void GraphChartSync::syncGraphs() {
 
 void GraphChartSync::syncBundle() {
   if (!graphs_.empty()) {
-    std::vector<QCPGraph*> order;
-    for (int i = 0; i < chart_->graphCount(); ++i) order.push_back(chart_->graph(i));
-    for (QCPGraph* graph : order) chart_->removeGraph(graph);
+    // Oldest first, as in dropDetachedGraphs.
+    while (chart_->graphCount() > 0) chart_->removeGraph(0);
     graphs_.clear();
   }
   const bool timeLines = content_.lines().front()->kind() == GraphLineKind::Time;
