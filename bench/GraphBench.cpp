@@ -1,5 +1,6 @@
-// Graph speed: building the lines of a large radio set, and one replot of the graph window
-// (offscreen, software rendering) with markers off and on.
+// Graph speed: building the lines of a large radio set, one replot of the graph window
+// (offscreen, software rendering) with markers off and on against a bare chart holding the
+// same points, and showing the time and the sensor graph.
 #include <QApplication>
 #include <QCheckBox>
 #include <QLocale>
@@ -75,21 +76,59 @@ void BM_FillRfGraphLines(benchmark::State& state) {
 }
 BENCHMARK(BM_FillRfGraphLines)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// Time graph: 64 lines x range(0) points; range(1) = markers on.
-void BM_ReplotTimeGraph(benchmark::State& state) {
-  const BigSet b = makeSet(64, static_cast<int>(state.range(0)));
+// The window's time graph, 64 lines x range(0) points, shown with every point in view;
+// range(1) = markers on.
+struct ShownTimeGraph {
+  BigSet b;
   SilentPrompt prompt;
-  TFormGraphic window(prompt);
-  GraphLines lines(&window);
-  lines.BuildRfGraphLines(b.set, b.loggers, 0);
-  lines.ShowRfGraph(b.set, b.loggers, 0, GraphPresentation::ByTime);
-  window.findChild<QCheckBox*>(QStringLiteral("CheckBoxPoints"))->setChecked(state.range(1) != 0);
-  window.findChild<QCheckBox*>(QStringLiteral("CBAutoZoom"))->setChecked(false);
-  window.resize(1000, 700);
-  QCoreApplication::processEvents();
-  for (auto _ : state) window.chart()->replot(QCustomPlot::rpImmediateRefresh);
+  TFormGraphic window{prompt};
+  GraphLines lines{&window};
+
+  ShownTimeGraph(int measurements, bool markers) : b(makeSet(64, measurements)) {
+    lines.BuildRfGraphLines(b.set, b.loggers, 0);
+    lines.ShowRfGraph(b.set, b.loggers, 0, GraphPresentation::ByTime);
+    window.findChild<QCheckBox*>(QStringLiteral("CBAutoZoom"))->setChecked(false);
+    window.findChild<QCheckBox*>(QStringLiteral("cbAutoDrag"))->setChecked(false);
+    window.findChild<QCheckBox*>(QStringLiteral("CheckBoxPoints"))->setChecked(markers);
+    window.resize(1000, 700);
+    QCoreApplication::processEvents();
+    window.ViewAll();
+    QCoreApplication::processEvents();
+  }
+};
+
+void BM_ReplotTimeGraph(benchmark::State& state) {
+  ShownTimeGraph g(static_cast<int>(state.range(0)), state.range(1) != 0);
+  for (auto _ : state) g.window.chart()->replot(QCustomPlot::rpImmediateRefresh);
 }
 BENCHMARK(BM_ReplotTimeGraph)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond);
+
+// The floor: a bare chart of the same size holding the same points over the same ranges,
+// drawn with the settings the window uses (no antialiasing, adaptive sampling, pen width
+// 1); range(1) = the chart's own circle markers of size 2.
+void BM_ReplotBarePlot(benchmark::State& state) {
+  ShownTimeGraph g(static_cast<int>(state.range(0)), false);
+  QCustomPlot bare;
+  bare.setNotAntialiasedElements(QCP::aeAll);
+  bare.setPlottingHint(QCP::phFastPolylines, true);
+  bare.setAutoAddPlottableToLegend(false);
+  const auto& lines = g.lines.RfTimeLines[0];
+  for (size_t j = 0; j < lines.size(); ++j) {
+    QCPGraph* graph = bare.addGraph();
+    graph->setAdaptiveSampling(true);
+    graph->setAntialiased(false);
+    graph->setPen(QPen(QColor::fromHsv(static_cast<int>(j * 37 % 360), 255, 200), 1));
+    if (state.range(1) != 0) graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, 2));
+    graph->data()->set(*g.window.graphOf(static_cast<int>(j))->data());
+  }
+  bare.xAxis->setRange(g.window.chart()->xAxis->range());
+  bare.yAxis->setRange(g.window.chart()->yAxis->range());
+  bare.resize(g.window.chart()->size());
+  bare.show();
+  QCoreApplication::processEvents();
+  for (auto _ : state) bare.replot(QCustomPlot::rpImmediateRefresh);
+}
+BENCHMARK(BM_ReplotBarePlot)->Args({100000, 0})->Args({100000, 1})->Unit(benchmark::kMillisecond);
 
 // Showing the time graph: attaching 64 lines, handing their points to the chart, fitting.
 void BM_ShowTimeGraph(benchmark::State& state) {
@@ -104,6 +143,26 @@ void BM_ShowTimeGraph(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ShowTimeGraph)->Unit(benchmark::kMillisecond);
+
+// Showing the sensor graph of range(0) measurements (64 sensors): one line per
+// measurement, attached, fitted and drawn once.
+void BM_ShowSensorGraph(benchmark::State& state) {
+  const BigSet b = makeSet(64, static_cast<int>(state.range(0)));
+  SilentPrompt prompt;
+  TFormGraphic window(prompt);
+  window.resize(1000, 700);
+  GraphLines lines(&window);
+  lines.BuildRfGraphLines(b.set, b.loggers, 0);
+  for (auto _ : state) {
+    lines.ShowRfGraph(b.set, b.loggers, 0, GraphPresentation::BySensor);
+    window.chart()->replot(QCustomPlot::rpImmediateRefresh);
+    state.PauseTiming();
+    lines.DetachRfGraphLines();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ShowSensorGraph)->Arg(5000)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/MainWindow.h"
+#include "app/OpenBenchmark.h"
 #include "base/QtTranslation.h"
 #include "base/RegionalSettings.h"
 #include "sim/UsbLoggerSimulator.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   QLocale::setDefault(RegionalSettings::programLocale(QLocale::system()));
   QtTranslation::install(app);
   StartupOptions options;
+  bool benchOpen = false;
   const QStringList args = QApplication::arguments().mid(1);
   for (int i = 0; i < args.size(); ++i) {
     const QString& arg = args[i];
@@ -30,11 +32,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: tundrabase [--simulate[=gsm|rf|plain]] [FILE.tmd]\n");
         return 2;
       }
+    } else if (arg == QLatin1String("--bench-open") && i + 1 < args.size()) {
+      // Times opening the file and showing its graph, prints the figures and ends.
+      benchOpen = true;
+      options.arguments << args[++i];
     } else {
       options.arguments << arg;
     }
   }
   MainWindow window(options);
+  OpenBenchmark bench(window);
+  if (benchOpen) bench.start();
   window.show();
   return QApplication::exec();
 }

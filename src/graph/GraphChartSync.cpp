@@ -11,6 +11,7 @@
 #include "graph/GraphContent.h"
 #include "graph/GraphLine.h"
 #include "graph/LimitLines.h"
+#include "graph/LineBundle.h"
 #include "graph/StepTicker.h"
 
 GraphChartSync::GraphChartSync(QCustomPlot* chart, GraphContent& content, const LimitLines& limits,
@@ -20,6 +21,12 @@ GraphChartSync::GraphChartSync(QCustomPlot* chart, GraphContent& content, const 
   chart_->setPlottingHint(QCP::phFastPolylines, true);
   chart_->axisRect()->setBackground(Qt::white);
   chart_->legend->setVisible(false);
+  // The legend is never shown; letting every new graph join it makes attaching N lines
+  // cost O(N^2), as the legend searches itself for each.
+  chart_->setAutoAddPlottableToLegend(false);
+  // Graphs on a layer of their own: a graph leaving the chart is then found at once among
+  // its layer's children instead of behind the items.
+  chart_->addLayer(QStringLiteral("lines"), chart_->layer(QStringLiteral("main")), QCustomPlot::limBelow);
   chart_->setMouseTracking(true);
   chart_->xAxis->setTicker(QSharedPointer<StepTicker>::create(
       [this] { return content_.scales.xStep(); },
@@ -50,23 +57,40 @@ QCPGraph* GraphChartSync::graphOf(int line) const {
 }
 
 void GraphChartSync::dropDetachedGraphs() {
+  if (graphs_.empty()) return;
   std::unordered_set<const TGraphLine*> attached(content_.lines().begin(), content_.lines().end());
-  if (attached.empty()) {
-    chart_->clearGraphs();
-    graphs_.clear();
-    return;
-  }
+  std::unordered_set<QCPGraph*> doomed;
   for (auto it = graphs_.begin(); it != graphs_.end();) {
     if (attached.count(it->first)) {
       ++it;
     } else {
-      chart_->removeGraph(it->second);
+      doomed.insert(it->second);
       it = graphs_.erase(it);
     }
   }
+  if (doomed.empty()) return;
+  // Oldest first: the chart's lists then give up their first entry each time, which costs
+  // nothing, where the chart's own clearGraphs searches its whole list per graph.
+  std::vector<QCPGraph*> order;
+  order.reserve(doomed.size());
+  for (int i = 0; i < chart_->graphCount(); ++i)
+    if (doomed.count(chart_->graph(i))) order.push_back(chart_->graph(i));
+  for (QCPGraph* graph : order) chart_->removeGraph(graph);
 }
 
 void GraphChartSync::syncGraphs() {
+  QCPLayer* previousLayer = chart_->currentLayer();
+  chart_->setCurrentLayer(QStringLiteral("lines"));
+  if (content_.lineCount() >= BundleFrom) {
+    syncBundle();
+    chart_->setCurrentLayer(previousLayer);
+    content_.acknowledge();
+    return;
+  }
+  if (bundle_) {
+    chart_->removePlottable(bundle_);
+    bundle_ = nullptr;
+  }
   for (TGraphLine* line : content_.lines()) {
     auto it = graphs_.find(line);
     if (it == graphs_.end()) {
@@ -81,22 +105,48 @@ void GraphChartSync::syncGraphs() {
     }
     syncGraph(line, it->second);
   }
+  chart_->setCurrentLayer(previousLayer);
   content_.acknowledge();
+}
+
+void GraphChartSync::syncBundle() {
+  if (!graphs_.empty()) {
+    // Oldest first, as in dropDetachedGraphs.
+    while (chart_->graphCount() > 0) chart_->removeGraph(0);
+    graphs_.clear();
+  }
+  const bool timeLines = content_.lines().front()->kind() == GraphLineKind::Time;
+  QCPAxis* key = timeLines ? chart_->xAxis : chart_->yAxis;
+  if (bundle_ && bundle_->keyAxis() != key) {
+    chart_->removePlottable(bundle_);
+    bundle_ = nullptr;
+  }
+  if (!bundle_)
+    bundle_ = new LineBundle(key, timeLines ? chart_->yAxis : chart_->xAxis, content_,
+                             [this](const QColor& colour, int size) { return circleMarker(colour, size); });
+  // The bundle reads the lines at every redraw: their changes so far are taken.
+  for (TGraphLine* line : content_.lines()) line->clearDataDirty();
 }
 
 void GraphChartSync::syncGraph(TGraphLine* line, QCPGraph* graph) {
   if (line->dataDirty()) {
-    const auto& k = line->keys();
-    const auto& v = line->values();
-    graph->setData(QVector<double>(k.begin(), k.end()), QVector<double>(v.begin(), v.end()), true);
+    // The chart's points are built once, straight from the line's source, and handed over
+    // whole: the container shares this vector instead of copying it.
+    QVector<QCPGraphData> points;
+    points.reserve(line->count());
+    line->forEachPoint([&points](double key, double value) { points.append(QCPGraphData(key, value)); });
+    if (!line->keysAscending()) std::stable_sort(points.begin(), points.end(), qcpLessThanSortKey<QCPGraphData>);
+    graph->data()->set(points, true);
     line->clearDataDirty();
   }
-  graph->setName(line->title());
-  graph->setPen(QPen(rgbColour(line->colour()), 1));
+  // Titles live in the line list; the chart has no legend to show them.
+  const QPen pen(rgbColour(line->colour()), 1);
+  if (graph->pen() != pen) graph->setPen(pen);
   graph->setVisible(line->visible());
 }
 
 void GraphChartSync::applyMarkers(const Markers& markers) {
+  if (bundle_) bundle_->setMarkers(markers.dots, markers.size, markers.trackedLine);
   const int plotWidth = std::max(1, chart_->axisRect()->width());
   for (int i = 0; i < content_.lineCount(); ++i) {
     const TGraphLine* line = content_.lines()[static_cast<size_t>(i)];
@@ -107,13 +157,32 @@ void GraphChartSync::applyMarkers(const Markers& markers) {
       continue;
     }
     const QColor c = rgbColour(line->colour());
-    const auto shape = i + 1 == markers.trackedLine ? QCPScatterStyle::ssSquare : QCPScatterStyle::ssCircle;
-    graph->setScatterStyle(QCPScatterStyle(shape, c, c, markers.size));
+    if (i + 1 == markers.trackedLine)
+      graph->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssSquare, c, c, markers.size));
+    else
+      graph->setScatterStyle(QCPScatterStyle(circleMarker(c, markers.size)));
     // Markers cost far more than line segments: with more points than pixels, draw about
     // one marker per two pixels.
     graph->setScatterSkip(std::max(0, line->count() / (plotWidth / 2 + 1) - 1));
   }
   replot();
+}
+
+QPixmap GraphChartSync::circleMarker(const QColor& colour, int size) {
+  const auto key = std::make_pair(colour.rgb(), size);
+  auto it = circles_.find(key);
+  if (it != circles_.end()) return it->second;
+  // Drawn once as the chart would draw a circle marker (outline and fill in the line
+  // colour, not antialiased); every point then costs one pixmap copy instead of an ellipse.
+  const int side = size + 1;
+  QPixmap pixmap(side, side);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setPen(QPen(colour, 1));
+  painter.setBrush(colour);
+  painter.drawEllipse(QPointF(side / 2.0, side / 2.0), size / 2.0, size / 2.0);
+  painter.end();
+  return circles_.emplace(key, pixmap).first->second;
 }
 
 void GraphChartSync::syncAxes(TColor gridColour) {

@@ -1,14 +1,18 @@
 #pragma once
 
 #include <QColor>
+#include <QPixmap>
 
 #include <functional>
+#include <map>
 #include <unordered_map>
+#include <utility>
 
 #include "graph/LinePalette.h"
 
 class GraphContent;
 class LimitLines;
+class LineBundle;
 class QCPGraph;
 class QCPItemStraightLine;
 class QCustomPlot;
@@ -31,7 +35,12 @@ class GraphChartSync {
 
   GraphChartSync(QCustomPlot* chart, GraphContent& content, const LimitLines& limits, ColourReader readColour);
 
-  /// The drawn graph of line i (0-based, chart order); null when out of range.
+  /// From this many lines on, the chart draws them all as one bundle instead of one graph
+  /// per line.
+  static constexpr int BundleFrom = 1000;
+
+  /// The drawn graph of line i (0-based, chart order); null when out of range or when the
+  /// lines are drawn as one bundle.
   QCPGraph* graphOf(int line) const;
 
   /// Drops the graphs of lines no longer attached, without touching those lines: they may
@@ -48,12 +57,17 @@ class GraphChartSync {
 
  private:
   void syncGraph(TGraphLine* line, QCPGraph* graph);
+  void syncBundle();
+  /// The circle marker of one colour and size, drawn once.
+  QPixmap circleMarker(const QColor& colour, int size);
 
   QCustomPlot* chart_;
   GraphContent& content_;
   const LimitLines& limits_;
   ColourReader readColour_;
   std::unordered_map<const TGraphLine*, QCPGraph*> graphs_;
+  std::map<std::pair<QRgb, int>, QPixmap> circles_;
+  LineBundle* bundle_ = nullptr;
   QCPItemStraightLine* maxLine_ = nullptr;
   QCPItemStraightLine* minLine_ = nullptr;
 };

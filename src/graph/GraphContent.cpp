@@ -28,6 +28,30 @@ void GraphContent::detach(TGraphLine* line) {
   emit linesChanged();
 }
 
+void GraphContent::attach(const std::vector<TGraphLine*>& lines) {
+  bool added = false;
+  for (TGraphLine* line : lines) {
+    if (!line || line->chart_ == this) continue;
+    if (line->chart_) line->chart_->detach(line);
+    line->chart_ = this;
+    line->dataDirty_ = true;
+    lines_.push_back(line);
+    added = true;
+  }
+  if (added) emit linesChanged();
+}
+
+void GraphContent::detach(const std::unordered_set<const TGraphLine*>& lines) {
+  const auto gone = std::remove_if(lines_.begin(), lines_.end(), [&lines](TGraphLine* line) {
+    if (!lines.count(line)) return false;
+    line->chart_ = nullptr;
+    return true;
+  });
+  if (gone == lines_.end()) return;
+  lines_.erase(gone, lines_.end());
+  emit linesChanged();
+}
+
 void GraphContent::detachAll() {
   if (lines_.empty()) return;
   for (TGraphLine* line : lines_) line->chart_ = nullptr;
@@ -87,19 +111,22 @@ std::optional<GraphExtents> GraphContent::visibleExtents() const {
   return result;
 }
 
-void GraphContent::ViewAll() {
+bool GraphContent::ViewAll() {
+  const GraphScales before = scales;
   scales.ViewAll(visibleExtents(), now());
+  if (scales == before) return false;
   lineChanged();
+  return true;
 }
 
 bool GraphContent::trackLine(int trackingLine) {
   if (trackingLine < 1 || trackingLine > lineCount()) return false;
   const TGraphLine* line = lines_[static_cast<size_t>(trackingLine - 1)];
   if (line->count() == 0) return false;
-  const int last = line->count() - 1;
-  scales.trackPoint(line->xAt(last), line->yAt(last));
-  lineChanged();
-  return true;
+  const auto [x, y] = line->lastInOrder();
+  const GraphScales before = scales;
+  scales.trackPoint(x, y);
+  return !(scales == before);
 }
 
 void GraphContent::lineChanged() {

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "base/Clock.h"
@@ -38,6 +39,10 @@ class GraphContent : public QObject {
   /// Appends line to the chart (no-op when already there); a line sits on one chart.
   void attach(TGraphLine* line);
   void detach(TGraphLine* line);
+  /// Appends lines in one batch (one linesChanged), skipping those already here.
+  void attach(const std::vector<TGraphLine*>& lines);
+  /// Takes those of lines that are here off the chart in one batch (one linesChanged).
+  void detach(const std::unordered_set<const TGraphLine*>& lines);
   void detachAll();
   const std::vector<TGraphLine*>& lines() const { return lines_; }
   int lineCount() const { return static_cast<int>(lines_.size()); }
@@ -60,10 +65,10 @@ class GraphContent : public QObject {
 
   /// Extremes of the visible lines that have points; empty when there are none.
   std::optional<GraphExtents> visibleExtents() const;
-  /// Fit both axes to the visible lines ("Показать всё").
-  void ViewAll();
-  /// One tracking tick on line trackingLine (1-based); false when that line does not exist
-  /// or has no points.
+  /// Fit both axes to the visible lines ("Показать всё"); true when a scale changed.
+  bool ViewAll();
+  /// One tracking tick on line trackingLine (1-based); true when it moved an axis, false
+  /// also when that line does not exist or has no points.
   bool trackLine(int trackingLine);
 
   /// Called by attached lines; emits changed() once per batch.

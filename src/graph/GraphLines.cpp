@@ -2,6 +2,10 @@
 
 #include <QLocale>
 
+#include <algorithm>
+#include <map>
+#include <unordered_set>
+
 #include "base/DateTimeValue.h"
 #include "graph/GraphContent.h"
 
@@ -24,7 +28,10 @@ TGraphLine& lineAt(TGraphLineArray& lines, GraphLineKind kind, size_t index) {
 
 }  // namespace
 
-GraphLines::~GraphLines() = default;
+GraphLines::~GraphLines() {
+  DetachRfGraphLines();
+  DetachUsbGraphLines();
+}
 
 QString GraphLines::TimeLineTitle(uint8_t tkType, int16_t distance) {
   if (tkType == 4) return QuantityKindHeading(SensorLabelNumber(distance));
@@ -42,6 +49,7 @@ QString GraphLines::SensorLineTitle(double measTime, const QString& shortDateFor
 
 void GraphLines::BuildRfGraphLines(const TMeasurementSet& radioSet, const TRfLoggerArray& loggers,
                                    int selectedRfLogger) {
+  DetachRfGraphLines();
   RfTimeLines.clear();
   RfSensorLines.clear();
   const size_t n = loggers.size();
@@ -62,6 +70,7 @@ void GraphLines::FillRfGraphLines(const TMeasurementSet& radioSet, int logger) {
 
 void GraphLines::BuildUsbGraphLines(const TMeasurementSet& usbSet, bool haveLogger, int usbSensorCount,
                                     const std::function<void()>& fillTable) {
+  DetachUsbGraphLines();
   UsbTimeLines.clear();
   UsbSensorLines.clear();
   if (!haveLogger) return;
@@ -81,44 +90,47 @@ void GraphLines::FillUsbGraphLines(const TMeasurementSet& usbSet) {
 void GraphLines::fillLines(const TMeasurementSet& set, int logger, TGraphLineArray& timeLines,
                            TGraphLineArray& sensorLines) {
   const auto L = static_cast<size_t>(logger);
-  // A refill starts from empty lines: refilling the same logger (another row and back, or
-  // the other presentation) must not add its points twice.
-  for (auto& line : timeLines) line->clearPoints();
-  for (auto& line : sensorLines) line->clearPoints();
-  const QString dateFormat = QLocale().dateFormat(QLocale::ShortFormat);
-
+  // Lines are addressed by position within a string, so every string shares them: as many
+  // lines as the largest string has sensors and measurements. Each line reads its points
+  // from the set when a chart needs them; nothing is copied here.
+  size_t sensors = 0, measurements = 0;
   for (size_t k = 0; k < set.TkSn[L].size(); ++k) {
-    const auto& distances = set.Distance[L][k];
-    const auto& times = set.MeasTime[L][k];
-    const auto& temps = set.Temp[L][k];
-    const uint8_t type = set.TkType[L][k];
-    for (size_t s = 0; s < distances.size(); ++s) {
-      TGraphLine& timeLine = lineAt(timeLines, GraphLineKind::Time, s);
-      timeLine.setTitle(TimeLineTitle(type, distances[s]));
-      timeLine.reserve(static_cast<size_t>(timeLine.count()) + times.size());
-    }
-    for (size_t m = 0; m < times.size(); ++m) {
-      TGraphLine& sensorLine = lineAt(sensorLines, GraphLineKind::Sensor, m);
-      sensorLine.setTitle(SensorLineTitle(times[m], dateFormat));
-      sensorLine.clearPoints();
-      sensorLine.reserve(distances.size());
-      for (size_t s = 0; s < distances.size(); ++s) {
-        const int16_t v = temps[s][m];
-        if (v == NoTempValue) continue;
-        AddTimePoint(lineAt(timeLines, GraphLineKind::Time, s), v / 100.0, times[m]);
-        AddSensorPoint(sensorLine, SensorLabelNumber(distances[s]), v / 100.0);
+    sensors = std::max(sensors, set.Distance[L][k].size());
+    measurements = std::max(measurements, set.MeasTime[L][k].size());
+  }
+  for (size_t s = 0; s < std::max(sensors, timeLines.size()); ++s) {
+    TGraphLine& line = lineAt(timeLines, GraphLineKind::Time, s);
+    if (s < sensors) {
+      line.bind(set, logger, static_cast<int>(s));
+      // A line on the chart gets its first point anew, and that brings it into view.
+      if (line.chart() && line.count() > 0) {
+        const auto [time, value] = line.firstAdded();
+        bringFirstPointIntoView(line, time, value);
       }
-      // Sensor lines carry no closing gap point: each is a line of its own on the chart,
-      // and an undrawn point at (count, 0) would only stretch every fit to 0.
+    } else {
+      line.clearPoints();
     }
   }
+  for (size_t m = 0; m < std::max(measurements, sensorLines.size()); ++m) {
+    TGraphLine& line = lineAt(sensorLines, GraphLineKind::Sensor, m);
+    if (m < measurements)
+      line.bind(set, logger, static_cast<int>(m));
+    else
+      line.clearPoints();
+  }
+  // Sensor lines carry no closing gap point: each is a line of its own on the chart, and an
+  // undrawn point at (count, 0) would only stretch every fit to 0.
 }
 
 void GraphLines::AddTimePoint(TGraphLine& line, double value, double time) {
   const bool first = line.count() == 0;
   line.addPoint(time, value);
+  if (first) bringFirstPointIntoView(line, time, value);
+}
+
+void GraphLines::bringFirstPointIntoView(TGraphLine& line, double time, double value) {
   GraphContent* chart = line.chart();
-  if (!first || !chart) return;
+  if (!chart) return;
   chart->ViewAll();
   GraphScales& s = chart->scales;
   if (time <= s.x.min || time >= s.x.max) {
@@ -130,24 +142,35 @@ void GraphLines::AddTimePoint(TGraphLine& line, double value, double time) {
     const double span = s.y.span();
     s.y = {value - span / 2, value + span / 2};
   }
+  chart->lineChanged();
 }
 
 void GraphLines::AddSensorPoint(TGraphLine& line, int labelNumber, double value) {
   line.addPoint(value, static_cast<double>(labelNumber));
 }
 
-void GraphLines::DetachRfGraphLines() {
-  for (auto* page : {&RfTimeLines, &RfSensorLines})
-    for (auto& lines : *page)
-      for (auto& line : lines)
-        if (line->chart()) line->chart()->detach(line.get());
+namespace {
+
+// Takes the given pages' lines off their charts, one batch per chart: one at a time, each
+// departure would search the chart's whole list.
+void detachPages(const std::vector<const TGraphLineArray*>& pages) {
+  std::map<GraphContent*, std::unordered_set<const TGraphLine*>> byChart;
+  for (const TGraphLineArray* lines : pages)
+    for (const auto& line : *lines)
+      if (line->chart()) byChart[line->chart()].insert(line.get());
+  for (auto& [chart, lines] : byChart) chart->detach(lines);
 }
 
-void GraphLines::DetachUsbGraphLines() {
-  for (auto* lines : {&UsbTimeLines, &UsbSensorLines})
-    for (auto& line : *lines)
-      if (line->chart()) line->chart()->detach(line.get());
+}  // namespace
+
+void GraphLines::DetachRfGraphLines() {
+  std::vector<const TGraphLineArray*> pages;
+  for (const auto* page : {&RfTimeLines, &RfSensorLines})
+    for (const auto& lines : *page) pages.push_back(&lines);
+  detachPages(pages);
 }
+
+void GraphLines::DetachUsbGraphLines() { detachPages({&UsbTimeLines, &UsbSensorLines}); }
 
 bool GraphLines::ShowRfGraph(const TMeasurementSet& radioSet, const TRfLoggerArray& loggers, int selectedRfLogger,
                              GraphPresentation presentation) {
@@ -175,13 +198,12 @@ bool GraphLines::show(TGraphLineArray* lines, const QString& loggerId, GraphPres
                       bool busyCursor) {
   if (!window_) return false;
   GraphContent& chart = window_->content();
-  int attached = 0;
+  std::vector<TGraphLine*> withPoints;
   if (lines)
     for (auto& line : *lines)
-      if (line->count() > 0) {
-        chart.attach(line.get());
-        ++attached;
-      }
+      if (line->count() > 0) withPoints.push_back(line.get());
+  const size_t attached = withPoints.size();
+  chart.attach(withPoints);
   if (presentation == GraphPresentation::ByTime) {
     chart.caption = QStringLiteral("График для логгера ") + loggerId + QStringLiteral(" по времени");
     chart.setTimeGraph();

@@ -96,6 +96,9 @@ class GraphLines {
  private:
   static void fillLines(const TMeasurementSet& set, int logger, TGraphLineArray& timeLines,
                         TGraphLineArray& sensorLines);
+  /// The first point of a line on the window's chart fits the chart to its visible lines
+  /// and brings the point into view.
+  static void bringFirstPointIntoView(TGraphLine& line, double time, double value);
   bool show(TGraphLineArray* lines, const QString& loggerId, GraphPresentation presentation, bool busyCursor);
 
   GraphWindowView* window_;

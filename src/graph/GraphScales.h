@@ -59,6 +59,8 @@ class GraphScales {
   bool TrackingCentred = false;
   bool zoomInXEnabled = true, zoomOutXEnabled = true, zoomInYEnabled = true, zoomOutYEnabled = true;
 
+  bool operator==(const GraphScales&) const = default;
+
   /// Snap one axis to its step index, first fitting the index to the axis span when fit.
   /// A span the largest step cannot cover leaves the axis as it was and returns false.
   bool ApplyXScale(bool fit);

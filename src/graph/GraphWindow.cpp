@@ -36,9 +36,17 @@ TFormGraphic::TFormGraphic(UserPrompt& prompt, const Clock& clock, QWidget* pare
   timerAutoDrag_.setInterval(1000);
   timerAutoZoom_.setObjectName(QStringLiteral("TimerAutoZoom"));
   timerAutoDrag_.setObjectName(QStringLiteral("TimerGraphAutoDrag"));
+  // Children by name, so tools and tests can watch them; as members they leave the
+  // window's children before the window goes.
+  timerAutoZoom_.setParent(this);
+  timerAutoDrag_.setParent(this);
   // Each tick runs from the event loop, so queued input and repaints are already handled.
+  // An idle window draws nothing: a tick redraws only when it moved an axis.
   connect(&timerAutoZoom_, &QTimer::timeout, this, [this] {
-    if (panel_->options().autoZoom && isVisible() && content_.caption != DefaultGraphCaption) ViewAll();
+    if (!panel_->options().autoZoom || !isVisible() || content_.caption == DefaultGraphCaption) return;
+    const GraphScales before = content_.scales;
+    content_.scales.ViewAll(content_.visibleExtents(), content_.now());
+    if (!(content_.scales == before)) syncAxes();
   });
   connect(&timerAutoDrag_, &QTimer::timeout, this, [this] {
     if (content_.trackLine(trackingLine_)) syncAxes();

@@ -267,3 +267,60 @@ TEST(GraphContentTracking, FollowsTheLastPointOfAnExistingLineOnly) {
   EXPECT_TRUE(chart.trackLine(2));
   EXPECT_EQ(chart.scales.y, (AxisRange{0, 10}));  // centred on 5, the newest time
 }
+
+namespace {
+
+// Every line of one logger as text: kind and index, title, colour, points in line order.
+QStringList describeLines(const TGraphLineArray& time, const TGraphLineArray& sensor) {
+  QStringList out;
+  auto describe = [&](const char* kind, const TGraphLineArray& lines) {
+    for (size_t j = 0; j < lines.size(); ++j) {
+      const TGraphLine& l = *lines[j];
+      QString text = QStringLiteral("%1%2 '%3' %4:").arg(kind).arg(j).arg(l.title()).arg(l.colour(), 6, 16, QChar('0'));
+      for (int i = 0; i < l.count(); ++i) text += QStringLiteral(" (%1;%2)").arg(l.xAt(i), 0, 'g', 12).arg(l.yAt(i));
+      out << text;
+    }
+  };
+  describe("T", time);
+  describe("S", sensor);
+  return out;
+}
+
+}  // namespace
+
+// Lines of a small set with two thermal strings of unequal size, a type-4 string, missing
+// values, measurements out of time order and a repeated time, as the graph has drawn them.
+TEST(GraphLinesFill, LinesOfASmallSetKeepTheirTitlesPointsAndColours) {
+  Fixture f;
+  const int16_t X = NoTempValue;
+  f.addLogger("D122SN00017", 0, {100, 250, 350}, {{100, 200, 300}, {X, 210, 310}, {120, X, 320}, {130, 230, X}});
+  f.addLogger("D122SN00018", 0, {100}, {{-150}});
+  // Times of string 0 out of order, two of them equal.
+  f.set.MeasTime[0][0] = {f.d0 + 2 * kHour, f.d0, f.d0 + kHour, f.d0 + kHour};
+  // A second, type-4 string with fewer sensors and measurements.
+  f.set.addString(0, 9, 4, {0, 100});
+  const int16_t a[] = {-1000, 55}, b[] = {X, 66};
+  f.set.appendMeasurement(0, 1, f.d0 + 3 * kHour, 360, a);
+  f.set.appendMeasurement(0, 1, f.d0 + 0.5 * kHour, 360, b);
+  f.loggers[0].SensorCount = 2;  // the third time line comes from the set
+
+  GraphLines lines;
+  lines.BuildRfGraphLines(f.set, f.loggers, 0);
+  const QStringList expected{
+      "T0 'To, °C' 0000ff: (46091.0416667;1.2) (46091.0416667;1.3) (46091.0833333;1) (46091.125;-10)",
+      "T1 'RH, %' f0caa6: (46091;2.1) (46091.0208333;0.66) (46091.0416667;2.3) (46091.0833333;2) (46091.125;0.55)",
+      "T2 'дат.№ 4' 00ffff: (46091;3.1) (46091.0416667;3.2) (46091.0833333;3)",
+      "S0 '10.03.2026 03:00:00' 0000ff: (-10;0) (0.55;1)",
+      "S1 '10.03.2026 00:30:00' f0caa6: (0.66;1)",
+      "S2 '10.03.2026 01:00:00' 00ffff: (1.2;1) (3.2;4)",
+      "S3 '10.03.2026 01:00:00' ff0000: (1.3;1) (2.3;2)",
+  };
+  EXPECT_EQ(describeLines(lines.RfTimeLines[0], lines.RfSensorLines[0]), expected);
+
+  // Another logger and back: the same lines again.
+  lines.FillRfGraphLines(f.set, 1);
+  EXPECT_EQ(describeLines(lines.RfTimeLines[1], lines.RfSensorLines[1]),
+            (QStringList{"T0 'дат.№ 1' 0000ff: (46091;-1.5)", "S0 '10.03.2026 00:00:00' 0000ff: (-1.5;1)"}));
+  lines.FillRfGraphLines(f.set, 0);
+  EXPECT_EQ(describeLines(lines.RfTimeLines[0], lines.RfSensorLines[0]), expected);
+}

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <qcustomplot.h>
 
@@ -108,7 +109,11 @@ class TestGraphWindow : public QObject {
     QCOMPARE(child<QSpinBox>("JvSpinEditAutoDrag")->maximum(), 3);
     QVERIFY(child<QGroupBox>("JvGroupBoxLimitLines")->isVisibleTo(window_.get()));
     QCOMPARE(window_->graphOf(0)->scatterStyle().shape(), QCPScatterStyle::ssSquare);  // tracked line 1
-    QCOMPARE(window_->graphOf(1)->scatterStyle().shape(), QCPScatterStyle::ssCircle);
+    // Other lines have circles, drawn once as a picture in the line colour.
+    QCOMPARE(window_->graphOf(1)->scatterStyle().shape(), QCPScatterStyle::ssPixmap);
+    const QImage dot = window_->graphOf(1)->scatterStyle().pixmap().toImage();
+    QCOMPARE(dot.pixelColor(dot.width() / 2, dot.height() / 2), window_->graphOf(1)->pen().color());
+    QCOMPARE(dot.pixelColor(0, 0).alpha(), 0);
     QVERIFY(!window_->graphOf(0)->antialiased());
     QVERIFY(window_->graphOf(0)->adaptiveSampling());
   }
@@ -130,6 +135,71 @@ class TestGraphWindow : public QObject {
     const QVector<double> ticks = plot()->yAxis->tickVector();
     QVERIFY(ticks.size() >= 3);
     for (double t : ticks) QCOMPARE(t, std::round(t));
+  }
+
+  void manyLinesAreDrawnAsOneBundle() {
+    // A sensor graph of 1500 measurements: more lines than the chart keeps graphs for.
+    set_.clearFirstString(0);
+    set_.Distance[0][0] = {100, 200, 300};
+    set_.Temp[0][0].resize(3);
+    for (int m = 0; m < 1500; ++m) {
+      const int16_t values[] = {static_cast<int16_t>(m % 300), static_cast<int16_t>(-m % 200), NoTempValue};
+      set_.appendMeasurement(0, 0, d0_ + m * kHour, 360, values);
+    }
+    lines_->BuildRfGraphLines(set_, loggers_, 0);
+    QVERIFY(lines_->ShowRfGraph(set_, loggers_, 0, GraphPresentation::BySensor));
+    QCOMPARE(window_->content().lineCount(), 1500);
+    QCOMPARE(plot()->graphCount(), 0);
+    QCOMPARE(plot()->plottableCount(), 1);
+    QCOMPARE(child<QListView>("ScrollBox1")->model()->rowCount(), 1500);
+    child<QToolButton>("btnShowAll")->click();
+    QVERIFY(plot()->xAxis->range().contains(2.99) && plot()->xAxis->range().contains(-1.99));
+    QVERIFY(plot()->yAxis->range().contains(1) && plot()->yAxis->range().contains(2));
+
+    // The lines are drawn in their colours, and hiding them all takes them away.
+    window_->resize(700, 583);
+    auto inked = [&] {
+      plot()->replot(QCustomPlot::rpImmediateRefresh);
+      const QImage image = plot()->toPixmap().toImage();
+      const QRect r = plot()->axisRect()->rect().adjusted(2, 2, -2, -2);
+      int count = 0;
+      for (int y = r.top(); y < r.bottom(); y += 2)
+        for (int x = r.left(); x < r.right(); x += 2)
+          if (image.pixelColor(x, y) == QColor(Qt::red)) ++count;  // lines 1, 17, 33, …
+      return count;
+    };
+    QVERIFY(inked() > 20);
+    child<QCheckBox>("cbLineAll")->setChecked(false);
+    QCOMPARE(inked(), 0);
+
+    // Back to a few lines: one graph each again.
+    QVERIFY(lines_->ShowRfGraph(set_, loggers_, 0, GraphPresentation::ByTime));
+    QCOMPARE(plot()->graphCount(), 2);
+    QCOMPARE(plot()->plottableCount(), 2);
+  }
+
+  void idleTimerTicksDrawNothing() {
+    QVERIFY(lines_->ShowRfGraph(set_, loggers_, 0, GraphPresentation::ByTime));
+    // AutoZoom and tracking are on by default; quicker ticks, same handlers.
+    auto* zoom = window_->findChild<QTimer*>("TimerAutoZoom");
+    auto* drag = window_->findChild<QTimer*>("TimerGraphAutoDrag");
+    QVERIFY(zoom && zoom->isActive());
+    QVERIFY(drag && drag->isActive());
+    zoom->setInterval(5);
+    drag->setInterval(5);
+    QSignalSpy zoomTicks(zoom, &QTimer::timeout), dragTicks(drag, &QTimer::timeout);
+    // The first ticks fit the axes and centre the tracked line; then nothing moves.
+    QTRY_VERIFY(zoomTicks.count() >= 3 && dragTicks.count() >= 3);
+    QTest::qWait(100);  // the redraws those ticks asked for are done
+    QSignalSpy replots(plot(), &QCustomPlot::afterReplot);
+    const qsizetype z = zoomTicks.count(), d = dragTicks.count();
+    QTRY_VERIFY(zoomTicks.count() >= z + 5 && dragTicks.count() >= d + 5);
+    QCOMPARE(replots.count(), 0);
+
+    // A tick that does move an axis draws it.
+    window_->content().scales.y = {100, 110};
+    QTRY_VERIFY(replots.count() > 0);
+    QVERIFY(plot()->yAxis->range().lower < 0);
   }
 
   void zoomButtonsFollowTheStepBounds() {
