@@ -16,17 +16,15 @@
 
 #include "base/Clock.h"
 #include "base/UserPrompt.h"
+#include "cli/CliUsbView.h"
 #include "data/DataFileWriter.h"
 #include "data/MeasurementBook.h"
 #include "sim/UsbLoggerSimulator.h"
 #include "usb/HidDataModule.h"
-#include "usb/HidapiBackend.h"
-#include "usb/SimulatedHidBackend.h"
 #include "usb/UsbConnectionController.h"
 #include "usb/UsbDownload.h"
 #include "usb/UsbDownloadRange.h"
 #include "usb/UsbHost.h"
-#include "usb/UsbViewInterface.h"
 
 namespace {
 
@@ -48,14 +46,8 @@ void printErr(const QString& text) {
 }
 
 /// No window: the download's progress goes to stderr, the unplug notice is remembered.
-class DownloadView : public UsbViewInterface {
+class DownloadView : public CliUsbView {
  public:
-  void addMemo1Line(const QString&) override {}
-  void addMemo2Line(const QString&) override {}
-  void setStatusPanel2(const QString& text) override {
-    if (!text.isEmpty()) status = text;
-  }
-  void setWindowCaption(const QString&) override {}
   void setProgressRange(Bar bar, int, int maximum) override {
     if (bar == Bar::Usb) total_ = maximum + 1;
   }
@@ -74,13 +66,6 @@ class DownloadView : public UsbViewInterface {
     }
   }
   int progressPosition(Bar bar) const override { return bar == Bar::Usb ? position_ : 0; }
-  void setProgressVisible(Bar, bool) override {}
-  void setExecutionTitle(Bar, const QString&) override {}
-  void setProgressStatus(Bar, const QString&) override {}
-  void setActionEnabled(UsbAction, bool) override {}
-  Page activePage() const override { return Page::Usb; }
-  void showPage(Page) override {}
-  QString status;
 
  private:
   int total_ = 0;
@@ -174,14 +159,7 @@ int RunUsbDownload(const QStringList& args) {
     request.to = std::min(*to, Clock::system().now());
   }
 
-  std::unique_ptr<HidBackend> backend;
-  if (kind) {
-    auto sim = std::make_unique<SimulatedHidBackend>();
-    UsbLoggerSimulator::attachDemo(*sim, *kind);
-    backend = std::move(sim);
-  } else {
-    backend = std::make_unique<HidapiBackend>();
-  }
+  std::unique_ptr<HidBackend> backend = CliUsbBackend(kind);
   DownloadView view;
   DownloadHost host;
   DownloadPrompt prompt;

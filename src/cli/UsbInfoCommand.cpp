@@ -12,44 +12,20 @@
 #include "base/StringFunc.h"
 #include "base/UserPrompt.h"
 #include "cli/CliCommand.h"
+#include "cli/CliUsbView.h"
 #include "cli/UsbDownloadCommand.h"
 #include "cli/UsbSettingsCommand.h"
 #include "data/MeasurementSet.h"
 #include "data/RfLogger.h"
 #include "sim/UsbLoggerSimulator.h"
 #include "usb/HidDataModule.h"
-#include "usb/HidapiBackend.h"
-#include "usb/SimulatedHidBackend.h"
 #include "usb/UsbConnectionController.h"
 #include "usb/UsbHost.h"
 #include "usb/UsbPayloads.h"
-#include "usb/UsbViewInterface.h"
 
 namespace {
 
 constexpr int kDeadlineMs = 15000;
-
-/// No window: progress and trace lines go nowhere, the unplug notice is remembered.
-class CliView : public UsbViewInterface {
- public:
-  void addMemo1Line(const QString&) override {}
-  void addMemo2Line(const QString&) override {}
-  void setStatusPanel2(const QString& text) override {
-    if (!text.isEmpty()) status = text;
-  }
-  void setWindowCaption(const QString&) override {}
-  void setProgressRange(Bar, int, int) override {}
-  void setProgressPosition(Bar, int) override {}
-  void stepProgress(Bar) override {}
-  int progressPosition(Bar) const override { return 0; }
-  void setProgressVisible(Bar, bool) override {}
-  void setExecutionTitle(Bar, const QString&) override {}
-  void setProgressStatus(Bar, const QString&) override {}
-  void setActionEnabled(UsbAction, bool) override {}
-  Page activePage() const override { return Page::Usb; }
-  void showPage(Page) override {}
-  QString status;
-};
 
 class CliHost : public UsbHost {
  public:
@@ -136,15 +112,9 @@ int runUsb(const QStringList& args) {
     }
   }
 
-  std::unique_ptr<HidBackend> backend;
-  if (simulate) {
-    auto sim = std::make_unique<SimulatedHidBackend>();
-    UsbLoggerSimulator::attachDemo(*sim);
-    backend = std::move(sim);
-  } else {
-    backend = std::make_unique<HidapiBackend>();
-  }
-  CliView view;
+  std::unique_ptr<HidBackend> backend =
+      CliUsbBackend(simulate ? std::optional<UsbSimKind>(UsbSimKind::GsmRf) : std::nullopt);
+  CliUsbView view;
   CliHost host;
   CliPrompt prompt;
   auto module = std::make_unique<THidDataModule1>(*backend, Clock::system());

@@ -14,16 +14,14 @@
 #include "base/Clock.h"
 #include "base/FileChooser.h"
 #include "base/UserPrompt.h"
+#include "cli/CliUsbView.h"
 #include "sim/UsbLoggerSimulator.h"
 #include "usb/HidDataModule.h"
-#include "usb/HidapiBackend.h"
 #include "usb/LoggerHidDevice.h"
-#include "usb/SimulatedHidBackend.h"
 #include "usb/UsbConnectionController.h"
 #include "usb/UsbHost.h"
 #include "usb/UsbSettingsController.h"
 #include "usb/UsbSettingsView.h"
-#include "usb/UsbViewInterface.h"
 
 namespace {
 
@@ -53,27 +51,13 @@ int usage() {
   return 2;
 }
 
-class CliView : public UsbViewInterface {
+/// The settings page's progress texts are what the commands report.
+class CliView : public CliUsbView {
  public:
-  void addMemo1Line(const QString&) override {}
-  void addMemo2Line(const QString&) override {}
-  void setStatusPanel2(const QString& text) override {
-    if (!text.isEmpty()) status = text;
-  }
-  void setWindowCaption(const QString&) override {}
-  void setProgressRange(Bar, int, int) override {}
-  void setProgressPosition(Bar, int) override {}
-  void stepProgress(Bar) override {}
-  int progressPosition(Bar) const override { return 0; }
-  void setProgressVisible(Bar, bool) override {}
-  void setExecutionTitle(Bar, const QString&) override {}
+  CliView() : CliUsbView(Page::Settings) {}
   void setProgressStatus(Bar bar, const QString& text) override {
     if (bar == Bar::Settings) settingsStatus = text;
   }
-  void setActionEnabled(UsbAction, bool) override {}
-  Page activePage() const override { return Page::Settings; }
-  void showPage(Page) override {}
-  QString status;
   QString settingsStatus;
 };
 
@@ -135,13 +119,7 @@ struct Session {
   std::unique_ptr<UsbSettingsController> settings;
 
   explicit Session(std::optional<UsbSimKind> simulate) {
-    if (simulate) {
-      auto sim = std::make_unique<SimulatedHidBackend>();
-      UsbLoggerSimulator::attachDemo(*sim, *simulate);
-      backend = std::move(sim);
-    } else {
-      backend = std::make_unique<HidapiBackend>();
-    }
+    backend = CliUsbBackend(simulate);
     module = std::make_unique<THidDataModule1>(*backend, Clock::system());
     module->setView(&view);
     usb = std::make_unique<UsbConnectionController>(*module, view, host, prompt, Clock::system());
