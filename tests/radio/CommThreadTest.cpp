@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "LentSerialPort.h"
 #include "ManualClock.h"
 #include "SimulatedSerialPort.h"
 #include "TestSupport.h"
@@ -18,28 +19,6 @@ namespace {
 
 using Event = SimulatedSerialPort::Event;
 
-// Lends the thread a port that outlives it, so tests can look at the port afterwards.
-class LentPort : public SerialPort {
- public:
-  explicit LentPort(std::shared_ptr<SimulatedSerialPort> port) : port_(std::move(port)) {}
-  int open(const QString& device) override { return port_->open(device); }
-  void close() override { port_->close(); }
-  bool isOpen() const override { return port_->isOpen(); }
-  int readLineSettings() override { return port_->readLineSettings(); }
-  int writeLineSettings(const SerialLineSettings& s) override { return port_->writeLineSettings(s); }
-  int setTimeouts(const SerialTimeouts& t) override { return port_->setTimeouts(t); }
-  int setQueueSizes(int rx, int tx) override { return port_->setQueueSizes(rx, tx); }
-  bool purge(bool rx, bool tx) override { return port_->purge(rx, tx); }
-  bool setRts(bool on) override { return port_->setRts(on); }
-  bool setDtr(bool on) override { return port_->setDtr(on); }
-  int queuedBytes() override { return port_->queuedBytes(); }
-  int read(uint8_t* b, int n) override { return port_->read(b, n); }
-  int write(const uint8_t* b, int n) override { return port_->write(b, n); }
-
- private:
-  std::shared_ptr<SimulatedSerialPort> port_;
-};
-
 struct Link {
   ManualClock clock;
   std::shared_ptr<SimulatedSerialPort> port;
@@ -47,7 +26,7 @@ struct Link {
 
   explicit Link(RadioModemEngine* engine = nullptr)
       : port(std::make_shared<SimulatedSerialPort>(engine)),
-        thread(std::make_unique<TCommThread>(std::make_unique<LentPort>(port), clock)) {}
+        thread(std::make_unique<TCommThread>(std::make_unique<LentSerialPort>(port), clock)) {}
   QStringList logTexts() const {
     QStringList texts;
     for (const QString& line : thread->log().heldLines()) texts.append(line.mid(25));  // after the stamp and ": "
