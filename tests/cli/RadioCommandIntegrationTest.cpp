@@ -7,23 +7,6 @@
 #include "TestSupport.h"
 
 namespace {
-struct CliRun {
-  int exitCode = -1;
-  QString out;
-  QString err;
-};
-
-CliRun cli(const QStringList& args) {
-  QProcess process;
-  process.start(QStringLiteral(TUNDRA_CLI_PATH), args);
-  CliRun r;
-  if (!process.waitForFinished(110000)) return r;
-  r.exitCode = process.exitCode();
-  r.out = QString::fromUtf8(process.readAllStandardOutput());
-  r.err = QString::fromUtf8(process.readAllStandardError());
-  return r;
-}
-
 const QString kLoggers = QStringLiteral("D122SN00101,D123SN00042,D123SN00057");
 }  // namespace
 
@@ -32,37 +15,38 @@ const QString kLoggers = QStringLiteral("D122SN00101,D123SN00042,D123SN00057");
 TEST(RadioCommandCli, DownloadsEverySelectedLoggerIntoASignedFile) {
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("field.tmd"));
-  const CliRun r = cli({"radio", "download", "--port", "simulate", "--channel", "20", "--loggers", kLoggers, "--all",
-                        "--packet", "0", "--out", file});
-  ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+  const CliRun r = runCli({"radio", "download", "--port", "simulate", "--channel", "20", "--loggers", kLoggers, "--all",
+                           "--packet", "0", "--out", file});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_EQ(r.out, QStringLiteral("D122SN00101 4 Задача выполнена 720\n"
                                   "D123SN00042 4 Задача выполнена 1440\n"
                                   "D123SN00057 4 Задача выполнена 336\n"));
   EXPECT_TRUE(r.err.contains(QStringLiteral("D123SN00042: Задача выполнена"))) << r.err.toStdString();
-  const CliRun verify = cli({"verify", file});
-  EXPECT_EQ(verify.exitCode, 0) << verify.out.toStdString();
+  const CliRun verify = runCli({"verify", file});
+  EXPECT_EQ(verify.code, 0) << verify.out.toStdString();
 
   // A period of the last two days gives each hourly logger about 48 records.
   const QString recent = dir.filePath(QStringLiteral("recent.tmd"));
   const QString from = QDate::currentDate().addDays(-1).toString(Qt::ISODate);
   const CliRun period =
-      cli({"radio", "download", "--port", "simulate", "--channel", "20", "--loggers", QStringLiteral("D122SN00101"),
-           "--from", from, "--to", QDate::currentDate().toString(Qt::ISODate), "--out", recent});
-  ASSERT_EQ(period.exitCode, 0) << period.err.toStdString();
+      runCli({"radio", "download", "--port", "simulate", "--channel", "20", "--loggers", QStringLiteral("D122SN00101"),
+              "--from", from, "--to", QDate::currentDate().toString(Qt::ISODate), "--out", recent});
+  ASSERT_EQ(period.code, 0) << period.err.toStdString();
   const QStringList fields = period.out.trimmed().split(QLatin1Char(' '));
   ASSERT_EQ(fields.size(), 5) << period.out.toStdString();
   EXPECT_GE(fields.last().toInt(), 24);
   EXPECT_LE(fields.last().toInt(), 49);
-  EXPECT_EQ(cli({"verify", recent}).exitCode, 0);
+  EXPECT_EQ(runCli({"verify", recent}).code, 0);
 }
 
 TEST(RadioCommandCli, EveryLoggerCommandRunsOnTheSimulatedModem) {
   const QList<QStringList> commands = {
       {"measure"}, {"erase"}, {"sync-time"}, {"set-period", "6"}, {"set-channel", "18"}};
   for (const QStringList& command : commands) {
-    const CliRun r = cli(QStringList{"radio"} + command +
-                         QStringList{"--port", "simulate", "--channel", "20", "--loggers", "D123SN00042,D122SN00101"});
-    EXPECT_EQ(r.exitCode, 0) << command.join(' ').toStdString() << "\n" << r.err.toStdString();
+    const CliRun r =
+        runCli(QStringList{"radio"} + command +
+               QStringList{"--port", "simulate", "--channel", "20", "--loggers", "D123SN00042,D122SN00101"});
+    EXPECT_EQ(r.code, 0) << command.join(' ').toStdString() << "\n" << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("D123SN00042 4 Задача выполнена 0\nD122SN00101 4 Задача выполнена 0\n"));
   }
 }
@@ -90,8 +74,8 @@ TEST(RadioCommandCli, BadArgumentsExitWith2) {
       QStringList{"radio", "measure", "--all"} + common,
   };
   for (const QStringList& args : cases) {
-    const CliRun r = cli(args);
-    EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString() << "\n" << r.err.toStdString();
+    const CliRun r = runCli(args);
+    EXPECT_EQ(r.code, 2) << args.join(' ').toStdString() << "\n" << r.err.toStdString();
     EXPECT_TRUE(r.out.isEmpty());
   }
 }
@@ -121,9 +105,9 @@ TEST(RadioCommandCli, CommandsLoggersBehindAnotherProcessesModem) {
     const QString port = QString::fromLocal8Bit(output.split('\n').value(0));
     ASSERT_TRUE(port.startsWith(QStringLiteral("/dev/pts/"))) << output.toStdString();
 
-    const CliRun r = cli({"radio", "sync-time", "--port", port, "--channel", "20", "--loggers",
-                          "D122SN00001,D123SN00002", "--attempts", "1"});
-    EXPECT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+    const CliRun r = runCli({"radio", "sync-time", "--port", port, "--channel", "20", "--loggers",
+                             "D122SN00001,D123SN00002", "--attempts", "1"});
+    EXPECT_EQ(r.code, c.exitCode) << r.err.toStdString();
     EXPECT_EQ(r.out, c.out);
 
     simulator.terminate();
@@ -152,5 +136,5 @@ TEST(RadioCommandCli, StoppedDownloadKeepsWhatArrived) {
   EXPECT_TRUE(lines[0].startsWith(QStringLiteral("D122SN00101 3 "))) << lines[0].toStdString();
   EXPECT_GT(lines[0].section(QLatin1Char(' '), -1).toInt(), 0);
   EXPECT_EQ(lines[2], QStringLiteral("D123SN00057 0 Логгер не опрашивался 0"));
-  EXPECT_EQ(cli({"verify", file}).exitCode, 0);
+  EXPECT_EQ(runCli({"verify", file}).code, 0);
 }

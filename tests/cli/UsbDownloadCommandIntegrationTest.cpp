@@ -1,5 +1,4 @@
 #include <QDate>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -8,28 +7,16 @@
 
 namespace {
 
-struct CliRun {
-  int code;
-  QString out, err;
-};
-
-CliRun cli(const QStringList& args) {
-  QProcess p;
-  p.start(QStringLiteral(TUNDRA_CLI_PATH), args);
-  EXPECT_TRUE(p.waitForFinished(60000)) << args.join(' ').toStdString();
-  return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
-
 QString lastLine(const QString& text) { return text.trimmed().split('\n').last(); }
 
 TEST(UsbDownloadCommandIntegrationTest, DownloadsASignedFile) {
   QTemporaryDir dir;
   const QString all = dir.filePath("all.tmd");
-  const CliRun r = cli({"usb", "download", "--simulate", "--all", "--out", all});
+  const CliRun r = runCli({"usb", "download", "--simulate", "--all", "--out", all});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_EQ(lastLine(r.out), "D124SN00042 records 300");
   EXPECT_TRUE(r.err.contains(QStringLiteral("Принято замеров: 300 из 300"))) << r.err.toStdString();
-  const CliRun verify = cli({"verify", all});
+  const CliRun verify = runCli({"verify", all});
   EXPECT_EQ(verify.code, 0) << verify.out.toStdString();
   EXPECT_TRUE(readTestFile(all).startsWith("//[tmd] Created by Tundrabase (USB) "));
 
@@ -37,15 +24,15 @@ TEST(UsbDownloadCommandIntegrationTest, DownloadsASignedFile) {
   // records, whatever the hour.
   const QString twoDays = dir.filePath("days.tmd");
   const QDate today = QDate::currentDate();
-  const CliRun d = cli({"usb", "download", "--simulate=plain", "--from", today.addDays(-2).toString(Qt::ISODate),
-                        "--to", today.toString(Qt::ISODate), "--out", twoDays});
+  const CliRun d = runCli({"usb", "download", "--simulate=plain", "--from", today.addDays(-2).toString(Qt::ISODate),
+                           "--to", today.toString(Qt::ISODate), "--out", twoDays});
   ASSERT_EQ(d.code, 0) << d.err.toStdString();
   const QStringList words = lastLine(d.out).split(' ');
   ASSERT_EQ(words.size(), 3);
   EXPECT_EQ(words[0], "D121SN00042");
   EXPECT_GE(words[2].toInt(), 6);
   EXPECT_LE(words[2].toInt(), 9);
-  EXPECT_EQ(cli({"verify", twoDays}).code, 0);
+  EXPECT_EQ(runCli({"verify", twoDays}).code, 0);
 }
 
 TEST(UsbDownloadCommandIntegrationTest, UsageErrorsAndNoLogger) {
@@ -63,19 +50,19 @@ TEST(UsbDownloadCommandIntegrationTest, UsageErrorsAndNoLogger) {
       {{"usb", "download", "--simulate=usb", "--all", "--out", "x.tmd"}, "usb"},
   };
   for (const auto& u : usage) {
-    const CliRun r = cli(u.args);
+    const CliRun r = runCli(u.args);
     EXPECT_EQ(r.code, 2) << u.args.join(' ').toStdString();
     EXPECT_TRUE(r.err.contains(QString::fromUtf8(u.says))) << r.err.toStdString();
   }
   QTemporaryDir dir;
   // Dates the wrong way round: the window's message, exit 1, no file.
-  const CliRun wrong = cli(
+  const CliRun wrong = runCli(
       {"usb", "download", "--simulate", "--from", "2024-02-01", "--to", "2024-01-01", "--out", dir.filePath("w.tmd")});
   EXPECT_EQ(wrong.code, 1);
   EXPECT_TRUE(wrong.err.contains(QStringLiteral("Некорректно задан временной интервал")));
   EXPECT_FALSE(QFile::exists(dir.filePath("w.tmd")));
   // The build machines have no logger attached: a clear failure, never a hang.
-  const CliRun none = cli({"usb", "download", "--all", "--out", dir.filePath("n.tmd")});
+  const CliRun none = runCli({"usb", "download", "--all", "--out", dir.filePath("n.tmd")});
   if (none.code != 0) {
     EXPECT_EQ(none.code, 1);
     EXPECT_FALSE(none.err.trimmed().isEmpty());

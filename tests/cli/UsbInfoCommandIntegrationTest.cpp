@@ -1,4 +1,3 @@
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -6,20 +5,8 @@
 
 namespace {
 
-struct CliRun {
-  int code;
-  QString out, err;
-};
-
-CliRun cli(const QStringList& args) {
-  QProcess p;
-  p.start(QStringLiteral(TUNDRA_CLI_PATH), args);
-  EXPECT_TRUE(p.waitForFinished(30000));
-  return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
-
 TEST(UsbInfoCommandIntegrationTest, PrintsTheSimulatedLoggerImage) {
-  const CliRun r = cli({"usb", "info", "--simulate"});
+  const CliRun r = runCli({"usb", "info", "--simulate"});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   for (const char* line :
        {"Логгер: D124SN00042", "Датчиков: 16 (1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16)", "Период опроса, ч: 8",
@@ -33,11 +20,11 @@ TEST(UsbInfoCommandIntegrationTest, PrintsTheSimulatedLoggerImage) {
 }
 
 TEST(UsbInfoCommandIntegrationTest, UsageAndFailure) {
-  EXPECT_EQ(cli({"usb"}).code, 2);
-  EXPECT_EQ(cli({"usb", "list"}).code, 2);
-  EXPECT_EQ(cli({"usb", "info", "--bogus"}).code, 2);
+  EXPECT_EQ(runCli({"usb"}).code, 2);
+  EXPECT_EQ(runCli({"usb", "list"}).code, 2);
+  EXPECT_EQ(runCli({"usb", "info", "--bogus"}).code, 2);
   // The build machines have no logger attached: the real backend finds none.
-  const CliRun r = cli({"usb", "info"});
+  const CliRun r = runCli({"usb", "info"});
   if (r.code != 0) {
     EXPECT_EQ(r.code, 1);
     EXPECT_FALSE(r.err.trimmed().isEmpty());

@@ -1,6 +1,5 @@
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -11,26 +10,14 @@
 
 namespace {
 
-struct CliRun {
-  int code;
-  QString out, err;
-};
-
-CliRun cli(const QStringList& args) {
-  QProcess p;
-  p.start(QStringLiteral(TUNDRA_CLI_PATH), args);
-  EXPECT_TRUE(p.waitForFinished(60000));
-  return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
-
 TEST(UsbSettingsCommandIntegrationTest, PrintsAndSavesTheLoggersSettings) {
-  const CliRun text = cli({"usb", "settings", "--simulate"});
+  const CliRun text = runCli({"usb", "settings", "--simulate"});
   ASSERT_EQ(text.code, 0) << text.err.toStdString();
   for (const char* line : {"Период опроса МЦДТ, ч: 8", "№ радиочастотного канала: 20", "Период отправки по GSM, ч: 24",
                            "Имя точки доступа (APN): internet.tundra"})
     EXPECT_TRUE(text.out.contains(QString::fromUtf8(line))) << line << "\n" << text.out.toStdString();
 
-  const CliRun json = cli({"usb", "settings", "--simulate", "--json"});
+  const CliRun json = runCli({"usb", "settings", "--simulate", "--json"});
   ASSERT_EQ(json.code, 0) << json.err.toStdString();
   const QJsonObject o = QJsonDocument::fromJson(json.out.toUtf8()).object();
   EXPECT_EQ(o.value("tkPollPeriod").toInt(), 8);
@@ -39,7 +26,7 @@ TEST(UsbSettingsCommandIntegrationTest, PrintsAndSavesTheLoggersSettings) {
 
   QTemporaryDir dir;
   const QString path = dir.filePath("saved.opt");
-  const CliRun save = cli({"usb", "settings", "--simulate", "--save", path});
+  const CliRun save = runCli({"usb", "settings", "--simulate", "--save", path});
   ASSERT_EQ(save.code, 0) << save.err.toStdString();
   const UsbSettingsFile::Reading r = UsbSettingsFile::read(path);
   ASSERT_TRUE(r.ok) << r.error.toStdString();
@@ -58,7 +45,7 @@ TEST(UsbSettingsCommandIntegrationTest, ConfigureWritesAFileAndPrintsWhatTheLogg
   s.texts.mqttUser = QStringLiteral("Изыскатель");
   const QString path = dir.filePath("new.opt");
   ASSERT_TRUE(UsbSettingsFile::save(path, s));
-  const CliRun r = cli({"usb", "configure", "--simulate", path});
+  const CliRun r = runCli({"usb", "configure", "--simulate", path});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   for (const char* line : {"Период опроса МЦДТ, ч: 3", "№ радиочастотного канала: 17", "Период отправки по GSM, ч: 96",
                            "Имя точки доступа (APN): m2m.example", "MQTT: Имя пользователя: Изыскатель"})
@@ -74,18 +61,18 @@ TEST(UsbSettingsCommandIntegrationTest, EachKindOfLoggerTakesWhatItsModulesTake)
   s.texts.apn = QStringLiteral("ignored.apn");
   const QString path = dir.filePath("rf.opt");
   ASSERT_TRUE(UsbSettingsFile::save(path, s));
-  const CliRun rf = cli({"usb", "configure", "--simulate=rf", path});
+  const CliRun rf = runCli({"usb", "configure", "--simulate=rf", path});
   ASSERT_EQ(rf.code, 0) << rf.err.toStdString();
   EXPECT_TRUE(rf.out.contains(QStringLiteral("№ радиочастотного канала: 19"))) << rf.out.toStdString();
   EXPECT_FALSE(rf.out.contains(QStringLiteral("APN")));
-  const CliRun plain = cli({"usb", "configure", "--simulate=plain", path});
+  const CliRun plain = runCli({"usb", "configure", "--simulate=plain", path});
   ASSERT_EQ(plain.code, 0) << plain.err.toStdString();
   EXPECT_TRUE(plain.out.contains(QStringLiteral("Период опроса МЦДТ, ч: 6")));
   EXPECT_FALSE(plain.out.contains(QStringLiteral("радиочастотного")));
-  const CliRun gsm = cli({"usb", "configure", "--simulate=gsm", path});
+  const CliRun gsm = runCli({"usb", "configure", "--simulate=gsm", path});
   EXPECT_EQ(gsm.code, 1);
   EXPECT_TRUE(gsm.err.contains(QStringLiteral("от 12 до 168"))) << gsm.err.toStdString();
-  EXPECT_EQ(cli({"usb", "settings", "--simulate=lte"}).code, 2);
+  EXPECT_EQ(runCli({"usb", "settings", "--simulate=lte"}).code, 2);
 }
 
 TEST(UsbSettingsCommandIntegrationTest, RefusedFilesAndUsageFailWithAMessage) {
@@ -100,18 +87,18 @@ TEST(UsbSettingsCommandIntegrationTest, RefusedFilesAndUsageFailWithAMessage) {
       {"utf8.opt", QStringLiteral("[GSM]\nApnName=интернет\n").toUtf8(), "UTF-8"},
   };
   for (const auto& f : files) {
-    const CliRun r = cli({"usb", "configure", "--simulate", writeTestFile(dir.filePath(f.name), f.bytes)});
+    const CliRun r = runCli({"usb", "configure", "--simulate", writeTestFile(dir.filePath(f.name), f.bytes)});
     EXPECT_EQ(r.code, 1) << f.name;
     EXPECT_TRUE(r.err.contains(QString::fromUtf8(f.message))) << f.name << ": " << r.err.toStdString();
   }
-  const CliRun missing = cli({"usb", "configure", "--simulate", dir.filePath("none.opt")});
+  const CliRun missing = runCli({"usb", "configure", "--simulate", dir.filePath("none.opt")});
   EXPECT_EQ(missing.code, 1);
   EXPECT_TRUE(missing.err.contains(QStringLiteral("не найден")));
-  EXPECT_EQ(cli({"usb", "configure", "--simulate"}).code, 2);
-  EXPECT_EQ(cli({"usb", "settings", "--simulate", "--save"}).code, 2);
-  EXPECT_EQ(cli({"usb", "reset-settings", "--bogus"}).code, 2);
+  EXPECT_EQ(runCli({"usb", "configure", "--simulate"}).code, 2);
+  EXPECT_EQ(runCli({"usb", "settings", "--simulate", "--save"}).code, 2);
+  EXPECT_EQ(runCli({"usb", "reset-settings", "--bogus"}).code, 2);
   // No logger on the build machines: a clear message and 1, never a hang.
-  const CliRun none = cli({"usb", "settings"});
+  const CliRun none = runCli({"usb", "settings"});
   if (none.code != 0) {
     EXPECT_EQ(none.code, 1);
     EXPECT_FALSE(none.err.trimmed().isEmpty());
@@ -119,7 +106,7 @@ TEST(UsbSettingsCommandIntegrationTest, RefusedFilesAndUsageFailWithAMessage) {
 }
 
 TEST(UsbSettingsCommandIntegrationTest, ResetSettingsRestoresTheDefaults) {
-  const CliRun r = cli({"usb", "reset-settings", "--simulate"});
+  const CliRun r = runCli({"usb", "reset-settings", "--simulate"});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   EXPECT_TRUE(r.out.contains(QStringLiteral("Имя точки доступа (APN): \n"))) << r.out.toStdString();
   EXPECT_TRUE(r.out.contains(QStringLiteral("Период опроса МЦДТ, ч: 8")));

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -32,3 +33,19 @@ QByteArray readTestFile(const QString& path) {
 }
 
 QString fixturePath(const QString& name) { return QStringLiteral(TUNDRA_FIXTURES_DIR "/") + name; }
+
+CliRun runCli(const QStringList& args, int timeoutMs) {
+  QProcess process;
+  process.start(QStringLiteral(TUNDRA_CLI_PATH), args);
+  CliRun run;
+  if (!process.waitForFinished(timeoutMs)) {
+    ADD_FAILURE() << "tundrabase-cli " << args.join(QLatin1Char(' ')).toStdString() << " did not finish";
+    process.kill();
+    process.waitForFinished();
+    return run;
+  }
+  run.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+  run.out = QString::fromUtf8(process.readAllStandardOutput());
+  run.err = QString::fromUtf8(process.readAllStandardError());
+  return run;
+}

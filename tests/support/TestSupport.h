@@ -42,3 +42,13 @@ QByteArray readTestFile(const QString& path);
 
 /// Path of a file under tests/fixtures.
 QString fixturePath(const QString& name);
+
+/// What one run of the command-line program gave.
+struct CliRun {
+  int code = -1;  ///< -1 when it did not finish in time, -2 when it crashed
+  QString out;
+  QString err;
+};
+
+/// Runs tundrabase-cli with args; a run that does not finish within timeoutMs fails the test.
+CliRun runCli(const QStringList& args, int timeoutMs = 110000);
