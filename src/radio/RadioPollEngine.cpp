@@ -248,15 +248,19 @@ void RadioPollEngine::resend() {
   PostCounters();
 }
 
+void RadioPollEngine::askLogger(int answerStage, const QByteArray& command) {
+  startStage();
+  DataLoadStage = answerStage;
+  send(command);
+  UpdateDevStatus(1);
+}
+
 void RadioPollEngine::DataLoadManager() {
   log(QStringLiteral("in DataLoadManager; DataLoadStage=") + QString::number(DataLoadStage));
   const QString id = loggerId();
   switch (DataLoadStage) {
     case 0:
-      startStage();
-      DataLoadStage = 1;
-      send(LoggerCommand::Header(id));
-      UpdateDevStatus(1);
+      askLogger(1, LoggerCommand::Header(id));
       return;
     case 1:
       headerAnswer();
@@ -280,31 +284,19 @@ void RadioPollEngine::DataLoadManager() {
       SelectNextDev();
       return;
     case 5:
-      startStage();
-      DataLoadStage = 6;
-      send(LoggerCommand::Erase(id));
-      UpdateDevStatus(1);
+      askLogger(6, LoggerCommand::Erase(id));
       return;
     case 6:
       commandAnswer("ERASE");
       return;
     case 7:
-      startStage();
-      DataLoadStage = 8;
-      send(LoggerCommand::SetPeriod(id, NewPeriod));
-      UpdateDevStatus(1);
+      askLogger(8, LoggerCommand::SetPeriod(id, NewPeriod));
       return;
     case 9:
-      startStage();
-      DataLoadStage = 10;
-      send(LoggerCommand::Measure(id));
-      UpdateDevStatus(1);
+      askLogger(10, LoggerCommand::Measure(id));
       return;
     case 11:
-      startStage();
-      DataLoadStage = 12;
-      send(LoggerCommand::SetChannel(id, NewChannel));
-      UpdateDevStatus(1);
+      askLogger(12, LoggerCommand::SetChannel(id, NewChannel));
       return;
     case 8:
     case 10:

@@ -61,6 +61,8 @@ class RadioPollEngine : public QObject {
   void UpdateDevStatus(int status);
   void PostCounters();
   void startStage();
+  /// Starts a stage: sends command and waits for its answer in answerStage.
+  void askLogger(int answerStage, const QByteArray& command);
   void send(const QByteArray& command);
   void resend();
   void sendDataBlockRequest();
