@@ -2,6 +2,8 @@
 
 #include <QDate>
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -10,8 +12,14 @@
 #include <optional>
 #include <utility>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define TUNDRA_PARSER_PAIRS 1
+#endif
+
 #include "base/Cp1251.h"
 #include "base/Crc8.h"
+#include "base/LargePages.h"
 
 namespace {
 
@@ -111,6 +119,87 @@ std::optional<int> numberOf(std::string_view text) {
   return true;
 }
 
+#ifdef TUNDRA_PARSER_PAIRS
+// Two adjacent value fields of `width` characters (1 to 8) with 16 bytes readable from the
+// first, by the rule of readField16, both at once. The rule as a chain of characters: a
+// blank may be followed by a blank, a sign or a digit; a sign or a digit only by a digit; a
+// field ends in a digit. A field breaking none of these has at most one sign, and it is
+// negative when that sign is '-'.
+struct FieldPairShape {
+  __m128i spread;    // field k's characters to the end of 64-bit lane k, zeros before them
+  __m128i inField;   // 0xFF on the bytes of lane k that hold a character
+  __m128i notFirst;  // inField less the first character of each field
+  __m128i last;      // 0xFF on the last character of each field
+  unsigned width;
+};
+
+inline FieldPairShape fieldPairShape(unsigned width) {
+  alignas(16) int8_t spread[16], inField[16], notFirst[16], last[16];
+  for (unsigned lane = 0; lane < 2; ++lane)
+    for (unsigned i = 0; i < 8; ++i) {
+      const bool in = i >= 8 - width;
+      spread[lane * 8 + i] = in ? static_cast<int8_t>(lane * width + i - (8 - width)) : int8_t(-1);
+      inField[lane * 8 + i] = in ? int8_t(-1) : int8_t(0);
+      notFirst[lane * 8 + i] = in && i > 8 - width ? int8_t(-1) : int8_t(0);
+      last[lane * 8 + i] = i == 7 ? int8_t(-1) : int8_t(0);
+    }
+  const auto load = [](const int8_t* bytes) { return _mm_load_si128(reinterpret_cast<const __m128i*>(bytes)); };
+  return {load(spread), load(inField), load(notFirst), load(last), width};
+}
+
+inline int16_t pairedFieldValue(bool broken, bool negative, int magnitude) {
+  const int n = negative ? -magnitude : magnitude;
+  return broken || n < std::numeric_limits<int16_t>::min() || n > std::numeric_limits<int16_t>::max()
+             ? NoTempValue
+             : static_cast<int16_t>(n);
+}
+
+__attribute__((target("ssse3,sse4.1"), always_inline)) inline void readFieldPair(const char* field,
+                                                                                 const FieldPairShape& shape,
+                                                                                 int16_t& first, int16_t& second) {
+  const __m128i chars = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(field)), shape.spread);
+  const __m128i digits = _mm_sub_epi8(chars, _mm_set1_epi8('0'));
+  const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(digits, _mm_set1_epi8(9)), digits);
+  const __m128i isBlank = _mm_cmpeq_epi8(chars, _mm_set1_epi8(' '));
+  const __m128i isMinus = _mm_cmpeq_epi8(chars, _mm_set1_epi8('-'));
+  const __m128i isSign = _mm_or_si128(isMinus, _mm_cmpeq_epi8(chars, _mm_set1_epi8('+')));
+  const __m128i known = _mm_or_si128(_mm_or_si128(isDigit, isBlank), isSign);
+  // Each byte learns whether the character before it was a sign or a digit.
+  const __m128i afterSignOrDigit = _mm_slli_si128(_mm_or_si128(isDigit, isSign), 1);
+  const __m128i broken = _mm_or_si128(
+      _mm_andnot_si128(known, shape.inField),
+      _mm_andnot_si128(isDigit, _mm_or_si128(_mm_and_si128(afterSignOrDigit, shape.notFirst), shape.last)));
+  const auto brokenBits = static_cast<unsigned>(_mm_movemask_epi8(broken));
+  const auto minusBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(isMinus, shape.inField)));
+  // Digits of each lane, zeros elsewhere: pairs, then fours, then all eight.
+  __m128i v = _mm_maddubs_epi16(_mm_and_si128(digits, isDigit), _mm_set1_epi16(0x010A));
+  v = _mm_madd_epi16(v, _mm_set1_epi32(0x00010064));
+  v = _mm_packus_epi32(v, v);
+  v = _mm_madd_epi16(v, _mm_set1_epi32(0x00012710));
+  first = pairedFieldValue((brokenBits & 0xFF) != 0, (minusBits & 0xFF) != 0, _mm_cvtsi128_si32(v));
+  second = pairedFieldValue((brokenBits >> 8) != 0, (minusBits >> 8) != 0, _mm_extract_epi32(v, 1));
+}
+
+const std::array<FieldPairShape, 9> kPairShapes = [] {
+  std::array<FieldPairShape, 9> shapes{};
+  for (unsigned width = 1; width <= 8; ++width) shapes[width] = fieldPairShape(width);
+  return shapes;
+}();
+
+// Fields field[0 .. 2 * pairs - 1] by twos, field k's value to out[k * stride].
+__attribute__((target("ssse3,sse4.1"))) void readFieldPairs(const char* field, size_t pairs,
+                                                            const FieldPairShape& shape, int16_t* out, size_t stride) {
+  for (size_t i = 0; i < pairs; ++i, field += 2 * shape.width, out += 2 * stride)
+    readFieldPair(field, shape, out[0], out[stride]);
+}
+
+// Set before main runs, where the processor's features must first be looked up.
+const bool kPairs = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("sse4.1");
+}();
+#endif
+
 std::optional<int16_t> int16Of(std::string_view text) {
   int16_t value = 0;
   if (!readInt16(text.data(), text.data() + text.size(), value)) return std::nullopt;
@@ -131,11 +220,37 @@ QString idText(int model, int serial) {
          (serial < 0 ? QStringLiteral("-") : QString()) + digits;
 }
 
+void adviseLargePages(const TMeasurementSet& set, int logger, int tk) {
+  // The string's columns are filled together, line by line. Large blocks often lie side by
+  // side; where a run of them spans whole large pages, those take large pages, and filling
+  // them traps once per large page instead of once per small one.
+  std::vector<std::pair<uintptr_t, uintptr_t>> blocks;
+  const auto take = [&](const auto& column) {
+    if (column.capacity() == 0) return;
+    const auto begin = reinterpret_cast<uintptr_t>(column.data());
+    blocks.emplace_back(begin, begin + column.capacity() * sizeof(column[0]));
+  };
+  take(set.MeasTime[logger][tk]);
+  take(set.BatteryVoltage[logger][tk]);
+  for (const auto& series : set.Temp[logger][tk]) take(series);
+  std::sort(blocks.begin(), blocks.end());
+  // Blocks closer than this count as one run: the allocator's headers and page rounding.
+  constexpr uintptr_t kJoin = 64 * 1024;
+  for (size_t i = 0; i < blocks.size();) {
+    const uintptr_t begin = blocks[i].first;
+    uintptr_t end = blocks[i].second;
+    for (++i; i < blocks.size() && blocks[i].first <= end + kJoin; ++i) end = std::max(end, blocks[i].second);
+    if (end - begin >= 2 * LargePages::Size)
+      LargePages::prefer(reinterpret_cast<const void*>(begin), reinterpret_cast<const void*>(end));
+  }
+}
+
 }  // namespace
 
 int DataFileParser::currentCenturyBase() { return QDate::currentDate().year() / 100 * 100; }
 
 void DataFileParser::switchToUsb() {
+  flushStaged();
   c_.usbFile = true;
   c_.usbSet.clear();
   // The USB set has just lost its logger: lines up to the next logger line have no place.
@@ -143,6 +258,7 @@ void DataFileParser::switchToUsb() {
 }
 
 void DataFileParser::takeRadio() {
+  flushStaged();
   c_.radioTaken = true;
   c_.radioLoggers.clear();
   c_.radioSet.clear();
@@ -170,6 +286,7 @@ void DataFileParser::begin() {
   stopped_ = false;
   reservedSet_ = nullptr;
   reservePending_ = false;
+  stagedRows_ = 0;
   lastDayValid_ = false;
 }
 
@@ -220,12 +337,25 @@ void DataFileParser::reserveFor(TMeasurementSet& set, int logger, int tk, size_t
   set.MeasTime[logger][tk].reserve(count);
   set.BatteryVoltage[logger][tk].reserve(count);
   for (auto& series : set.Temp[logger][tk]) series.reserve(count);
+  adviseLargePages(set, logger, tk);
   reservedSet_ = &set;
   reservedLogger_ = logger;
   reservedTk_ = tk;
 }
 
+void DataFileParser::flushStaged() {
+  if (stagedRows_ == 0) return;
+  auto& series = stagedSet_->Temp[stagedLogger_][stagedTk_];
+  const int16_t* from = staged_.data();
+  for (auto& column : series) {
+    column.insert(column.end(), from, from + stagedRows_);
+    from += StagedRows;
+  }
+  stagedRows_ = 0;
+}
+
 void DataFileParser::trimReserve() {
+  flushStaged();
   reservePending_ = false;
   TMeasurementSet* set = std::exchange(reservedSet_, nullptr);
   // The set may have been cleared since (a USB comment or logger line, a radio restart).
@@ -411,8 +541,15 @@ DataFileParser::MeasurementResult DataFileParser::ParseMeasurementLine(std::stri
   }
   const size_t start = batteryEnd + 1;
   const size_t width = static_cast<size_t>(c_.valueFieldWidth);
-  auto& series = set.Temp[logger][tk];
-  const size_t sensors = series.size();
+  const size_t sensors = set.Temp[logger][tk].size();
+  if (stagedRows_ > 0 && (stagedSet_ != &set || stagedLogger_ != logger || stagedTk_ != tk)) flushStaged();
+  if (stagedRows_ == 0) {
+    stagedSet_ = &set;
+    stagedLogger_ = logger;
+    stagedTk_ = tk;
+    if (staged_.size() < sensors * StagedRows) staged_.resize(sensors * StagedRows);
+  }
+  int16_t* out = staged_.data() + stagedRows_;
   set.MeasTime[logger][tk].push_back(static_cast<double>(day) +
                                      static_cast<double>((hour * 3600 + minute * 60 + second) * 1000) / 86400000.0);
   set.BatteryVoltage[logger][tk].push_back(battery);
@@ -424,17 +561,30 @@ DataFileParser::MeasurementResult DataFileParser::ParseMeasurementLine(std::stri
                                 ? 0
                                 : std::min(complete, (line.size() - start - 8) / width + 1);
   size_t f = 0;
-  for (; f < wordFields; ++f, field += width) {
+#ifdef TUNDRA_PARSER_PAIRS
+  // Pairs of fields with sixteen bytes readable inside the line.
+  const size_t pairFields = !kPairs || wordFields < 2 || line.size() < start + 16
+                                ? 0
+                                : std::min(complete, (line.size() - start - 16) / width + 1) & ~size_t(1);
+  if (pairFields > 0) {
+    readFieldPairs(field, pairFields / 2, kPairShapes[width], out, StagedRows);
+    f = pairFields;
+    field += pairFields * width;
+    out += pairFields * StagedRows;
+  }
+#endif
+  for (; f < wordFields; ++f, field += width, out += StagedRows) {
     int16_t value = NoTempValue;
     if (!readField16Word(field, width, value)) value = NoTempValue;
-    series[f].push_back(value);
+    *out = value;
   }
-  for (; f < complete; ++f, field += width) {
+  for (; f < complete; ++f, field += width, out += StagedRows) {
     int16_t value = NoTempValue;
     if (!readField16(field, field + width, value)) value = NoTempValue;
-    series[f].push_back(value);
+    *out = value;
   }
-  for (size_t s = complete; s < sensors; ++s) series[s].push_back(NoTempValue);
+  for (; f < sensors; ++f, out += StagedRows) *out = NoTempValue;
+  if (sensors > 0 && ++stagedRows_ == StagedRows) flushStaged();
 
   // The line has just been read and is still in cache: its check value costs no second
   // trip through memory.

@@ -81,6 +81,7 @@ class DataFileParser {
   void completeUsbHeader();
   void reserveFor(TMeasurementSet& set, int logger, int tk, size_t lineLength, uint64_t bytesAfter);
   void trimReserve();
+  void flushStaged();
   bool dayOf(const char* dateText, int64_t& day);
 
   int centuryBase_;
@@ -94,6 +95,16 @@ class DataFileParser {
   int reservedLogger_ = -1;
   int reservedTk_ = -1;
   bool reservePending_ = false;
+  // Value fields of the latest measurement lines of one string, sensor after sensor
+  // (sensor s, row r at s * StagedRows + r): appended to the string's columns in blocks, one
+  // short copy per sensor instead of one append per value. Every other line kind and the
+  // end of the reading append them first, so no one else ever sees the columns short.
+  static constexpr size_t StagedRows = 32;
+  std::vector<int16_t> staged_;
+  size_t stagedRows_ = 0;
+  TMeasurementSet* stagedSet_ = nullptr;
+  int stagedLogger_ = 0;
+  int stagedTk_ = 0;
   // Consecutive lines mostly share their date: the last date text read and its day count.
   uint64_t lastDateText_ = 0;
   int64_t lastDay_ = 0;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 DataFileReader::DataFileReader(int centuryBase, qint64 bufferSize)
     : centuryBase_(centuryBase), bufferSize_(std::max<qint64>(bufferSize, 1)) {}
@@ -27,14 +27,21 @@ DataFileContent DataFileReader::read(QIODevice& device) {
   const qint64 total = device.isSequential() ? 0 : std::max<qint64>(device.size() - device.pos(), 0);
   const auto bytesAfter = [total](qint64 offset) { return static_cast<uint64_t>(std::max<qint64>(total - offset, 0)); };
 
-  std::vector<char> buffer(static_cast<size_t>(bufferSize_));
+  // Left uninitialised: every byte the parser sees was read into it first.
+  size_t capacity = static_cast<size_t>(bufferSize_);
+  std::unique_ptr<char[]> buffer(new char[capacity]);
   size_t held = 0;  // bytes of buffer in use; they start at file offset `offset`
   qint64 offset = 0;
   bool inputError = false;
   for (;;) {
     // A line longer than the buffer: it must be seen whole, as the reader of a whole file sees it.
-    if (held == buffer.size()) buffer.resize(buffer.size() * 2);
-    const qint64 got = device.read(buffer.data() + held, static_cast<qint64>(buffer.size() - held));
+    if (held == capacity) {
+      std::unique_ptr<char[]> larger(new char[capacity * 2]);
+      std::memcpy(larger.get(), buffer.get(), held);
+      buffer = std::move(larger);
+      capacity *= 2;
+    }
+    const qint64 got = device.read(buffer.get() + held, static_cast<qint64>(capacity - held));
     if (got < 0) {
       inputError = true;
       break;
@@ -42,7 +49,7 @@ DataFileContent DataFileReader::read(QIODevice& device) {
     const bool end = got == 0;
     held += static_cast<size_t>(got);
 
-    const char* data = buffer.data();
+    const char* data = buffer.get();
     size_t pos = 0;
     bool stopped = false;
     while (pos < held) {
@@ -59,7 +66,7 @@ DataFileContent DataFileReader::read(QIODevice& device) {
     }
     if (end || stopped) break;
     // The unfinished last line moves to the front; the next read completes it.
-    std::memmove(buffer.data(), buffer.data() + pos, held - pos);
+    std::memmove(buffer.get(), buffer.get() + pos, held - pos);
     held -= pos;
     offset += static_cast<qint64>(pos);
   }

@@ -12,7 +12,9 @@ class QIODevice;
 /// than the buffer grows it to that line's length.
 class DataFileReader {
  public:
-  static constexpr qint64 DefaultBufferSize = qint64(1) << 20;
+  /// Small enough to stay in the processor's second-level cache between the system's copy
+  /// into it and the parser's pass over it, large enough to make the reads few.
+  static constexpr qint64 DefaultBufferSize = qint64(128) << 10;
 
   /// centuryBase as for DataFileParser; bufferSize > 0.
   explicit DataFileReader(int centuryBase, qint64 bufferSize = DefaultBufferSize);

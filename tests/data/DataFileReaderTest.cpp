@@ -138,6 +138,72 @@ TEST(DataFileReader, ValueFieldsReadAlikeOnEveryPath) {
   EXPECT_EQ(c.radioSet.Temp[0][0][1][0], 42);
 }
 
+// The rule for a value field, written plainly: blanks, an optional sign, one or more digits
+// to the end of the field, and a 16-bit value; anything else is no value.
+int16_t plainFieldValue(const QByteArray& field) {
+  qsizetype i = 0;
+  while (i < field.size() && field[i] == ' ') ++i;
+  bool negative = false;
+  if (i < field.size() && (field[i] == '+' || field[i] == '-')) negative = field[i++] == '-';
+  if (i == field.size()) return NoTempValue;
+  long value = 0;
+  for (; i < field.size(); ++i) {
+    if (field[i] < '0' || field[i] > '9') return NoTempValue;
+    value = value * 10 + (field[i] - '0');
+  }
+  if (negative) value = -value;
+  return value < -32768 || value > 32767 ? NoTempValue : static_cast<int16_t>(value);
+}
+
+// Lines of twenty different fields, at every width a thermal-string line can give several
+// sensors: fields are read in pairs, by the word or by the byte depending on how much of
+// the line follows them, and every way gives the plain rule's value.
+TEST(DataFileReader, EveryFieldOfALineFollowsTheFieldRule) {
+  constexpr int kSensors = 20;
+  std::mt19937 rng(5);
+  const char alphabet[] = " 0123456789+-:/";
+  QByteArray bytes = "D122 SN 00017 \xA9 \r\n";
+  std::vector<std::vector<QByteArray>> lines;  // per width, per line, the fields
+  for (int width = 2; width <= 8; ++width) {
+    bytes += "T1   SN 00042         ";
+    for (int s = 0; s < kSensors; ++s) bytes += QByteArray::number(s % 10).rightJustified(width, ' ');
+    bytes += "\r\n";
+    auto& fields = lines.emplace_back();
+    for (int m = 0; m < 300; ++m) {
+      QByteArray line = "05.03.24 12:00:00 360V";
+      for (int s = 0; s < kSensors; ++s) {
+        QByteArray f(width, ' ');
+        if (rng() % 2) {
+          for (char& c : f) c = alphabet[rng() % (sizeof alphabet - 1)];
+        } else {
+          // Mostly well-formed: blanks, perhaps a sign, digits.
+          const int digits = 1 + static_cast<int>(rng() % width);
+          for (int k = width - digits; k < width; ++k) f[k] = static_cast<char>('0' + rng() % 10);
+          if (digits < width && rng() % 2) f[width - digits - 1] = rng() % 2 ? '-' : '+';
+        }
+        fields.push_back(f);
+        line += f;
+      }
+      // With a check value after the fields, the last ones are read by the word; without
+      // it, by the byte.
+      bytes += line + (m % 2 ? " (000)\r\n" : "\r\n");
+    }
+  }
+  const DataFileContent c = parseWhole(bytes);
+  ASSERT_EQ(c.radioSet.tkCount(0), 7);
+  for (int t = 0; t < 7; ++t) {
+    ASSERT_EQ(c.radioSet.measurementCount(0, t), 300);
+    ASSERT_EQ(c.radioSet.sensorCount(0, t), kSensors);
+    for (int m = 0; m < 300; ++m)
+      for (int s = 0; s < kSensors; ++s) {
+        const QByteArray& f = lines[t][static_cast<size_t>(m * kSensors + s)];
+        ASSERT_EQ(c.radioSet.Temp[0][t][s][m], plainFieldValue(f))
+            << "width " << t + 2 << " field \"" << f.constData() << '"';
+      }
+  }
+  EXPECT_EQ(c.damagedCount, 0);
+}
+
 // A device failing part-way: what was read before stays, the reading is not complete.
 class FailingDevice : public QIODevice {
  public:
