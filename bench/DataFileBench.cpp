@@ -31,17 +31,17 @@ struct Sample {
   TRfLoggerArray loggers;
   QByteArray file;
 
-  Sample() {
+  explicit Sample(int sensors = kSensors) {
     set.reset(1);
-    std::vector<int16_t> distances(kSensors);
-    for (int s = 0; s < kSensors; ++s) distances[s] = static_cast<int16_t>(s * 50);
+    std::vector<int16_t> distances(sensors);
+    for (int s = 0; s < sensors; ++s) distances[s] = static_cast<int16_t>(s * 50);
     set.clearFirstString(0);
     set.Distance[0][0] = distances;
-    set.Temp[0][0].assign(kSensors, {});
+    set.Temp[0][0].assign(sensors, {});
     const double start = *DateTimeValue::encode(2020, 1, 1);
-    std::vector<int16_t> values(kSensors);
+    std::vector<int16_t> values(sensors);
     for (int m = 0; m < kMeasurements; ++m) {
-      for (int s = 0; s < kSensors; ++s) values[s] = static_cast<int16_t>((m * 31 + s * 97) % 5000 - 2500);
+      for (int s = 0; s < sensors; ++s) values[s] = static_cast<int16_t>((m * 31 + s * 97) % 5000 - 2500);
       set.appendMeasurement(0, 0, start + m / 24.0, static_cast<int16_t>(360 - m % 50), values.data());
     }
     TRfLogger logger;
@@ -167,11 +167,16 @@ BENCHMARK(BM_ExportWorkbook)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 // With TUNDRA_BENCH_SAVE=FILE.tmd the sample file is also written there, to open it in the
-// program and look at its table and graph.
+// program and look at its table and graph; TUNDRA_BENCH_SENSORS=N (1 to 255) gives that file
+// N sensors instead of 64.
 int main(int argc, char** argv) {
   if (const char* path = std::getenv("TUNDRA_BENCH_SAVE")) {
+    const char* sensorsText = std::getenv("TUNDRA_BENCH_SENSORS");
+    const int sensors = sensorsText ? std::atoi(sensorsText) : kSensors;
+    if (sensors < 1 || sensors > DataFileParser::MaxSensors) return 2;
+    const QByteArray bytes = sensors == kSensors ? sample().file : Sample(sensors).file;
     QFile out(QString::fromLocal8Bit(path));
-    if (!out.open(QIODevice::WriteOnly) || out.write(sample().file) != sample().file.size()) return 1;
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) return 1;
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -8,7 +8,9 @@
 #include <QWidget>
 #include <qcustomplot.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 #include "data/DataTableGrid.h"
 
@@ -26,9 +28,21 @@ long peakResidentKib() {
 
 constexpr int GiveUpMs = 120000;
 
+// Processor time of the whole process, every thread, in ms.
+double processCpuMs() {
+  timespec t{};
+  if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t) != 0) return 0;
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 }  // namespace
 
 OpenBenchmark::OpenBenchmark(QWidget& window, QObject* parent) : QObject(parent), window_(window) {}
+
+void OpenBenchmark::setIdleSeconds(int idleSeconds, int settleSeconds) {
+  idleSeconds_ = std::max(idleSeconds, 0);
+  settleSeconds_ = std::max(settleSeconds, 0);
+}
 
 void OpenBenchmark::start() {
   phase_ = Phase::WaitingForTable;
@@ -74,6 +88,23 @@ void OpenBenchmark::graphPainted() {
   const qint64 graphMs = clock_.elapsed() - clickedAtMs_;
   std::printf("open_to_table_ms=%lld\nclick_to_graph_ms=%lld\npeak_after_table_kib=%ld\npeak_after_graph_kib=%ld\n",
               static_cast<long long>(tableMs_), static_cast<long long>(graphMs), tablePeakKib_, peakResidentKib());
+  std::fflush(stdout);
+  if (idleSeconds_ == 0) {
+    finish(0);
+    return;
+  }
+  QTimer::singleShot(settleSeconds_ * 1000, this, &OpenBenchmark::idleStart);
+}
+
+void OpenBenchmark::idleStart() {
+  idleStartCpuMs_ = processCpuMs();
+  QTimer::singleShot(idleSeconds_ * 1000, this, &OpenBenchmark::idleEnd);
+}
+
+void OpenBenchmark::idleEnd() {
+  const double cpuMs = processCpuMs() - idleStartCpuMs_;
+  std::printf("idle_seconds=%d\nidle_cpu_ms=%.1f\nidle_cpu_percent=%.2f\n", idleSeconds_, cpuMs,
+              cpuMs / (idleSeconds_ * 10.0));
   std::fflush(stdout);
   finish(0);
 }

@@ -19,6 +19,11 @@ class OpenBenchmark : public QObject {
   /// Starts the clock; call just before the main window is shown.
   void start();
 
+  /// After the first graph frame, leave the program alone for settleSeconds and then for
+  /// idleSeconds, and print the processor time (all threads) spent in the latter before
+  /// ending. 0 (the default) ends at once.
+  void setIdleSeconds(int idleSeconds, int settleSeconds = 2);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -27,6 +32,8 @@ class OpenBenchmark : public QObject {
   void tablePainted();
   void graphPainted();
   void finish(int exitCode);
+  void idleStart();
+  void idleEnd();
 
   QWidget& window_;
   Phase phase_ = Phase::Idle;
@@ -34,4 +41,7 @@ class OpenBenchmark : public QObject {
   qint64 tableMs_ = 0;
   qint64 clickedAtMs_ = 0;
   long tablePeakKib_ = 0;
+  int idleSeconds_ = 0;
+  int settleSeconds_ = 2;
+  double idleStartCpuMs_ = 0;
 };

@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
   QtTranslation::install(app);
   StartupOptions options;
   bool benchOpen = false;
+  int benchIdleSeconds = 0;
   const QStringList args = QApplication::arguments().mid(1);
   for (int i = 0; i < args.size(); ++i) {
     const QString& arg = args[i];
@@ -36,12 +37,16 @@ int main(int argc, char** argv) {
       // Times opening the file and showing its graph, prints the figures and ends.
       benchOpen = true;
       options.arguments << args[++i];
+    } else if (arg == QLatin1String("--bench-idle") && i + 1 < args.size()) {
+      // With --bench-open: then stays idle with the graph shown and prints the processor time.
+      benchIdleSeconds = args[++i].toInt();
     } else {
       options.arguments << arg;
     }
   }
   MainWindow window(options);
   OpenBenchmark bench(window);
+  bench.setIdleSeconds(benchIdleSeconds);
   if (benchOpen) bench.start();
   window.show();
   return QApplication::exec();
