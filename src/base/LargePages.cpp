@@ -8,16 +8,18 @@
 
 void LargePages::prefer(const void* begin, const void* end) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-  const auto from = (reinterpret_cast<uintptr_t>(begin) + Size - 1) & ~uintptr_t(Size - 1);
+  const auto first = reinterpret_cast<uintptr_t>(begin);
+  const auto from = (first + Size - 1) & ~uintptr_t(Size - 1);
   const auto to = reinterpret_cast<uintptr_t>(end) & ~uintptr_t(Size - 1);
   if (to <= from) return;
+  void* const start = const_cast<char*>(static_cast<const char*>(begin)) + (from - first);
   // Only a hint: a range the kernel refuses, or one that is partly unmapped, stays as it was.
-  if (madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE) != 0) return;
+  if (madvise(start, to - from, MADV_HUGEPAGE) != 0) return;
   // Pages already touched inside the range (the allocator's own headers, say) keep small
   // pages for their whole 2 MiB at later touches; gather them into large pages now.
   // MADV_COLLAPSE came with Linux 6.1; older kernels refuse it and nothing changes.
   constexpr int kCollapse = 25;
-  (void)madvise(reinterpret_cast<void*>(from), to - from, kCollapse);
+  (void)madvise(start, to - from, kCollapse);
 #else
   (void)begin;
   (void)end;

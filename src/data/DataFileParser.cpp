@@ -224,24 +224,30 @@ void adviseLargePages(const TMeasurementSet& set, int logger, int tk) {
   // The string's columns are filled together, line by line. Large blocks often lie side by
   // side; where a run of them spans whole large pages, those take large pages, and filling
   // them traps once per large page instead of once per small one.
-  std::vector<std::pair<uintptr_t, uintptr_t>> blocks;
+  struct Block {
+    uintptr_t begin, end;  // addresses, to sort and join
+    const char* first;
+    const char* last;  // one past the block
+  };
+  std::vector<Block> blocks;
   const auto take = [&](const auto& column) {
     if (column.capacity() == 0) return;
-    const auto begin = reinterpret_cast<uintptr_t>(column.data());
-    blocks.emplace_back(begin, begin + column.capacity() * sizeof(column[0]));
+    const auto* first = reinterpret_cast<const char*>(column.data());
+    const char* last = first + column.capacity() * sizeof(column[0]);
+    blocks.push_back({reinterpret_cast<uintptr_t>(first), reinterpret_cast<uintptr_t>(last), first, last});
   };
   take(set.MeasTime[logger][tk]);
   take(set.BatteryVoltage[logger][tk]);
   for (const auto& series : set.Temp[logger][tk]) take(series);
-  std::sort(blocks.begin(), blocks.end());
+  std::sort(blocks.begin(), blocks.end(), [](const Block& a, const Block& b) { return a.begin < b.begin; });
   // Blocks closer than this count as one run: the allocator's headers and page rounding.
   constexpr uintptr_t kJoin = 64 * 1024;
   for (size_t i = 0; i < blocks.size();) {
-    const uintptr_t begin = blocks[i].first;
-    uintptr_t end = blocks[i].second;
-    for (++i; i < blocks.size() && blocks[i].first <= end + kJoin; ++i) end = std::max(end, blocks[i].second);
-    if (end - begin >= 2 * LargePages::Size)
-      LargePages::prefer(reinterpret_cast<const void*>(begin), reinterpret_cast<const void*>(end));
+    const Block& head = blocks[i];
+    const Block* tail = &head;
+    for (++i; i < blocks.size() && blocks[i].begin <= tail->end + kJoin; ++i)
+      if (blocks[i].end > tail->end) tail = &blocks[i];
+    if (tail->end - head.begin >= 2 * LargePages::Size) LargePages::prefer(head.first, tail->last);
   }
 }
 

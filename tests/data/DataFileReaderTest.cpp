@@ -196,7 +196,7 @@ TEST(DataFileReader, EveryFieldOfALineFollowsTheFieldRule) {
     ASSERT_EQ(c.radioSet.sensorCount(0, t), kSensors);
     for (int m = 0; m < 300; ++m)
       for (int s = 0; s < kSensors; ++s) {
-        const QByteArray& f = lines[t][static_cast<size_t>(m * kSensors + s)];
+        const QByteArray& f = lines[t][static_cast<size_t>(m) * kSensors + s];
         ASSERT_EQ(c.radioSet.Temp[0][t][s][m], plainFieldValue(f))
             << "width " << t + 2 << " field \"" << f.constData() << '"';
       }
