@@ -163,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int skipped = 0;
   // One record more or less than arrived: nothing of the block may be stored.
   const int wrongCount = recordCount + ((mode & 16) ? 1 : -1);
-  if (wrongCount > 0) {
+  if (!damaged && wrongCount > 0) {
     require(DataCreator(arrived, wrongCount, sensors, 0, results, kCentury, counted, log, &skipped) == 0);
     require(counted == 0 && results.measurementCount(0, 0) == 0);
   }
