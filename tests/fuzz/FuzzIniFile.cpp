@@ -3,6 +3,7 @@
 // loaded again. Every key set must read back with the value set, whatever else the file
 // held. Only keys a line can carry are set: a key has no '=' and no blanks around it, does
 // not start with '[' or ';' (a section or a comment), and no name or value breaks the line.
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
@@ -58,7 +59,10 @@ struct Written {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static QTemporaryDir dir;
+  // Saves are synced to disk; in memory (where there is a tmpfs) that costs nothing, and
+  // the fuzzer runs many times faster.
+  static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/tundra-ini-XXXXXX")
+                                                                      : QDir::tempPath() + QStringLiteral("/tundra-ini-XXXXXX"));
   if (!dir.isValid()) std::abort();
   const QString original = dir.filePath(QStringLiteral("settings.ini"));
   const QString saved = dir.filePath(QStringLiteral("saved.ini"));

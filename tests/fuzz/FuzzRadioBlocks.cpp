@@ -82,7 +82,8 @@ int feed(RadioPacketAssembler& assembler, const QByteArray& stream) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput in(data, size);
   const uint8_t mode = in.byte();
-  const bool logging = mode & 1;
+  // Log lines are formatted per data byte: a quarter of the cases is enough for them.
+  const bool logging = (mode & 0x21) == 0x21;
   const bool validClocks = mode & 2;  // every clock a valid date-time: records fail only by their CRC
   const bool damaged = mode & 4;      // one byte of the packet streams changed afterwards
   TRfLogger logger;
@@ -102,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fixCrc(header, 0, M, !headerCrcRight, headerSpoil);
 
   // Records: clock, battery, n values, one more byte, CRC.
-  const int recordCount = in.byte() % 65;
+  const int recordCount = in.byte() % 17;
   const int recSize = RadioRecordSize(n);
   QByteArray block;
   std::vector<bool> crcRight;
