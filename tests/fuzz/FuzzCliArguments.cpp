@@ -8,10 +8,10 @@
 // port or a file, so the harness compiles that file in and calls the parser alone; the
 // command itself is never run. The other commands parse their arguments inside the command
 // body, between the steps that open devices and files, so they have no parser to call.
-#include "cli/RadioCommand.cpp"  // NOLINT(bugprone-suspicious-include): reaches its internal parser
-
 #include <cstdint>
 #include <cstdlib>
+
+#include "cli/RadioCommand.cpp"  // NOLINT(bugprone-suspicious-include): reaches its internal parser
 
 namespace {
 
@@ -20,8 +20,8 @@ void require(bool condition) {
 }
 
 bool wellFormedId(const QString& id) {
-  if (id.size() != 11 || !id.startsWith(QLatin1String("D12")) || id[3] < QLatin1Char('1') ||
-      id[3] > QLatin1Char('4') || id.mid(4, 2) != QLatin1String("SN"))
+  if (id.size() != 11 || !id.startsWith(QLatin1String("D12")) || id[3] < QLatin1Char('1') || id[3] > QLatin1Char('4') ||
+      id.mid(4, 2) != QLatin1String("SN"))
     return false;
   for (int i = 6; i < 11; ++i)
     if (id[i] < QLatin1Char('0') || id[i] > QLatin1Char('9')) return false;

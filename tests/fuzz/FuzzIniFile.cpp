@@ -61,8 +61,9 @@ struct Written {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Saves are synced to disk; in memory (where there is a tmpfs) that costs nothing, and
   // the fuzzer runs many times faster.
-  static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/tundra-ini-XXXXXX")
-                                                                      : QDir::tempPath() + QStringLiteral("/tundra-ini-XXXXXX"));
+  static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
+                               ? QStringLiteral("/dev/shm/tundra-ini-XXXXXX")
+                               : QDir::tempPath() + QStringLiteral("/tundra-ini-XXXXXX"));
   if (!dir.isValid()) std::abort();
   const QString original = dir.filePath(QStringLiteral("settings.ini"));
   const QString saved = dir.filePath(QStringLiteral("saved.ini"));

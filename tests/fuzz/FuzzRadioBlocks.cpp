@@ -133,8 +133,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   assembler.setReload();
   feed(assembler, headerStream);
-  if (!damaged) require(!assembler.streamInvalid() && !assembler.insidePacket() &&
-                        assembler.responseText() == QString::fromLatin1(id + "START") && assembler.arrData() == header);
+  if (!damaged)
+    require(!assembler.streamInvalid() && !assembler.insidePacket() &&
+            assembler.responseText() == QString::fromLatin1(id + "START") && assembler.arrData() == header);
   RadioHeader decoded;
   const int headerResult = HeaderCreator(assembler.arrData(), 0, logger, results, kCentury, &decoded, log);
   require(headerResult == HeaderAccepted || headerResult == HeaderEchoDiffers || headerResult == HeaderWrongLength ||
@@ -184,7 +185,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (validClocks && lastRight >= 0) {
     const int at = lastRight * recSize;
     require(results.BatteryVoltage[0][0].back() == s16(block, at + 6));
-    for (int k = 0; k < n; ++k) require(results.Temp[0][0][static_cast<size_t>(k)].back() == s16(block, at + 8 + 2 * k));
+    for (int k = 0; k < n; ++k)
+      require(results.Temp[0][0][static_cast<size_t>(k)].back() == s16(block, at + 8 + 2 * k));
   }
   return 0;
 }

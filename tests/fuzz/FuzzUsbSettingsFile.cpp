@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   device.cmdPacketLen = 5;
   if (!UsbAnswerDecoder::configSizeAccepted(device)) std::abort();
   NoBoxPrompt prompt;
-  UsbAnswerDecoder::decodeConfig(device, [](const QString&) {}, prompt);
+  UsbAnswerDecoder::decodeConfig(
+      device, [](const QString&) {}, prompt);
   const UsbSettings reported = UsbSettings::fromImage(device);
   const auto back = reported.textFields();
   for (size_t i = 0; i < texts.size(); ++i)
