@@ -96,7 +96,8 @@ std::optional<int> numberOf(std::string_view text) {
   constexpr uint64_t kOnes = 0x0101010101010101ULL;
   // First character that is not a blank; bytes past the field read as non-blanks.
   const uint64_t notBlank = (word ^ (kOnes * ' ')) | ~fieldMask;
-  const unsigned blanks = static_cast<unsigned>(__builtin_ctzll(notBlank)) / 8;
+  // An all-blank field of 8 leaves no bit set, and ctz of 0 is undefined.
+  const unsigned blanks = notBlank == 0 ? 8 : static_cast<unsigned>(__builtin_ctzll(notBlank)) / 8;
   if (blanks >= width) return false;
   const char signChar = static_cast<char>(word >> (blanks * 8));
   const bool negative = signChar == '-';

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 #include "base/AtomicSave.h"
 #include "base/Cp1251.h"
 #include "base/IniFile.h"
@@ -30,21 +32,25 @@ UsbSettingsFile::Reading refused(const QString& error) {
   return r;
 }
 
+/// Whether bytes with some beyond ASCII form valid UTF-8. Russian text in Windows-1251
+/// practically never does; a file that does was written in UTF-8 and would be read as
+/// garbled letters.
+bool looksLikeUtf8(const QByteArray& bytes) {
+  if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return false;
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  const QString asUtf8 = utf8.decode(bytes);
+  return !utf8.hasError();
+}
+
 /// Empty when the bytes can be Windows-1251 text; otherwise why not.
 QString encodingProblem(const QByteArray& bytes) {
-  bool nonAscii = false;
   for (const char c : bytes) {
     const auto b = static_cast<unsigned char>(c);
     if (b == 0x98 || (b < 0x20 && b != '\t' && b != '\r' && b != '\n'))
       return QStringLiteral("Файл содержит байты, которых нет в тексте Windows-1251.");
-    if (b >= 0x80) nonAscii = true;
   }
-  if (!nonAscii) return QString();
-  // Russian text in Windows-1251 practically never forms valid multi-byte UTF-8; a file that
-  // does was written in UTF-8 and would be read as garbled letters.
-  QStringDecoder utf8(QStringDecoder::Utf8);
-  const QString asUtf8 = utf8.decode(bytes);
-  if (!utf8.hasError()) return QStringLiteral("Файл записан не в кодировке Windows-1251 (похоже, в UTF-8).");
+  if (looksLikeUtf8(bytes)) return QStringLiteral("Файл записан не в кодировке Windows-1251 (похоже, в UTF-8).");
   return QString();
 }
 
@@ -71,7 +77,12 @@ QByteArray UsbSettingsFile::toBytes(const UsbSettings& s) {
     ini.setValue(QLatin1String(kTextKeys[i].section), QLatin1String(kTextKeys[i].key), *texts[i]);
   const int numbers[4] = {s.tkPollPeriod, s.clockAdjust, s.rfChannel, s.gsmSendPeriod};
   for (int i = 0; i < 4; ++i) ini.writeInteger(QLatin1String(kMain), QLatin1String(kIntKeys[i]), numbers[i]);
-  return ini.toBytes();
+  QByteArray bytes = ini.toBytes();
+  // Rare texts ("ТЌ", "Р»" with nothing else beyond ASCII) form valid UTF-8 in Windows-1251,
+  // and the reader would refuse the file as written in UTF-8. A comment in Russian, whose
+  // small letters never do, keeps such a file readable; other files stay as they were.
+  if (looksLikeUtf8(bytes)) bytes.prepend(Cp1251::encode(QStringLiteral("; кодировка Windows-1251\r\n")));
+  return bytes;
 }
 
 bool UsbSettingsFile::save(const QString& path, const UsbSettings& s) { return SaveFileAtomically(path, toBytes(s)); }

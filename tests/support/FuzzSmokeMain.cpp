@@ -1,6 +1,8 @@
 // Driver that turns a libFuzzer harness into a short deterministic smoke test: every file
-// under the fixtures folder, then a few thousand mutations of them and of random bytes.
+// under the folders given (the fixtures, the harness's corpus; a missing folder is none),
+// then a few thousand mutations of them and of random bytes.
 // Built with -fsanitize=fuzzer instead, the harness runs under libFuzzer unchanged.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -13,12 +15,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 int main(int argc, char** argv) {
   std::vector<std::vector<uint8_t>> corpus;
-  if (argc > 1 && std::filesystem::is_directory(argv[1])) {
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(argv[1])) {
-      if (!entry.is_regular_file() || entry.file_size() > (1u << 22)) continue;
-      std::ifstream in(entry.path(), std::ios::binary);
-      corpus.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+  std::vector<std::filesystem::path> files;
+  for (int a = 1; a < argc; ++a) {
+    if (!std::filesystem::is_directory(argv[a])) continue;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(argv[a]))
+      if (entry.is_regular_file() && entry.file_size() <= (1u << 22)) files.push_back(entry.path());
+  }
+  // Sorted, so the mutations are the same on every file system.
+  std::sort(files.begin(), files.end());
+  for (const auto& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    corpus.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   corpus.emplace_back();
   std::mt19937 rng(12345);

@@ -48,6 +48,18 @@ TEST(UsbSettingsFileTest, WritesTheFourteenKeysInOrderAndReadsThemBackByteForByt
   EXPECT_EQ(UsbSettingsFile::toBytes(r.settings), kSampleFile);
 }
 
+// Windows-1251 bytes of these texts, with nothing else beyond ASCII, also form valid
+// UTF-8: the file written must still read back, not be taken for a UTF-8 file.
+TEST(UsbSettingsFileTest, TextsWhoseBytesFormUtf8StillReadBack) {
+  for (const QString& text : {QStringLiteral("internet.mtsТЌu"), QStringLiteral("AР»")}) {
+    UsbSettings s;
+    s.texts.apn = text;
+    const UsbSettingsFile::Reading r = UsbSettingsFile::fromBytes(UsbSettingsFile::toBytes(s));
+    ASSERT_TRUE(r.ok) << text.toStdString() << ": " << r.error.toStdString();
+    EXPECT_TRUE(r.settings == s) << text.toStdString();
+  }
+}
+
 TEST(UsbSettingsFileTest, KeepsOutOfRangeNumbersForValidationAndTrimsBlanksAsWindowsDoes) {
   const UsbSettingsFile::Reading r = UsbSettingsFile::fromBytes(
       "[Main]\nRfChannel=30\nClockAdjust = 1000 \nTkPollPeriod=0\nGsmSendPeriod=-3\n[GSM]\nApnName=  apn  \n");

@@ -1,0 +1,66 @@
+// The logger settings file (*.opt) reader on arbitrary bytes: it must never crash, every
+// file it accepts holds texts that fit their fields in the logger, what it accepts is
+// written back as a file that reads back the same and writes back byte for byte, and its
+// texts survive the way to the logger and back: the settings command's payload, and the
+// logger's configuration answer as the decoder reads it.
+#include <QDateTime>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+#include "base/UserPrompt.h"
+#include "sim/UsbLoggerSimulator.h"
+#include "usb/LoggerHidDevice.h"
+#include "usb/UsbAnswerDecoder.h"
+#include "usb/UsbPayloads.h"
+#include "usb/UsbSettingsFile.h"
+
+namespace {
+/// Any box is a finding: the answer below is the logger's own, of the logger asked.
+class NoBoxPrompt : public UserPrompt {
+ public:
+  bool show(Kind, const QString&, const QString&) override { std::abort(); }
+};
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+  const UsbSettingsFile::Reading r = UsbSettingsFile::fromBytes(bytes);
+  if (r.ok != r.error.isEmpty()) std::abort();
+  if (!r.ok) return 0;
+  const auto texts = r.settings.textFields();
+  for (size_t i = 0; i < texts.size(); ++i)
+    if (texts[i]->size() > UsbSettings::textWidth(static_cast<int>(i))) std::abort();
+  const QByteArray written = UsbSettingsFile::toBytes(r.settings);
+  const UsbSettingsFile::Reading again = UsbSettingsFile::fromBytes(written);
+  if (!again.ok || !again.missingKeys.isEmpty() || !(again.settings == r.settings)) std::abort();
+  if (UsbSettingsFile::toBytes(again.settings) != written) std::abort();
+
+  const QByteArray payload = UsbPayloads::gsmConfig(r.settings.texts);
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const UsbPayloads::TextField field = UsbPayloads::kGsmFields[i];
+    const auto* at = reinterpret_cast<const uint8_t*>(payload.constData()) + field.offset;
+    if (UsbPayloads::textField(at, field.width) != *texts[i]) std::abort();
+  }
+
+  UsbSimImage image;
+  image.texts = r.settings.texts;
+  const QByteArray answer = UsbLoggerSimulator::configAnswer(image, QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9)));
+  TLoggerHidDevice device;
+  device.loggerId = image.loggerId;
+  std::copy(answer.begin(), answer.end(), device.data.begin());
+  device.dataLen = static_cast<uint16_t>(answer.size());
+  device.cmdPacket[1] = static_cast<uint8_t>(answer.size() & 0xFF);
+  device.cmdPacket[2] = static_cast<uint8_t>(answer.size() >> 8);
+  device.cmdPacketLen = 5;
+  if (!UsbAnswerDecoder::configSizeAccepted(device)) std::abort();
+  NoBoxPrompt prompt;
+  UsbAnswerDecoder::decodeConfig(
+      device, [](const QString&) {}, prompt);
+  const UsbSettings reported = UsbSettings::fromImage(device);
+  const auto back = reported.textFields();
+  for (size_t i = 0; i < texts.size(); ++i)
+    if (*back[i] != *texts[i]) std::abort();
+  return 0;
+}
