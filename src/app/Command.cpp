@@ -3,6 +3,7 @@
 namespace {
 constexpr std::array<const char*, kCommandCount> kNames = {
     "ActionDataFileOpen",
+    "ActionMergeDataFiles",
     "ActionShowGraphic",
     "ActionExportToExcel",
     "ActionPrgSettings",
