@@ -59,6 +59,7 @@ BENCHMARK(BM_DepthTimeGrid)->Unit(benchmark::kMillisecond);
 void BM_DepthMapShown(benchmark::State& state) {
   DepthViews views;
   views.resize(1280, 600);
+  views.setSource(bigString(), 0, QStringLiteral("D122SN00017"));
   views.setView(DepthViews::View::Map);
   views.show();
   for (auto _ : state) {
@@ -74,8 +75,8 @@ BENCHMARK(BM_DepthMapShown)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_ProfileStep(benchmark::State& state) {
   DepthViews views;
   views.resize(1280, 600);
-  views.setView(DepthViews::View::Profile);
   views.setSource(bigString(), 0, QStringLiteral("D122SN00017"));
+  views.setView(DepthViews::View::Profile);
   views.show();
   int k = 0;
   for (auto _ : state) {

@@ -172,6 +172,7 @@ void DepthViews::buildUi() {
 
   connect(viewChoice_, &QComboBox::currentIndexChanged, this, [this](int index) {
     const bool depth = index > 0;
+    if (depth && stale_) chooseString(stringChoice_->currentIndex());
     if (depth && string_ && string_->usable()) {
       pages_->setCurrentIndex(index - 1);
       if (view() == View::Map) mapTimer_.start();
@@ -269,12 +270,13 @@ QWidget* DepthViews::buildMapPage() {
   mapPlot_->axisRect()->setRangeZoom(Qt::Horizontal);
   map_ = new QCPColorMap(mapPlot_->xAxis, mapPlot_->yAxis);
   map_->setInterpolate(false);  // one cell per pixel already
-  map_->setGradient(divergingGradient());
   mapScale_ = new QCPColorScale(mapPlot_);
   mapPlot_->plotLayout()->addElement(0, 1, mapScale_);
   mapScale_->setType(QCPAxis::atRight);
   mapScale_->axis()->setLabel(TemperatureAxisTitle);
   map_->setColorScale(mapScale_);
+  // After joining the scale, which hands the map its own gradient.
+  map_->setGradient(divergingGradient());
   auto* margins = new QCPMarginGroup(mapPlot_);
   mapPlot_->axisRect()->setMarginGroup(QCP::msBottom | QCP::msTop, margins);
   mapScale_->setMarginGroup(QCP::msBottom | QCP::msTop, margins);
@@ -302,6 +304,7 @@ void DepthViews::setSource(const TMeasurementSet& set, int logger, const QString
   auto* model = qobject_cast<QStandardItemModel*>(viewChoice_->model());
   for (int i = 1; i < viewChoice_->count(); ++i) model->item(i)->setEnabled(!strings_.empty());
   string_.reset();
+  stale_ = false;
   if (strings_.empty()) {
     const QString why = set_.loggerCount() > 0 && set_.tkCount(0) > 0 ? DepthString(set_, 0, 0).problem()
                                                                        : QStringLiteral("Нет данных.");
@@ -309,8 +312,9 @@ void DepthViews::setSource(const TMeasurementSet& set, int logger, const QString
     if (view() != View::Graphs) viewChoice_->setCurrentIndex(0);
     return;
   }
-  chooseString(0);
-  if (view() != View::Graphs) pages_->setCurrentIndex(static_cast<int>(view()) - 1);
+  // The figures of a long record take a moment: they wait until a depth view is chosen.
+  stale_ = true;
+  if (view() != View::Graphs) chooseString(0);
 }
 
 void DepthViews::showProblem(const QString& text) {
@@ -341,6 +345,7 @@ QCustomPlot* DepthViews::currentPlot() const {
 
 void DepthViews::chooseString(int index) {
   if (index < 0 || index >= static_cast<int>(strings_.size())) return;
+  stale_ = false;
   string_ = std::make_unique<DepthString>(set_, 0, strings_[static_cast<size_t>(index)]);
   if (string_->measurementCount() == 0) {
     showProblem(QStringLiteral("В термокосе нет замеров."));
@@ -410,7 +415,7 @@ void DepthViews::pinProfile() {
   const QColor colour = kPinned[pinned_.size() % std::size(kPinned)];
   QCPGraph* g = addProfileGraph(profilePlot_, colour, true);
   g->setPen(QPen(colour, 1));
-  g->setData(liveProfile_->data());
+  g->data()->set(*liveProfile_->data(), true);  // a copy: the live profile moves on
   g->setName(liveProfile_->name());
   pinned_.push_back(g);
   clearButton_->setEnabled(true);
@@ -440,8 +445,12 @@ void DepthViews::refreshTrumpet() {
   minGraph_->setData(z, lo, true);
   meanGraph_->setData(z, mean, true);
   maxGraph_->setData(z, hi, true);
-  trumpetCount_->setText(st.measurements > 0 ? QStringLiteral("  замеров в периоде: %1").arg(st.measurements)
-                                             : QStringLiteral("  в периоде нет замеров"));
+  if (st.measurements == 0)
+    trumpetCount_->setText(QStringLiteral("  в периоде нет замеров"));
+  else if (z.isEmpty())
+    trumpetCount_->setText(QStringLiteral("  замеров в периоде: %1, значений нет").arg(st.measurements));
+  else
+    trumpetCount_->setText(QStringLiteral("  замеров в периоде: %1").arg(st.measurements));
   trumpetPlot_->replot(QCustomPlot::rpQueuedReplot);
 }
 
@@ -471,7 +480,7 @@ void DepthViews::fitMapRanges() {
 
 void DepthViews::rebuildMap() {
   mapTimer_.stop();
-  if (!string_) return;
+  if (!string_ || view() != View::Map) return;
   const QRect area = mapPlot_->axisRect()->rect();
   const int width = std::max(area.width(), 1);
   const int height = std::max(area.height(), 1);
@@ -491,5 +500,5 @@ void DepthViews::rebuildMap() {
 
 void DepthViews::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (string_) mapTimer_.start();
+  if (string_ && view() == View::Map) mapTimer_.start();
 }

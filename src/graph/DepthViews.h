@@ -53,7 +53,8 @@ class DepthViews : public QWidget {
   QSlider* profileSlider() const { return slider_; }
   QTableWidget* seasonTable() const { return seasons_; }
   QCPColorMap* colorMap() const { return map_; }
-  /// Rebuilds the map's picture now (it follows zoom and size on its own, a moment later).
+  /// Rebuilds the map's picture now while the map is shown (it follows zoom and size on its
+  /// own, a moment later).
   void rebuildMap();
 
  signals:
@@ -113,4 +114,5 @@ class DepthViews : public QWidget {
   QString loggerId_;
   std::vector<int> strings_;  ///< usable strings of the copy
   std::unique_ptr<DepthString> string_;
+  bool stale_ = false;  ///< string_ waits for the first depth view after a new source
 };

@@ -222,8 +222,19 @@ TEST(ZeroAmplitude, DepthWhereTheYearlyRangeFallsBelowATenth) {
   const DepthString s(set, 0, 0);
   const ZeroAmplitude z = ZeroAmplitude::of(DepthStatistics::lastTwelveMonths(s));
   ASSERT_TRUE(z.depth) << z.note.toStdString();
-  // Ranges at 6 and 8 m are 0.24 and 0.05 °C: 0.1 lies 14/19 of the way down.
-  EXPECT_NEAR(*z.depth, 6 + 2.0 * 14 / 19, 0.05);
+  // The wave's range falls to 0.1 °C at 1.3 ln 240 = 7.1 m, between the sensors at 6 and 8 m.
+  EXPECT_GT(*z.depth, 6);
+  EXPECT_LT(*z.depth, 8);
+
+  // Linear in the range between the last sensor above 0.1 °C and the first below it.
+  DepthStatistics year;
+  year.from = 0;
+  year.to = 365;
+  const double ranges[] = {5, 1, 0.3, 0.05, 0.02};
+  for (int i = 0; i < 5; ++i) year.depths.push_back({2.0 * i, 100, -ranges[i] / 2, 0, ranges[i] / 2});
+  const ZeroAmplitude table = ZeroAmplitude::of(year);
+  ASSERT_TRUE(table.depth);
+  EXPECT_NEAR(*table.depth, 4 + (0.3 - 0.1) / (0.3 - 0.05) * 2, 1e-9);
 
   const ZeroAmplitude shortYear = ZeroAmplitude::of(DepthStatistics::compute(s, day(2022, 1, 1), day(2022, 6, 30)));
   EXPECT_FALSE(shortYear.depth);
@@ -250,8 +261,8 @@ TEST(DepthTimeGrid, InterpolatesBetweenSensorsAndLeavesMissingBlank) {
     EXPECT_TRUE(std::isnan(g.at(0, y))) << y;
   double lo = 0, hi = 0;
   ASSERT_TRUE(g.valueRange(lo, hi));
-  EXPECT_LT(lo, 0);
-  EXPECT_GT(hi, 9);
+  EXPECT_DOUBLE_EQ(lo, 10 + (-2 - 10) * 0.875);
+  EXPECT_DOUBLE_EQ(hi, 8.5);
 }
 
 TEST(DepthTimeGrid, ColumnsAverageManyMeasurementsAndGapsStayBlank) {

@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QPushButton>
 #include <QSlider>
 #include <QStandardItemModel>
 #include <QTableWidget>
@@ -42,6 +43,16 @@ TEST(DepthViews, ShowDepthDownInMetresWithTheSeasonTable) {
   ASSERT_EQ(points->size(), 12);
   EXPECT_DOUBLE_EQ(points->at(3)->key, 1.5);
   EXPECT_NEAR(points->at(3)->value, sample.temperature(1.5, set.MeasTime[0][0][100]), 0.006);
+  // A profile left on the chart keeps its time while the slider moves on.
+  QPushButton* pin = nullptr;
+  for (QPushButton* b : views.findChildren<QPushButton*>())
+    if (b->text() == QStringLiteral("Оставить на графике")) pin = b;
+  ASSERT_NE(pin, nullptr);
+  pin->click();
+  views.profileSlider()->setValue(700);
+  ASSERT_EQ(profile->graphCount(), 2);
+  EXPECT_NEAR(profile->graph(1)->data()->at(3)->value, sample.temperature(1.5, set.MeasTime[0][0][100]), 0.006);
+  EXPECT_NEAR(profile->graph(0)->data()->at(3)->value, sample.temperature(1.5, set.MeasTime[0][0][700]), 0.006);
 
   views.setView(DepthViews::View::Trumpet);
   QCustomPlot* trumpet = views.trumpetPlot();
@@ -61,6 +72,13 @@ TEST(DepthViews, ShowDepthDownInMetresWithTheSeasonTable) {
   EXPECT_EQ(blank, 0);  // a complete record fills the whole picture
   const QCPRange range = views.colorMap()->dataRange();
   EXPECT_DOUBLE_EQ(range.lower, -range.upper);  // centred on 0 °C
+  const QCPColorGradient gradient = views.colorMap()->gradient();
+  const QColor zero = QColor::fromRgb(gradient.color(0, range));
+  const QColor cold = QColor::fromRgb(gradient.color(range.lower, range));
+  const QColor warm = QColor::fromRgb(gradient.color(range.upper, range));
+  EXPECT_GT(std::min({zero.red(), zero.green(), zero.blue()}), 230);  // white at 0 °C
+  EXPECT_GT(cold.blue(), cold.red());
+  EXPECT_GT(warm.red(), warm.blue());
 
   QTableWidget* table = views.seasonTable();
   ASSERT_EQ(table->rowCount(), 3);
