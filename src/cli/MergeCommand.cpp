@@ -39,8 +39,7 @@ int runMerge(const QStringList& args) {
     return acceptUnsigned;
   };
   if (!DataFileMerge::readInputs(files, accept, inputs, error)) {
-    if (askedUnsigned && !acceptUnsigned)
-      error += QStringLiteral(" (--accept-unsigned принимает такие файлы)");
+    if (askedUnsigned && !acceptUnsigned) error += QStringLiteral(" (--accept-unsigned принимает такие файлы)");
     CliError(error);
     return 1;
   }

@@ -51,7 +51,8 @@ struct InputLogger {
 std::vector<InputLogger> loggersOf(const DataFileContent& c) {
   std::vector<InputLogger> out;
   if (c.usbFile) {
-    if (c.usbSet.loggerCount() > 0) out.push_back({c.usbHeader.loggerId, QString(), c.usbHeader.firmware, &c.usbSet, 0});
+    if (c.usbSet.loggerCount() > 0)
+      out.push_back({c.usbHeader.loggerId, QString(), c.usbHeader.firmware, &c.usbSet, 0});
     return out;
   }
   for (size_t i = 0; i < c.radioLoggers.size() && static_cast<int>(i) < c.radioSet.loggerCount(); ++i)
@@ -184,7 +185,8 @@ QDateTime DataFileMerge::writtenTime(const QByteArray& firstLine) {
 
 QString DataFileMerge::unsignedReason(const Input& input) {
   QStringList problems;
-  if (input.content.damagedCount > 0) problems << QStringLiteral("повреждено строк: %1").arg(input.content.damagedCount);
+  if (input.content.damagedCount > 0)
+    problems << QStringLiteral("повреждено строк: %1").arg(input.content.damagedCount);
   if (!input.content.signatureOk) problems << QStringLiteral("нет электронной подписи");
   return problems.join(QStringLiteral(", "));
 }
@@ -224,9 +226,8 @@ bool DataFileMerge::readInputs(const QStringList& names, const std::function<boo
 }
 
 bool DataFileMerge::write(const Result& result, const QString& fileName, const QDateTime& written) {
-  const QByteArray bytes =
-      result.usb ? DataFileWriter::usbBytes(result.set, result.loggers.front().LoggerId, written)
-                 : DataFileWriter::radioBytes(result.set, result.loggers, written);
+  const QByteArray bytes = result.usb ? DataFileWriter::usbBytes(result.set, result.loggers.front().LoggerId, written)
+                                      : DataFileWriter::radioBytes(result.set, result.loggers, written);
   return SaveFileAtomically(fileName, bytes);
 }
 

@@ -15,9 +15,7 @@ QJsonValue rounded(double value, double unit) {
   return std::round(value / unit) * unit;
 }
 
-QString temperature(double value) {
-  return std::isnan(value) ? QStringLiteral("—") : QString::number(value, 'f', 2);
-}
+QString temperature(double value) { return std::isnan(value) ? QStringLiteral("—") : QString::number(value, 'f', 2); }
 
 }  // namespace
 

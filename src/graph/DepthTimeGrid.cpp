@@ -41,8 +41,7 @@ DepthTimeGrid DepthTimeGrid::build(const DepthString& string, double t0, double 
   g.z0_ = z0;
   g.z1_ = z1;
   g.cells_.assign(static_cast<size_t>(g.width_) * g.height_, kNaN);
-  if (!string.usable() || g.width_ == 0 || g.height_ == 0 || !(t1 > t0) || string.measurementCount() == 0)
-    return g;
+  if (!string.usable() || g.width_ == 0 || g.height_ == 0 || !(t1 > t0) || string.measurementCount() == 0) return g;
 
   const int n = string.sensorCount();
   std::vector<RowPlace> rows(static_cast<size_t>(g.height_));
@@ -78,10 +77,10 @@ DepthTimeGrid DepthTimeGrid::build(const DepthString& string, double t0, double 
         }
       }
       for (int i = 0; i < n; ++i)
-        column[static_cast<size_t>(i)] = counts[static_cast<size_t>(i)] > 0
-                                             ? static_cast<double>(sums[static_cast<size_t>(i)]) /
-                                                   counts[static_cast<size_t>(i)] / 100.0
-                                             : kNaN;
+        column[static_cast<size_t>(i)] =
+            counts[static_cast<size_t>(i)] > 0
+                ? static_cast<double>(sums[static_cast<size_t>(i)]) / counts[static_cast<size_t>(i)] / 100.0
+                : kNaN;
     } else {
       const int near = string.nearest(g.timeAt(x));
       if (std::abs(string.time(near) - g.timeAt(x)) > reach) continue;
@@ -131,7 +130,8 @@ std::vector<DepthTimeGrid::Segment> DepthTimeGrid::isotherm(double level) const 
     for (int x = 0; x + 1 < width_; ++x) {
       const double v00 = at(x, y), v10 = at(x + 1, y), v01 = at(x, y + 1), v11 = at(x + 1, y + 1);
       if (std::isnan(v00) || std::isnan(v10) || std::isnan(v01) || std::isnan(v11)) continue;
-      const int code = (v00 >= level ? 1 : 0) | (v10 >= level ? 2 : 0) | (v11 >= level ? 4 : 0) | (v01 >= level ? 8 : 0);
+      const int code =
+          (v00 >= level ? 1 : 0) | (v10 >= level ? 2 : 0) | (v11 >= level ? 4 : 0) | (v01 >= level ? 8 : 0);
       if (code == 0 || code == 15) continue;
       const double ta = timeAt(x), tb = timeAt(x + 1), za = depthAt(y), zb = depthAt(y + 1);
       // Edges: top (00-10), right (10-11), bottom (01-11), left (00-01).

@@ -34,8 +34,7 @@ double toDays(double axisSeconds) { return axisSeconds / 86400.0 + kUnixEpochDay
 
 QDate dateOf(double days) { return DayCount::split(days).date; }
 double dayOf(const QDate& d, bool endOfDay) {
-  return *DateTimeValue::encode(d.year(), d.month(), d.day(), endOfDay ? 23 : 0, endOfDay ? 59 : 0,
-                                endOfDay ? 59 : 0);
+  return *DateTimeValue::encode(d.year(), d.month(), d.day(), endOfDay ? 23 : 0, endOfDay ? 59 : 0, endOfDay ? 59 : 0);
 }
 QString timeText(double days) { return DateTimeValue::toQDateTime(days).toString(QStringLiteral("dd.MM.yyyy hh:mm")); }
 
@@ -149,7 +148,8 @@ void DepthViews::buildUi() {
 
   seasons_ = new QTableWidget(0, 3);
   seasons_->setObjectName(QStringLiteral("ActiveLayerTable"));
-  seasons_->setHorizontalHeaderLabels({QStringLiteral("Сезон"), QStringLiteral("СТС, м"), QStringLiteral("Примечание")});
+  seasons_->setHorizontalHeaderLabels(
+      {QStringLiteral("Сезон"), QStringLiteral("СТС, м"), QStringLiteral("Примечание")});
   seasons_->verticalHeader()->hide();
   seasons_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   seasons_->horizontalHeader()->setStretchLastSection(true);
@@ -307,7 +307,7 @@ void DepthViews::setSource(const TMeasurementSet& set, int logger, const QString
   stale_ = false;
   if (strings_.empty()) {
     const QString why = set_.loggerCount() > 0 && set_.tkCount(0) > 0 ? DepthString(set_, 0, 0).problem()
-                                                                       : QStringLiteral("Нет данных.");
+                                                                      : QStringLiteral("Нет данных.");
     showProblem(why);
     if (view() != View::Graphs) viewChoice_->setCurrentIndex(0);
     return;
@@ -410,12 +410,12 @@ void DepthViews::showProfileAt(int position) {
 void DepthViews::pinProfile() {
   if (!string_) return;
   // Colours that stay apart on white; the live profile is black.
-  static const QColor kPinned[] = {QColor(228, 26, 28), QColor(55, 126, 184), QColor(77, 175, 74),
-                                   QColor(152, 78, 163), QColor(255, 127, 0), QColor(166, 86, 40)};
+  static const QColor kPinned[] = {QColor(228, 26, 28),  QColor(55, 126, 184), QColor(77, 175, 74),
+                                   QColor(152, 78, 163), QColor(255, 127, 0),  QColor(166, 86, 40)};
   const QColor colour = kPinned[pinned_.size() % std::size(kPinned)];
   QCPGraph* g = addProfileGraph(profilePlot_, colour, true);
   g->setPen(QPen(colour, 1));
-  g->data()->set(*liveProfile_->data(), true);  // a copy: the live profile moves on
+  g->data()->set(*liveProfile_->data());  // a copy: the live profile moves on
   g->setName(liveProfile_->name());
   pinned_.push_back(g);
   clearButton_->setEnabled(true);
@@ -460,7 +460,8 @@ void DepthViews::refreshSeasons() {
   for (int r = 0; r < seasons_->rowCount(); ++r) {
     const ActiveLayerSeason& s = summary.seasons[static_cast<size_t>(r)];
     seasons_->setItem(r, 0, new QTableWidgetItem(QString::number(s.year)));
-    seasons_->setItem(r, 1, new QTableWidgetItem(s.thickness ? DepthSummary::metres(*s.thickness) : QStringLiteral("—")));
+    seasons_->setItem(r, 1,
+                      new QTableWidgetItem(s.thickness ? DepthSummary::metres(*s.thickness) : QStringLiteral("—")));
     seasons_->setItem(r, 2, new QTableWidgetItem(s.note));
   }
   const ZeroAmplitude& z = summary.zeroAmplitude;
@@ -486,12 +487,12 @@ void DepthViews::rebuildMap() {
   const int height = std::max(area.height(), 1);
   const QCPRange x = mapPlot_->xAxis->range();
   const QCPRange y = mapPlot_->yAxis->range();
-  const DepthTimeGrid grid = DepthTimeGrid::build(*string_, toDays(x.lower), toDays(x.upper), y.lower, y.upper,
-                                                  width, height);
+  const DepthTimeGrid grid =
+      DepthTimeGrid::build(*string_, toDays(x.lower), toDays(x.upper), y.lower, y.upper, width, height);
   QCPColorMapData* cells = map_->data();
   cells->setSize(width, height);
   cells->setRange(QCPRange(toAxisSeconds(grid.timeAt(0)), toAxisSeconds(grid.timeAt(width - 1))),
-                 QCPRange(grid.depthAt(0), grid.depthAt(height - 1)));
+                  QCPRange(grid.depthAt(0), grid.depthAt(height - 1)));
   for (int r = 0; r < height; ++r)
     for (int c = 0; c < width; ++c) cells->setCell(c, r, grid.at(c, r));
   isotherm_->setSegments(grid.isotherm(0));

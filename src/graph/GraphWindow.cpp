@@ -5,8 +5,8 @@
 #include <QColorDialog>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStackedWidget>
 #include <QMetaMethod>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -16,10 +16,10 @@
 
 #include "base/IniFile.h"
 #include "base/UserPrompt.h"
+#include "graph/DepthViews.h"
 #include "graph/GraphChartSync.h"
 #include "graph/GraphColours.h"
 #include "graph/GraphControlPanel.h"
-#include "graph/DepthViews.h"
 #include "graph/GraphLine.h"
 #include "graph/GraphPlotGestures.h"
 #include "graph/GraphReadout.h"

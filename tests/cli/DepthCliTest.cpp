@@ -45,7 +45,8 @@ TEST_F(DepthCliTest, SummaryGivesTheActiveLayerOfEachSeason) {
   const QJsonArray layer = s["active_layer"].toArray();
   ASSERT_EQ(layer.size(), 3);
   const double a = sample.seasonMax(1.5), b = sample.seasonMax(2.0);
-  for (const auto& season : layer) EXPECT_NEAR(season.toObject()["thickness_m"].toDouble(), 1.5 + a / (a - b) * 0.5, 0.01);
+  for (const auto& season : layer)
+    EXPECT_NEAR(season.toObject()["thickness_m"].toDouble(), 1.5 + a / (a - b) * 0.5, 0.01);
   EXPECT_EQ(layer[0].toObject()["season"].toInt(), 2021);
   // The wave's yearly range falls below 0.1 °C at 7.1 m, between the sensors at 6 and 8 m.
   EXPECT_GT(s["zaa_depth_m"].toDouble(), 6);
@@ -99,10 +100,8 @@ TEST_F(DepthCliTest, MergedFileIsSignedAndVerifies) {
   const CliRun r = runCli({"merge", out, a, b});
   ASSERT_EQ(r.code, 0) << r.err.toStdString();
   const int overlap = m * 2 / 3 - m / 3;
-  EXPECT_THAT(r.out.toStdString(), HasSubstr(QStringLiteral("замеров %1, повторов %2, расхождений 0")
-                                                 .arg(m)
-                                                 .arg(overlap)
-                                                 .toStdString()));
+  EXPECT_THAT(r.out.toStdString(),
+              HasSubstr(QStringLiteral("замеров %1, повторов %2, расхождений 0").arg(m).arg(overlap).toStdString()));
   EXPECT_EQ(runCli({"verify", out}).code, 0);
   EXPECT_EQ(readTestFile(out).count("\r\n"), readTestFile(write("whole.tmd", whole)).count("\r\n"));
 

@@ -128,7 +128,8 @@ TEST_F(DataFileMergeTest, UnsignedFileIsRefusedUnlessAccepted) {
   EXPECT_FALSE(DataFileMerge::readInputs({good, edited}, refuse, inputs, error));
   EXPECT_THAT(error.toStdString(), ::testing::HasSubstr("нет электронной подписи"));
   EXPECT_EQ(asked, QStringList{edited});
-  ASSERT_TRUE(DataFileMerge::readInputs({good, edited}, [](const QString&) { return true; }, inputs, error));
+  ASSERT_TRUE(DataFileMerge::readInputs(
+      {good, edited}, [](const QString&) { return true; }, inputs, error));
   EXPECT_EQ(DataFileMerge::merge(inputs).measurements, 2);
 
   EXPECT_FALSE(DataFileMerge::readInputs({dir.filePath("missing.tmd")}, {}, inputs, error));

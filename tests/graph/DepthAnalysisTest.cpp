@@ -1,6 +1,6 @@
-#include <gmock/gmock.h>
-
 #include <cmath>
+
+#include <gmock/gmock.h>
 
 #include "PermafrostSample.h"
 #include "base/DateTimeValue.h"
@@ -70,7 +70,7 @@ TEST(DepthString, StringsWithoutDepthViewsSayWhy) {
 
 TEST(DepthString, LoggerWithSeveralStringsOffersEachUsableOne) {
   TMeasurementSet set = makeString({0, 100}, {}, {{}, {}});
-  set.addString(0, 7, 4, {0, 100, 200});    // another quantity
+  set.addString(0, 7, 4, {0, 100, 200});      // another quantity
   set.addString(0, 8, 1, {0, 50, 100, 150});  // a second thermal string
   EXPECT_THAT(DepthString::usableStrings(set, 0), ::testing::ElementsAre(0, 2));
 }
@@ -143,10 +143,10 @@ TEST(ActiveLayer, ThawDepthFromSeasonMaxima) {
     std::optional<double> thickness;
     const char* note;
   } cases[] = {
-      {{0, 1, 2, 3}, {5, 1, -1, -3}, 1.5, ""},                // between two sensors
-      {{0, 1, 2, 3}, {5, 1, 0, -3}, 2.0, ""},                 // just reaches 0 at a sensor
-      {{0, 1, 2, 3}, {5, 1, nan, -3}, 1.0 + 2.0 / 4, ""},     // a silent sensor is passed over
-      {{0, 0.5, 3}, {8, -2, 1}, 3.0, "глубже термокосы"},     // warm at the bottom: past the string
+      {{0, 1, 2, 3}, {5, 1, -1, -3}, 1.5, ""},             // between two sensors
+      {{0, 1, 2, 3}, {5, 1, 0, -3}, 2.0, ""},              // just reaches 0 at a sensor
+      {{0, 1, 2, 3}, {5, 1, nan, -3}, 1.0 + 2.0 / 4, ""},  // a silent sensor is passed over
+      {{0, 0.5, 3}, {8, -2, 1}, 3.0, "глубже термокосы"},  // warm at the bottom: past the string
       {{0, 1, 2, 3}, {4, 3, 2, 0.5}, std::nullopt, "глубже термокосы"},
       {{0, 1, 2}, {-0.5, -1, -2}, std::nullopt, "нет оттаивания"},
       {{-0.5, 0, 1}, {12, -0.2, -1}, std::nullopt, "нет оттаивания"},  // only the air is warm

@@ -6,9 +6,9 @@
 #include <QTest>
 #include <qcustomplot.h>
 
-#include <gmock/gmock.h>
-
 #include <cmath>
+
+#include <gmock/gmock.h>
 
 #include "PermafrostSample.h"
 #include "TestSupport.h"
@@ -71,8 +71,8 @@ TEST(DepthViews, ShowDepthDownInMetresWithTheSeasonTable) {
     for (int y = 0; y < cells->valueSize(); ++y) blank += std::isnan(cells->cell(x, y)) ? 1 : 0;
   EXPECT_EQ(blank, 0);  // a complete record fills the whole picture
   const QCPRange range = views.colorMap()->dataRange();
-  EXPECT_DOUBLE_EQ(range.lower, -range.upper);  // centred on 0 °C
-  const QCPColorGradient gradient = views.colorMap()->gradient();
+  EXPECT_DOUBLE_EQ(range.lower, -range.upper);               // centred on 0 °C
+  QCPColorGradient gradient = views.colorMap()->gradient();  // color() is not const
   const QColor zero = QColor::fromRgb(gradient.color(0, range));
   const QColor cold = QColor::fromRgb(gradient.color(range.lower, range));
   const QColor warm = QColor::fromRgb(gradient.color(range.upper, range));
