@@ -12,6 +12,7 @@
 /// system's action name ("ActionRfDownloadData").
 enum class Command {
   DataFileOpen,
+  MergeDataFiles,
   ShowGraphic,
   ExportToExcel,
   PrgSettings,

@@ -20,6 +20,8 @@ struct ActionSpec {
 // share these actions, so enabling one enables all of its faces.
 const ActionSpec kActions[] = {
     {Command::DataFileOpen, "Открыть файл данных", "Открыть файл данных", "document-open", QStyle::SP_DialogOpenButton},
+    {Command::MergeDataFiles, "Объединить файлы…", "Объединить файлы данных одних логгеров в один подписанный файл",
+     "edit-copy", QStyle::SP_FileDialogNewFolder},
     {Command::ShowGraphic, "Показать график", "Показать график", "x-office-presentation",
      QStyle::SP_FileDialogContentsView},
     {Command::ExportToExcel, "Экспорт в Excel", "Экспорт в Excel", "x-office-spreadsheet",
@@ -156,6 +158,7 @@ void MainActions::buildMenusAndToolBar(QMainWindow* window) {
   };
   window->menuBar()->setObjectName(QStringLiteral("ActionMainMenuBar1"));
   addMenu(QStringLiteral("Файл"), {{C::DataFileOpen},
+                                   {C::MergeDataFiles},
                                    {C::ShowGraphic},
                                    {C::ExportToExcel, "Экспорт в &Excel"},
                                    kSeparator,

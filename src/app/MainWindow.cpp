@@ -30,6 +30,7 @@
 #include "base/MessageBoxPrompt.h"
 #include "base/RegionalSettings.h"
 #include "data/DataFileLoader.h"
+#include "data/DataFileMerge.h"
 #include "data/DataTableWidget.h"
 #include "graph/GraphLines.h"
 #include "graph/GraphWindow.h"
@@ -213,6 +214,8 @@ void MainWindow::bindCommands() {
   a.bind(Command::RfDevListFileOpen, [this] { listCommands_->OpenListFile(*files_); });
   a.bind(Command::RfDevListFileSave, [this] { listCommands_->SaveListFile(*files_); });
   a.bind(Command::DataFileOpen, [this] { loader_->ActionDataFileOpen(*files_, paths_.dataFilesDir); });
+  a.bind(Command::MergeDataFiles,
+         [this] { DataFileMerge::ActionMergeDataFiles(*files_, *prompt_, Clock::system(), paths_.dataFilesDir); });
   a.bind(Command::ShowGraphic, [this] { ActionShowGraphicExecute(); });
   a.bind(Command::ExportToExcel, [this] { ActionExportToExcelExecute(); });
   a.bind(Command::RfSaveDataToFile, [this] {

@@ -29,6 +29,8 @@ CommandStates controlStates(const ControlInputs& in) {
   set(Command::ExportToExcel, d.exportToExcel);
   set(radio ? Command::RfSaveDataToFile : Command::UsbSaveDataToFile, d.saveData);
   set(Command::DataFileOpen, d.dataFileOpen);
+  // Merging reads and writes files only and touches neither page's data.
+  set(Command::MergeDataFiles, true);
   // An empty list has nothing to save.
   set(Command::RfDevListFileSave, in.radioListCount > 0);
   // The USB menu is there on every page, so its commands follow the USB state on every page

@@ -18,4 +18,10 @@ class FileChooser {
   virtual ~FileChooser() = default;
   virtual QString openFileName(const Request& request) = 0;
   virtual QString saveFileName(const Request& request) = 0;
+  /// An open dialog that takes several files; empty when cancelled. Choosers that offer one
+  /// file at a time give that one.
+  virtual QStringList openFileNames(const Request& request) {
+    const QString name = openFileName(request);
+    return name.isEmpty() ? QStringList() : QStringList{name};
+  }
 };

@@ -24,3 +24,11 @@ QString FileChooserDialog::openFileName(const Request& request) {
 QString FileChooserDialog::saveFileName(const Request& request) {
   return run(parent_, request, QFileDialog::AcceptSave);
 }
+
+QStringList FileChooserDialog::openFileNames(const Request& request) {
+  QFileDialog dialog(parent_, request.title, request.folder, request.filter);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles();
+}

@@ -10,6 +10,7 @@ class FileChooserDialog : public FileChooser {
   explicit FileChooserDialog(QWidget* parent = nullptr) : parent_(parent) {}
   QString openFileName(const Request& request) override;
   QString saveFileName(const Request& request) override;
+  QStringList openFileNames(const Request& request) override;
 
  private:
   QWidget* parent_;

@@ -182,6 +182,7 @@ bool GraphLines::ShowRfGraph(const TMeasurementSet& radioSet, const TRfLoggerArr
   auto& arrays = presentation == GraphPresentation::ByTime ? RfTimeLines : RfSensorLines;
   TGraphLineArray* lines = i < arrays.size() ? &arrays[i] : nullptr;
   const QString id = i < loggers.size() ? loggers[i].LoggerId : QString();
+  if (window_) window_->setDepthSource(radioSet, selectedRfLogger, id);
   return show(lines, id, presentation, true);
 }
 
@@ -191,6 +192,7 @@ bool GraphLines::ShowUsbGraph(const TMeasurementSet& usbSet, const QString& usbL
   if (!usbSet.hasData(0)) return false;
   DetachUsbGraphLines();
   auto* lines = presentation == GraphPresentation::ByTime ? &UsbTimeLines : &UsbSensorLines;
+  if (window_) window_->setDepthSource(usbSet, 0, usbLoggerId);
   return show(lines, usbLoggerId, presentation, false);
 }
 

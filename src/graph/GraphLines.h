@@ -36,6 +36,9 @@ class GraphWindowView {
   virtual void setRangeGroupVisible(bool visible) = 0;
   /// The hourglass while a graph is being prepared.
   virtual void setBusyCursor(bool busy) = 0;
+  /// The logger whose graph is shown, for the views along depth (the window copies what it
+  /// needs).
+  virtual void setDepthSource(const TMeasurementSet& /*set*/, int /*logger*/, const QString& /*loggerId*/) {}
 };
 
 /// The graph lines of both pages, built from the measurement sets and handed to the graph

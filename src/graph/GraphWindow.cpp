@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMetaMethod>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -15,6 +16,7 @@
 
 #include "base/IniFile.h"
 #include "base/UserPrompt.h"
+#include "graph/DepthViews.h"
 #include "graph/GraphChartSync.h"
 #include "graph/GraphColours.h"
 #include "graph/GraphControlPanel.h"
@@ -94,7 +96,17 @@ void TFormGraphic::buildUi() {
   auto* left = new QVBoxLayout;
   left->setContentsMargins(0, 0, 0, 0);
   left->setSpacing(0);
-  left->addWidget(chart_, 1);
+  // The depth views share the chart's place; the line panel serves the graphs only.
+  depthViews_ = new DepthViews(this);
+  auto* views = new QStackedWidget(this);
+  views->addWidget(chart_);
+  views->addWidget(depthViews_);
+  connect(depthViews_, &DepthViews::depthViewChosen, this, [this, views](bool depth) {
+    views->setCurrentIndex(depth ? 1 : 0);
+    panel_->setVisible(!depth);
+  });
+  left->addWidget(depthViews_->viewBar());
+  left->addWidget(views, 1);
   left->addWidget(status);
   auto* main = new QHBoxLayout(this);
   main->setContentsMargins(0, 0, 0, 0);
@@ -135,7 +147,10 @@ void TFormGraphic::connectPanel() {
                      QStringLiteral("Установить цвета линий графика по умолчанию?")))
       panel_->lineModel().setDefaultColours();
   });
-  connect(panel_, &GraphControlPanel::printClicked, this, [this] { emit printRequested(chart_); });
+  connect(panel_, &GraphControlPanel::printClicked, this, [this] {
+    QCustomPlot* depthChart = depthViews_->currentPlot();
+    emit printRequested(depthChart ? depthChart : chart_);
+  });
   panel_->setPrintEnabled(false);  // until something connects to printRequested
   connect(panel_, &GraphControlPanel::clearClicked, this, [this] {
     if (!prompt_.show(UserPrompt::Kind::Question, QStringLiteral("Внимание!"),
@@ -159,6 +174,10 @@ void TFormGraphic::showWindow() {
 }
 
 void TFormGraphic::setRangeGroupVisible(bool visible) { panel_->setRangeGroupVisible(visible); }
+
+void TFormGraphic::setDepthSource(const TMeasurementSet& set, int logger, const QString& loggerId) {
+  depthViews_->setSource(set, logger, loggerId);
+}
 
 void TFormGraphic::setBusyCursor(bool busy) {
   if (busy)

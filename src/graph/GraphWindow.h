@@ -14,6 +14,7 @@
 #include "graph/GraphSettings.h"
 #include "graph/LimitLines.h"
 
+class DepthViews;
 class GraphChartSync;
 class GraphControlPanel;
 class GraphPlotGestures;
@@ -49,6 +50,7 @@ class TFormGraphic : public QWidget, public GraphWindowView {
   void showWindow() override;
   void setRangeGroupVisible(bool visible) override;
   void setBusyCursor(bool busy) override;
+  void setDepthSource(const TMeasurementSet& set, int logger, const QString& loggerId) override;
 
   /// Rebuilds the line list, restores the settings and fits the axes.
   void PrepareToShow();
@@ -61,6 +63,8 @@ class TFormGraphic : public QWidget, public GraphWindowView {
   void AdjustYScaleIndex();
 
   QCustomPlot* chart() const { return chart_; }
+  /// Profiles, trumpet and depth × time map of the logger shown.
+  DepthViews* depthViews() const { return depthViews_; }
   int TrackingLine() const { return trackingLine_; }
   const LimitLines& limits() const { return limits_; }
   /// The drawn graph of line i (0-based, chart order); null when out of range.
@@ -109,6 +113,7 @@ class TFormGraphic : public QWidget, public GraphWindowView {
   QLabel* statusFirst_ = nullptr;
   QLabel* statusSecond_ = nullptr;
   GraphControlPanel* panel_ = nullptr;
+  DepthViews* depthViews_ = nullptr;
   GraphPlotGestures* gestures_ = nullptr;
   std::unique_ptr<GraphChartSync> chartSync_;
   QTimer timerAutoZoom_;

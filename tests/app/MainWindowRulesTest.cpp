@@ -99,6 +99,8 @@ TEST(MainWindowRules, ControlStatesSetTheActivePagesCommandsOnly) {
   EXPECT_EQ(state(d, C::UsbCancelDataLoading), true);
   EXPECT_EQ(state(d, C::UsbSaveDataToFile), false);
   EXPECT_EQ(state(d, C::DataFileOpen), false);
+  // Merging touches no page's data: offered on every page, even during a download.
+  for (const CommandStates& s : {r, u, d}) EXPECT_EQ(state(s, C::MergeDataFiles), true);
 }
 
 TEST(Command, UsbActionsMapToTheirCommands) {

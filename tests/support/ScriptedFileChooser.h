@@ -10,6 +10,11 @@ class ScriptedFileChooser : public FileChooser {
   void answer(const QString& path) { answers_.append(path); }
   QString openFileName(const Request& request) override { return take(request); }
   QString saveFileName(const Request& request) override { return take(request); }
+  /// Several files are one answer with the names on separate lines.
+  QStringList openFileNames(const Request& request) override {
+    const QString a = take(request);
+    return a.isEmpty() ? QStringList() : a.split(QLatin1Char('\n'));
+  }
   const Request& lastRequest() const { return last_; }
 
  private:

@@ -1,0 +1,120 @@
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+
+#include "PermafrostSample.h"
+#include "TestSupport.h"
+#include "data/DataFileWriter.h"
+
+using ::testing::HasSubstr;
+
+namespace {
+
+const QDateTime kWritten(QDate(2025, 9, 1), QTime(8, 0));
+
+class DepthCliTest : public ::testing::Test {
+ protected:
+  QString write(const QString& name, const TMeasurementSet& set, const QDateTime& written = kWritten) {
+    return writeTestFile(dir.filePath(name), DataFileWriter::usbBytes(set, QStringLiteral("D122SN00017"), written));
+  }
+  QTemporaryDir dir;
+};
+
+TEST_F(DepthCliTest, SummaryGivesTheActiveLayerOfEachSeason) {
+  PermafrostSample sample;
+  const QString file = write("string.tmd", sample.build());
+
+  const CliRun json = runCli({"summary", file, "--json"});
+  ASSERT_EQ(json.code, 0) << json.err.toStdString();
+  const QJsonArray strings = QJsonDocument::fromJson(json.out.toUtf8()).object()["strings"].toArray();
+  ASSERT_EQ(strings.size(), 1);
+  const QJsonObject s = strings[0].toObject();
+  EXPECT_EQ(s["logger"].toString(), "D122SN00017");
+  EXPECT_EQ(s["serial"].toInt(), 42);
+  EXPECT_EQ(s["from"].toString(), "2021-01-01T00:00:00");
+  EXPECT_EQ(s["to"].toString(), "2023-12-31T18:00:00");
+  EXPECT_EQ(s["count"].toInt(), 3 * 365 * 4);
+  const QJsonArray depths = s["depths"].toArray();
+  ASSERT_EQ(depths.size(), 12);
+  EXPECT_DOUBLE_EQ(depths[3].toObject()["depth_m"].toDouble(), 1.5);
+  EXPECT_NEAR(depths[0].toObject()["max"].toDouble(), sample.seasonMax(0), 0.02);
+  EXPECT_NEAR(depths[11].toObject()["mean"].toDouble(), -3, 0.01);
+  const QJsonArray layer = s["active_layer"].toArray();
+  ASSERT_EQ(layer.size(), 3);
+  const double a = sample.seasonMax(1.5), b = sample.seasonMax(2.0);
+  for (const auto& season : layer)
+    EXPECT_NEAR(season.toObject()["thickness_m"].toDouble(), 1.5 + a / (a - b) * 0.5, 0.01);
+  EXPECT_EQ(layer[0].toObject()["season"].toInt(), 2021);
+  // The wave's yearly range falls below 0.1 °C at 7.1 m, between the sensors at 6 and 8 m.
+  EXPECT_GT(s["zaa_depth_m"].toDouble(), 6);
+  EXPECT_LT(s["zaa_depth_m"].toDouble(), 8);
+
+  // A period picks its seasons; the text form names them.
+  const CliRun text = runCli({"summary", file, "--from", "2022-01-01", "--to", "2022-12-31"});
+  ASSERT_EQ(text.code, 0) << text.err.toStdString();
+  EXPECT_THAT(text.out.toStdString(), HasSubstr("замеров 1460"));
+  EXPECT_THAT(text.out.toStdString(), HasSubstr("2022: 1.8"));
+  EXPECT_THAT(text.out.toStdString(), ::testing::Not(HasSubstr("2021:")));
+
+  EXPECT_EQ(runCli({"summary", file, "--from", "2022-02-30"}).code, 2);
+  EXPECT_EQ(runCli({"summary"}).code, 2);
+}
+
+TEST_F(DepthCliTest, SummaryOfAStringWithoutDepthSaysSo) {
+  TMeasurementSet set;
+  set.reset(1);
+  set.TkType[0][0] = 4;  // other quantities
+  set.Distance[0][0] = {0, 100, 200};
+  set.Temp[0][0].resize(3);
+  const int16_t v[] = {1, 2, 3};
+  set.appendMeasurement(0, 0, 45000, 360, v);
+  const CliRun r = runCli({"summary", write("probe.tmd", set)});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_THAT(r.out.toStdString(), HasSubstr("другие величины"));
+}
+
+TEST_F(DepthCliTest, MergedFileIsSignedAndVerifies) {
+  PermafrostSample sample;
+  sample.years = 1;
+  const TMeasurementSet whole = sample.build();
+  // Two downloads that overlap in the middle of the year.
+  const int m = whole.measurementCount(0, 0);
+  TMeasurementSet first = whole, second = whole;
+  for (auto* part : {&first, &second}) {
+    part->MeasTime[0][0].clear();
+    part->BatteryVoltage[0][0].clear();
+    for (auto& s : part->Temp[0][0]) s.clear();
+  }
+  std::vector<int16_t> row(12);
+  for (int j = 0; j < m; ++j) {
+    for (size_t i = 0; i < row.size(); ++i) row[i] = whole.Temp[0][0][i][j];
+    if (j < m * 2 / 3) first.appendMeasurement(0, 0, whole.MeasTime[0][0][j], 360, row.data());
+    if (j >= m / 3) second.appendMeasurement(0, 0, whole.MeasTime[0][0][j], 360, row.data());
+  }
+  const QString a = write("a.tmd", first, kWritten);
+  const QString b = write("b.tmd", second, kWritten.addDays(30));
+  const QString out = dir.filePath("merged.tmd");
+  const CliRun r = runCli({"merge", out, a, b});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  const int overlap = m * 2 / 3 - m / 3;
+  EXPECT_THAT(r.out.toStdString(),
+              HasSubstr(QStringLiteral("замеров %1, повторов %2, расхождений 0").arg(m).arg(overlap).toStdString()));
+  EXPECT_EQ(runCli({"verify", out}).code, 0);
+  EXPECT_EQ(readTestFile(out).count("\r\n"), readTestFile(write("whole.tmd", whole)).count("\r\n"));
+
+  // An edited input is refused unless accepted on purpose.
+  QByteArray edited = readTestFile(b);
+  const qsizetype digit = edited.indexOf("360V") + 10;  // last digit of the first value
+  edited[digit] = edited[digit] == '7' ? '8' : '7';
+  writeTestFile(b, edited);
+  const CliRun refused = runCli({"merge", out, a, b});
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_THAT(refused.err.toStdString(), HasSubstr("--accept-unsigned"));
+  EXPECT_EQ(runCli({"merge", out, a, b, "--accept-unsigned"}).code, 0);
+  EXPECT_EQ(runCli({"merge", out}).code, 2);
+}
+
+}  // namespace

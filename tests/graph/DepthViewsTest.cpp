@@ -1,0 +1,139 @@
+#include <QComboBox>
+#include <QPushButton>
+#include <QSlider>
+#include <QStandardItemModel>
+#include <QTableWidget>
+#include <QTest>
+#include <qcustomplot.h>
+
+#include <cmath>
+
+#include <gmock/gmock.h>
+
+#include "PermafrostSample.h"
+#include "TestSupport.h"
+#include "graph/DepthViews.h"
+#include "graph/GraphContent.h"
+#include "graph/GraphControlPanel.h"
+#include "graph/GraphLines.h"
+#include "graph/GraphWindow.h"
+
+namespace {
+
+QComboBox* viewChoice(QWidget* w) { return w->findChild<QComboBox*>(QStringLiteral("DepthViewChoice")); }
+
+TEST(DepthViews, ShowDepthDownInMetresWithTheSeasonTable) {
+  PermafrostSample sample;
+  const TMeasurementSet set = sample.build();
+  DepthViews views;
+  views.resize(900, 500);
+  views.setSource(set, 0, QStringLiteral("D122SN00017"));
+  views.show();
+
+  views.setView(DepthViews::View::Profile);
+  ASSERT_EQ(views.currentPlot(), views.profilePlot());
+  QCustomPlot* profile = views.profilePlot();
+  EXPECT_TRUE(profile->yAxis->rangeReversed());
+  EXPECT_EQ(profile->yAxis->label(), QStringLiteral("Глубина, м"));
+  // The slider starts at the last measurement; a step shows the profile of its time.
+  const int last = set.measurementCount(0, 0) - 1;
+  EXPECT_EQ(views.profileSlider()->value(), last);
+  views.profileSlider()->setValue(100);
+  const auto* points = profile->graph(0)->data().data();
+  ASSERT_EQ(points->size(), 12);
+  EXPECT_DOUBLE_EQ(points->at(3)->key, 1.5);
+  EXPECT_NEAR(points->at(3)->value, sample.temperature(1.5, set.MeasTime[0][0][100]), 0.006);
+  // A profile left on the chart keeps its time while the slider moves on.
+  QPushButton* pin = nullptr;
+  for (QPushButton* b : views.findChildren<QPushButton*>())
+    if (b->text() == QStringLiteral("Оставить на графике")) pin = b;
+  ASSERT_NE(pin, nullptr);
+  pin->click();
+  views.profileSlider()->setValue(700);
+  ASSERT_EQ(profile->graphCount(), 2);
+  EXPECT_NEAR(profile->graph(1)->data()->at(3)->value, sample.temperature(1.5, set.MeasTime[0][0][100]), 0.006);
+  EXPECT_NEAR(profile->graph(0)->data()->at(3)->value, sample.temperature(1.5, set.MeasTime[0][0][700]), 0.006);
+
+  views.setView(DepthViews::View::Trumpet);
+  QCustomPlot* trumpet = views.trumpetPlot();
+  ASSERT_EQ(trumpet->graphCount(), 3);
+  // Minimum, maximum and mean over the last twelve months, one point per sensor.
+  EXPECT_EQ(trumpet->graph(1)->data()->size(), 12);
+  EXPECT_NEAR(trumpet->graph(1)->data()->at(0)->value, sample.seasonMax(0), 0.02);
+  EXPECT_EQ(trumpet->graph(1)->channelFillGraph(), trumpet->graph(0));
+
+  views.setView(DepthViews::View::Map);
+  views.rebuildMap();
+  QCPColorMapData* cells = views.colorMap()->data();
+  ASSERT_GT(cells->keySize(), 10);
+  int blank = 0;
+  for (int x = 0; x < cells->keySize(); ++x)
+    for (int y = 0; y < cells->valueSize(); ++y) blank += std::isnan(cells->cell(x, y)) ? 1 : 0;
+  EXPECT_EQ(blank, 0);  // a complete record fills the whole picture
+  const QCPRange range = views.colorMap()->dataRange();
+  EXPECT_DOUBLE_EQ(range.lower, -range.upper);               // centred on 0 °C
+  QCPColorGradient gradient = views.colorMap()->gradient();  // color() is not const
+  const QColor zero = QColor::fromRgb(gradient.color(0, range));
+  const QColor cold = QColor::fromRgb(gradient.color(range.lower, range));
+  const QColor warm = QColor::fromRgb(gradient.color(range.upper, range));
+  EXPECT_GT(std::min({zero.red(), zero.green(), zero.blue()}), 230);  // white at 0 °C
+  EXPECT_GT(cold.blue(), cold.red());
+  EXPECT_GT(warm.red(), warm.blue());
+
+  QTableWidget* table = views.seasonTable();
+  ASSERT_EQ(table->rowCount(), 3);
+  EXPECT_EQ(table->item(0, 0)->text(), "2021");
+  EXPECT_THAT(table->item(1, 1)->text().toStdString(), ::testing::StartsWith("1.8"));
+}
+
+TEST(DepthViews, StringWithoutDepthOffersNoDepthView) {
+  TMeasurementSet set;
+  set.reset(1);
+  set.TkType[0][0] = 4;
+  set.Distance[0][0] = {0, 100};
+  set.Temp[0][0].resize(2);
+  DepthViews views;
+  views.setSource(set, 0, QStringLiteral("D122SN00017"));
+  auto* model = qobject_cast<QStandardItemModel*>(viewChoice(views.viewBar())->model());
+  EXPECT_TRUE(model->item(0)->isEnabled());
+  for (int i = 1; i < 4; ++i) EXPECT_FALSE(model->item(i)->isEnabled()) << i;
+  EXPECT_EQ(views.currentPlot(), nullptr);
+
+  // A usable logger after a depth view was chosen, then an unusable one: back to the graphs.
+  PermafrostSample sample;
+  sample.years = 1;
+  views.setSource(sample.build(), 0, QStringLiteral("D122SN00017"));
+  views.setView(DepthViews::View::Map);
+  EXPECT_EQ(views.currentPlot(), views.mapPlot());
+  views.setSource(set, 0, QStringLiteral("D122SN00017"));
+  EXPECT_EQ(views.view(), DepthViews::View::Graphs);
+}
+
+TEST(DepthViews, GraphWindowShowsTheLoggerOfItsGraphAndPrintsTheDepthChart) {
+  RecordingPrompt prompt;
+  TFormGraphic window(prompt);
+  GraphLines lines(&window);
+  PermafrostSample sample;
+  sample.years = 1;
+  const TMeasurementSet set = sample.build();
+  lines.BuildUsbGraphLines(set, true, 12);
+  ASSERT_TRUE(lines.ShowUsbGraph(set, QStringLiteral("D122SN00017"), GraphPresentation::ByTime));
+  QCustomPlot* printed = nullptr;
+  QObject::connect(&window, &TFormGraphic::printRequested, [&printed](QCustomPlot* chart) { printed = chart; });
+  auto* panel = window.findChild<GraphControlPanel*>();
+  ASSERT_NE(panel, nullptr);
+
+  window.depthViews()->setView(DepthViews::View::Trumpet);
+  EXPECT_FALSE(panel->isVisible());  // the line panel serves the graphs only
+  EXPECT_EQ(window.depthViews()->trumpetPlot()->graph(0)->data()->size(), 12);
+  emit panel->printClicked();
+  EXPECT_EQ(printed, window.depthViews()->trumpetPlot());
+
+  window.depthViews()->setView(DepthViews::View::Graphs);
+  EXPECT_TRUE(panel->isVisible());
+  emit panel->printClicked();
+  EXPECT_EQ(printed, window.chart());
+  window.close();
+}
+
+}  // namespace
