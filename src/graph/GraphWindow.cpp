@@ -15,6 +15,7 @@
 
 #include "base/IniFile.h"
 #include "base/UserPrompt.h"
+#include "base/WindowPlacementGui.h"
 #include "graph/GraphChartSync.h"
 #include "graph/GraphColours.h"
 #include "graph/GraphControlPanel.h"
@@ -306,8 +307,7 @@ void TFormGraphic::PrepareToShow() {
     timerAutoZoom_.start();
   else
     timerAutoZoom_.stop();
-  if (g.windowWidth > 0 && g.windowHeight > 0) resize(g.windowWidth, g.windowHeight);
-  move(g.windowXPos, g.windowYPos);
+  PlaceWindow(*this, {g.windowXPos, g.windowYPos, g.windowWidth, g.windowHeight});
 
   setWindowTitle(content_.caption);
   syncAxes();
