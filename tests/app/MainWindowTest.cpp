@@ -36,9 +36,12 @@ TEST(MainWindow, BuildsMenusToolBarPagesAndStartingState) {
   Fixture fx;
   auto w = fx.make();
   EXPECT_EQ(w->windowTitle(), "Tundrabase");
-  // The default 1000 x 640, widened where the screen allows the logger grid to show whole.
-  EXPECT_GE(w->width(), 1000);
-  EXPECT_EQ(w->height(), 640);
+  // The default 1000 x 640, widened where the screen allows the logger grid to show whole,
+  // and never larger than the screen (the test screen is smaller than the default).
+  const QSize area = w->screen()->availableGeometry().size();
+  EXPECT_GE(w->width(), std::min(1000, area.width()));
+  EXPECT_LE(w->width(), area.width());
+  EXPECT_EQ(w->height(), std::min(640, area.height()));
   QStringList menus;
   for (QAction* a : w->menuBar()->actions()) menus << a->text();
   EXPECT_EQ(menus, QStringList({"Файл", "Радиоканал", "&USB", "Настройки логгера", "Справка"}));
