@@ -260,6 +260,7 @@ void MainWindow::bindCommands() {
 void MainWindow::FormCreate() {
   // 1. Settings file and logger-list folder; 3. data-file folder.
   paths_ = ResolveProgramPaths(folders_);
+  if (!paths_.folderError.isEmpty()) prompt_->warning(paths_.folderError);
   // 2. The diagnostic switch is read once and never changes during the run.
   SetLoggingOn(LoggingMarkerPresent(QFileInfo(folders_.programFilePath()).absolutePath()));
   radioPage_->memo()->setVisible(LoggingOn());
@@ -409,7 +410,8 @@ void MainWindow::FormClose() {
   ProgramSettings s = settings_->collect();
   s.dataFilesDir = paths_.dataFilesDir;
   s.deviceListDir = paths_.deviceListDir;
-  s.save(paths_.iniFileName, settings_->portText(), *prompt_);
+  // Without a settings folder the user was told at start-up; nothing is written elsewhere.
+  if (!paths_.iniFileName.isEmpty()) s.save(paths_.iniFileName, settings_->portText(), *prompt_);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -45,15 +45,23 @@ ProgramPaths ResolveProgramPaths(const SystemFolders& folders) {
 
   QString f = gradusFolder(folders.commonAppData(), exeBase);
   if (f.isEmpty()) f = gradusFolder(folders.userAppData(), exeBase);
-  if (f.isEmpty() && !folders.userConfig().isEmpty()) {
-    const QString own = withSeparator(folders.userConfig()) + QStringLiteral("Gradus/") + exeBase;
-    if (QDir().mkpath(own)) f = own;
+  if (f.isEmpty()) {
+    const QString notSaved = QStringLiteral("\nНастройки программы в этом сеансе не будут сохранены.");
+    const QString config = folders.userConfig();
+    const QString own = withSeparator(config) + QStringLiteral("Gradus/") + exeBase;
+    if (config.isEmpty())
+      paths.folderError = QStringLiteral("Не найдена папка настроек пользователя.") + notSaved;
+    else if (QDir().mkpath(own) && QFileInfo(own).isDir())
+      f = own;
+    else
+      paths.folderError = QStringLiteral("Не удалось создать папку настроек %1.").arg(own) + notSaved;
   }
   if (!f.isEmpty()) {
     paths.iniFileName = withSeparator(f) + exeBase + QStringLiteral(".ini");
     paths.deviceListDir = withSeparator(f);
   } else {
-    paths.iniFileName = exeDir + exeBase + QStringLiteral(".ini");
+    // The program's own folder is read-only here: a settings file beside the program is
+    // neither read nor written.
     paths.deviceListDir = exeDir;
   }
 

@@ -4,9 +4,11 @@
 
 /// Where the program keeps its settings file and which folders its file dialogs offer first.
 struct ProgramPaths {
-  QString iniFileName;
+  QString iniFileName;    ///< empty when there is nowhere to keep the settings (see folderError)
   QString deviceListDir;  ///< with a trailing separator
   QString dataFilesDir;   ///< without a trailing separator
+  /// The user's warning when the settings folder could not be created; empty otherwise.
+  QString folderError;
 };
 
 /// The system folders the path rules consult; the real one asks QStandardPaths, tests give
@@ -31,5 +33,7 @@ class SystemFolders {
 /// and documents folders belong to an installation: they are only tested for existence,
 /// never created. When neither application-data folder has one, the settings file goes to
 /// the per-user config folder "Gradus/<program>/", which is created, because the program's
-/// own folder is read-only on this platform.
+/// own folder is read-only on this platform. When that folder cannot be created either, the
+/// run keeps no settings file (iniFileName empty) and folderError says why; nothing is
+/// written beside the program.
 ProgramPaths ResolveProgramPaths(const SystemFolders& folders);

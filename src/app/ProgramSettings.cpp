@@ -4,7 +4,7 @@
 
 #include "base/IniField.h"
 #include "base/IniFile.h"
-#include "base/UserPrompt.h"
+#include "base/SettingsFileUpdate.h"
 
 namespace {
 
@@ -70,8 +70,6 @@ ProgramSettings ProgramSettings::load(const QString& iniFileName, const ProgramS
 }
 
 bool ProgramSettings::save(const QString& iniFileName, const QString& portText, UserPrompt& prompt) const {
-  IniFile ini;
-  ini.load(iniFileName);
   bool isComNumber = false;
   const int comNumber = portText.startsWith(QLatin1String("COM")) ? portText.mid(3, 10).toInt(&isComNumber) : 0;
   const bool isDevicePath = portText.startsWith(QLatin1Char('/'));
@@ -79,13 +77,15 @@ bool ProgramSettings::save(const QString& iniFileName, const QString& portText, 
   ProgramSettings written = *this;
   written.port = comNumber;
   written.portName = portText;
-  for (const Key& key : kKeys) {
-    const bool write = key.saved == Saved::Always || (key.saved == Saved::ForComPort && isComNumber) ||
-                       (key.saved == Saved::ForDevicePath && isDevicePath);
-    if (write) writeIniField(ini, QString::fromLatin1(key.section), QString::fromLatin1(key.name), key.field, written);
-  }
-  if (ini.save(iniFileName)) return true;
-  // The failure surfaces like any uncaught error: its text with a full stop appended.
-  prompt.error(QStringLiteral("Unable to write to ") + iniFileName + QLatin1Char('.'));
-  return false;
+  return UpdateSettingsFile(
+      iniFileName,
+      [&](IniFile& ini) {
+        for (const Key& key : kKeys) {
+          const bool write = key.saved == Saved::Always || (key.saved == Saved::ForComPort && isComNumber) ||
+                             (key.saved == Saved::ForDevicePath && isDevicePath);
+          if (write)
+            writeIniField(ini, QString::fromLatin1(key.section), QString::fromLatin1(key.name), key.field, written);
+        }
+      },
+      prompt);
 }

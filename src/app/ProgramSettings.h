@@ -32,9 +32,11 @@ struct ProgramSettings {
   /// A missing or unreadable file leaves everything at the defaults.
   static ProgramSettings load(const QString& iniFileName, const ProgramSettings& defaults);
 
-  /// Writes the keys the close writes, keeping every other line of the file (MinChannel,
-  /// MaxChannel, the graph window's section). Port is written only when portText is "COM"
-  /// followed by a number; the port path goes to Settings/PortName. On failure shows
-  /// "Unable to write to <file>" and returns false; the old file then stays as it was.
+  /// Writes the keys the close writes, keeping every other line of the file byte for byte
+  /// (MinChannel, MaxChannel, the graph window's section, comments, other programs' lines).
+  /// Port is written only when portText is "COM" followed by a number; the port path goes to
+  /// Settings/PortName. A key whose text already reads as its value keeps its text. A file
+  /// that exists but cannot be read is left alone, with one warning per run; a failed write
+  /// shows "Unable to write to <file>." and keeps the old file. False when nothing was written.
   bool save(const QString& iniFileName, const QString& portText, UserPrompt& prompt) const;
 };

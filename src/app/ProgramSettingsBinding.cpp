@@ -17,6 +17,7 @@
 #include "app/ControlColumn.h"
 #include "app/RadioPage.h"
 #include "app/UsbPage.h"
+#include "base/WindowPlacementGui.h"
 #include "data/DataTableWidget.h"
 #include "radio/ComPortList.h"
 #include "radio/LoggerGridWidths.h"
@@ -64,8 +65,9 @@ int ProgramSettingsBinding::fittingWidth() const {
 }
 
 void ProgramSettingsBinding::apply(const ProgramSettings& s) {
-  window_.move(s.left, s.top);
-  window_.resize(isDefaultSize(s) ? std::max(s.width, fittingWidth()) : s.width, s.height);
+  // Whatever the file holds, the window fits the screen: a huge stored size would ask for a
+  // backing store no system can give.
+  PlaceWindow(window_, {s.left, s.top, isDefaultSize(s) ? std::max(s.width, fittingWidth()) : s.width, s.height});
   for (QSpinBox* spin : {radio_.channelSpin(), radio_.newChannelSpin()}) {
     spin->setRange(s.minChannel, s.maxChannel);
     spin->setValue(s.channel);
@@ -89,11 +91,11 @@ void ProgramSettingsBinding::apply(const ProgramSettings& s) {
 
 ProgramSettings ProgramSettingsBinding::collect() const {
   ProgramSettings s = applied_;
-  const QRect g = window_.normalGeometry().isValid() ? window_.normalGeometry() : window_.geometry();
-  s.top = g.top();
-  s.left = g.left();
-  s.height = g.height();
-  s.width = g.width();
+  const WindowPlacement placement = StoredPlacement(window_);
+  s.top = placement.top;
+  s.left = placement.left;
+  s.height = placement.height;
+  s.width = placement.width;
   s.channel = radio_.channelSpin()->value();
   s.dataBlockSize = radio_.blockSizeSlider()->value();
   for (int i = 0; i < 3; ++i) {

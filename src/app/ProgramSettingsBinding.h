@@ -20,7 +20,8 @@ class ProgramSettingsBinding {
   void fillPortList(const ProgramSettings& s, const QString& simulatedPort);
   /// Applies the settings. A window of the default size is widened, as far as the screen
   /// allows, until the radio logger grid shows every column whole in this platform's fonts;
-  /// a size the user left is kept as it is.
+  /// a size the user left is kept as it is. The window's place and size are fitted to the
+  /// screen (PlaceWindow); Left and Top are its frame's corner, as collect() stores them.
   void apply(const ProgramSettings& s);
   /// The settings as the controls show them now, over the values last applied.
   ProgramSettings collect() const;

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <limits>
 #include <type_traits>
 #include <variant>
 
@@ -68,25 +69,42 @@ void readIniField(const IniFile& ini, const QString& section, const QString& key
       field);
 }
 
-/// Writes the key from its field of s.
+namespace ini_field_detail {
+/// True when the key's text already reads as value: reading it with two different defaults
+/// gives value both times only when the text itself parses to value.
+inline bool readsAs(const IniFile& ini, const QString& section, const QString& key, int value) {
+  const int other = value == std::numeric_limits<int>::max() ? value - 1 : value + 1;
+  return ini.readInteger(section, key, value) == value && ini.readInteger(section, key, other) == value;
+}
+inline bool readsAs(const IniFile& ini, const QString& section, const QString& key, double value) {
+  return ini.readReal(section, key, std::numeric_limits<double>::quiet_NaN()) == value;
+}
+}  // namespace ini_field_detail
+
+/// Writes the key from its field of s. A key whose text already reads as the field's value
+/// keeps its text ("0x10" stays for 16, "2,50" for 2.5), so a save changes no line whose
+/// setting did not change.
 template <class S>
 void writeIniField(IniFile& ini, const QString& section, const QString& key, const IniField<S>& field, const S& s) {
+  using ini_field_detail::readsAs;
   std::visit(
       [&](auto access) {
         // The accessor hands out a writable field for loading; saving only reads it.
         const auto& value = access(const_cast<S&>(s));
         using T = std::remove_cvref_t<decltype(value)>;
-        if constexpr (std::is_same_v<T, int>)
-          ini.writeInteger(section, key, value);
-        else if constexpr (std::is_same_v<T, bool>)
-          ini.writeBool(section, key, value);
-        else if constexpr (std::is_same_v<T, double>)
-          ini.writeReal(section, key, value);
-        else if constexpr (std::is_same_v<T, QString>)
+        if constexpr (std::is_same_v<T, int>) {
+          if (!readsAs(ini, section, key, value)) ini.writeInteger(section, key, value);
+        } else if constexpr (std::is_same_v<T, bool>) {
+          if (!readsAs(ini, section, key, value ? 1 : 0) && !(value && ini.readBool(section, key, false)))
+            ini.writeBool(section, key, value);
+        } else if constexpr (std::is_same_v<T, double>) {
+          if (!readsAs(ini, section, key, value)) ini.writeReal(section, key, value);
+        } else if constexpr (std::is_same_v<T, QString>) {
           ini.setValue(section, key, value);
-        else {
+        } else {
           static_assert(std::is_same_v<T, uint32_t>);
-          ini.writeInteger(section, key, static_cast<int>(value));
+          if (!readsAs(ini, section, key, static_cast<int>(value)))
+            ini.writeInteger(section, key, static_cast<int>(value));
         }
       },
       field);

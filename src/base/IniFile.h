@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 /// A small INI reader and writer that keeps what other tools would change: section and key
@@ -10,18 +12,33 @@
 /// the end of the line (commas, quotes and all), the order of sections and keys, and the
 /// encoding of the file. Names are matched without regard to case, as the Windows INI
 /// routines that wrote the files do. Reads CRLF and LF files alike.
+///
+/// Every line the program does not change is written back byte for byte as it was read:
+/// comments, blank lines, lines before the first section, repeated keys, each line's own
+/// line end, a byte order mark, and lines whose bytes are not valid in the file's encoding.
+/// A file with a UTF-16 byte order mark (or plainly UTF-16: a NUL as its first or second
+/// byte) is read and written as UTF-16 of the same byte order. In a UTF-8 file a line that
+/// is not valid UTF-8 is read as Windows-1251, the code page of files written on Windows.
 class IniFile {
  public:
+  /// The encoding of a file without a byte order mark, and of a new file.
   enum class Encoding { Utf8, Cp1251 };
 
   explicit IniFile(Encoding encoding = Encoding::Utf8) : encoding_(encoding) {}
 
   /// Replaces the contents with the file; false (and empty contents) when it cannot be read.
+  /// A file that exists but cannot be read (no permission, a folder in its place, a read
+  /// error) makes unreadable() true, and save() then refuses to replace it.
   bool load(const QString& path);
   void loadFromBytes(const QByteArray& bytes);
   /// Writes the whole file atomically (the old file stays as it was when the write fails).
+  /// False without touching the file when it is the one the last load() could not read.
   bool save(const QString& path) const;
+  /// The file's bytes: unchanged lines as they were read, changed and new ones encoded in
+  /// the file's encoding with its line end.
   QByteArray toBytes() const;
+  /// True when the last load() met a file that exists but could not be read.
+  bool unreadable() const { return !unreadablePath_.isEmpty(); }
 
   bool hasSection(const QString& section) const;
   bool hasKey(const QString& section, const QString& key) const;
@@ -29,8 +46,11 @@ class IniFile {
   QStringList keys(const QString& section) const;
 
   QString value(const QString& section, const QString& key, const QString& def = {}) const;
-  /// Sets a value, appending the section and key at their ends when new.
+  /// Sets a value, appending the key after the last key of its section and the section at
+  /// the end of the file when new. Setting the value a key already has leaves its line as
+  /// it is; a changed value keeps the line's bytes up to and including the equals sign.
   void setValue(const QString& section, const QString& key, const QString& value);
+  /// Removes every line of the section, its header included.
   void removeSection(const QString& section);
 
   /// Decimal, or hexadecimal after "0x"/"0X"; def when missing or unparsable.
@@ -53,19 +73,32 @@ class IniFile {
   static bool parseReal(const QString& text, double& value);
 
  private:
-  struct Entry {
-    QString key;
-    QString value;
-  };
-  struct Section {
-    QString name;
-    std::vector<Entry> entries;
+  /// The encoding found in the bytes, which decides how every line is decoded and encoded.
+  enum class Form { Utf8, Cp1251, Utf16Le, Utf16Be };
+
+  struct Line {
+    enum class Kind { Other, Header, Entry };
+    Kind kind = Kind::Other;
+    QByteArray raw;         ///< as in the file, without the line end
+    QByteArray end;         ///< the line end as in the file; empty for a last line without one
+    QString name;           ///< Header: the section name; Entry: the key
+    QString section;        ///< Entry: the section it belongs to
+    QString value;          ///< Entry: the text after the equals sign
+    qsizetype valueAt = 0;  ///< Entry: where the value starts in raw
   };
 
-  const Section* findSection(const QString& name) const;
-  Section* findSection(const QString& name);
+  Form defaultForm() const { return encoding_ == Encoding::Cp1251 ? Form::Cp1251 : Form::Utf8; }
+  QByteArray encode(const QString& text) const;
+  QString decode(const QByteArray& raw) const;
+  void parseLine(Line& line, std::optional<QString>& section) const;
+  const Line* findEntry(const QString& section, const QString& key) const;
+  /// Inserts a new line at index, giving the line before it a line end when it had none.
+  void insertLine(std::size_t index, Line line);
 
   Encoding encoding_;
-  std::vector<Section> sections_;
+  Form form_ = defaultForm();
+  QByteArray bom_;
+  std::vector<Line> lines_;
   QString lineEnd_ = QStringLiteral("\r\n");
+  QString unreadablePath_;  ///< absolute path of the file the last load() could not read
 };

@@ -16,6 +16,7 @@
 
 #include "base/IniFile.h"
 #include "base/UserPrompt.h"
+#include "base/WindowPlacementGui.h"
 #include "graph/DepthViews.h"
 #include "graph/GraphChartSync.h"
 #include "graph/GraphColours.h"
@@ -325,8 +326,7 @@ void TFormGraphic::PrepareToShow() {
     timerAutoZoom_.start();
   else
     timerAutoZoom_.stop();
-  if (g.windowWidth > 0 && g.windowHeight > 0) resize(g.windowWidth, g.windowHeight);
-  move(g.windowXPos, g.windowYPos);
+  PlaceWindow(*this, {g.windowXPos, g.windowYPos, g.windowWidth, g.windowHeight});
 
   setWindowTitle(content_.caption);
   syncAxes();

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -35,9 +36,12 @@ TEST(MainWindow, BuildsMenusToolBarPagesAndStartingState) {
   Fixture fx;
   auto w = fx.make();
   EXPECT_EQ(w->windowTitle(), "Tundrabase");
-  // The default 1000 x 640, widened where the screen allows the logger grid to show whole.
-  EXPECT_GE(w->width(), 1000);
-  EXPECT_EQ(w->height(), 640);
+  // The default 1000 x 640, widened where the screen allows the logger grid to show whole,
+  // and never larger than the screen (the test screen is smaller than the default).
+  const QSize area = w->screen()->availableGeometry().size();
+  EXPECT_GE(w->width(), std::min(1000, area.width()));
+  EXPECT_LE(w->width(), area.width());
+  EXPECT_EQ(w->height(), std::min(640, area.height()));
   QStringList menus;
   for (QAction* a : w->menuBar()->actions()) menus << a->text();
   EXPECT_EQ(menus, QStringList({"Файл", "Радиоканал", "&USB", "Настройки логгера", "Справка"}));
@@ -74,7 +78,7 @@ TEST(MainWindow, BuildsMenusToolBarPagesAndStartingState) {
 TEST(MainWindow, AppliesStoredSettingsAndWritesThemAtClose) {
   Fixture fx;
   fx.writeIni(
-      "[Main]\r\nTop=5\r\nLeft=6\r\nWidth=900\r\nHeight=700\r\n[Settings]\r\nMinChannel=18\r\nMaxChannel=21\r\n"
+      "[Main]\r\nTop=5\r\nLeft=6\r\nWidth=700\r\nHeight=500\r\n[Settings]\r\nMinChannel=18\r\nMaxChannel=21\r\n"
       "Channel=23\r\n[Strategy]\r\nDataBlockSize=3\r\nAttempt3=1\r\nPower1=2\r\n[Graphic ]\r\nKeep=me\r\n");
   auto w = fx.make();
   auto* channel = w->findChild<QSpinBox*>("JvSpinEditRfChannel");
@@ -84,7 +88,7 @@ TEST(MainWindow, AppliesStoredSettingsAndWritesThemAtClose) {
   // The exchange group itself is off until the modem is connected; its attempts decide inside it.
   auto* exchange = w->findChild<QGroupBox*>("GroupBoxRfExchange");
   EXPECT_TRUE(w->findChild<QGroupBox*>("RadioGrPower3")->isEnabledTo(exchange));
-  EXPECT_EQ(w->size(), QSize(900, 700));
+  EXPECT_EQ(w->size(), QSize(700, 500));
 
   w->findChild<QCheckBox*>("CheckBoxAttempt2")->setChecked(false);
   EXPECT_FALSE(w->findChild<QGroupBox*>("RadioGrPower2")->isEnabledTo(exchange));
@@ -98,6 +102,63 @@ TEST(MainWindow, AppliesStoredSettingsAndWritesThemAtClose) {
   EXPECT_EQ(ini.value("Graphic ", "Keep"), "me");
   EXPECT_FALSE(ini.hasKey("Settings", "Port"));  // the port box was empty
   EXPECT_EQ(w->radioState(), 9);
+}
+
+// The window opens where it was closed, run after run. Left and Top are the corner of the
+// frame, which the window manager draws around the window, so what is restored and what is
+// stored must both be the frame's: mixing in the inside's corner moves the window down by
+// the title bar at every run. The offscreen platform reports a frame margin for top-level
+// windows without drawing one, which is enough to show the difference.
+TEST(MainWindow, OpensWhereItWasClosedRunAfterRun) {
+  Fixture fx;
+  fx.writeIni("[Main]\r\nTop=100\r\nLeft=60\r\nWidth=600\r\nHeight=420\r\n");
+  QSize size;
+  for (int run = 0; run < 10; ++run) {
+    SCOPED_TRACE(run);
+    auto w = fx.make();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    // Without a frame both corners are one and the test would prove nothing.
+    ASSERT_NE(w->frameGeometry().topLeft(), w->geometry().topLeft());
+    EXPECT_EQ(w->frameGeometry().topLeft(), QPoint(60, 100));
+    if (run == 0) size = w->size();
+    EXPECT_EQ(w->size(), size);
+    ASSERT_TRUE(w->close());
+  }
+  IniFile ini;
+  ASSERT_TRUE(ini.load(fx.folders.iniPath()));
+  EXPECT_EQ(ini.value("Main", "Top"), "100");
+  EXPECT_EQ(ini.value("Main", "Left"), "60");
+  EXPECT_EQ(QSize(ini.readInteger("Main", "Width", 0), ini.readInteger("Main", "Height", 0)), size);
+}
+
+// Whatever size and place the file holds, the window opens on the screen and paints: a
+// width of 2147483647 once asked for a backing store no system can give.
+TEST(MainWindow, StoredGeometryBeyondTheScreenIsFittedToIt) {
+  Fixture fx;
+  fx.writeIni("[Main]\r\nTop=-40000\r\nLeft=2147483647\r\nWidth=2147483647\r\nHeight=2147483647\r\n");
+  auto w = fx.make();
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  w->repaint();
+  const QRect area = w->screen()->availableGeometry();
+  EXPECT_LE(w->width(), area.width());
+  EXPECT_LE(w->height(), area.height());
+  EXPECT_EQ(w->pos(), QPoint(area.right() + 1 - w->width(), area.top()));
+}
+
+// Without a settings folder the user is told at start, and nothing goes beside the program.
+TEST(MainWindow, SettingsFolderThatCannotBeMadeIsReported) {
+  Fixture fx;
+  writeTestFile(fx.dir.filePath("config"), "a file where the folder would go");
+  auto w = fx.make();
+  ASSERT_EQ(fx.prompt.boxes().size(), 1u);
+  EXPECT_EQ(fx.prompt.boxes()[0].kind, UserPrompt::Kind::Warning);
+  EXPECT_TRUE(fx.prompt.boxes()[0].text.startsWith("Не удалось создать папку настроек "))
+      << fx.prompt.texts()[0].toStdString();
+  EXPECT_TRUE(w->close());
+  EXPECT_EQ(fx.prompt.boxes().size(), 1u);
+  EXPECT_EQ(QDir(fx.dir.filePath("bin")).entryList(QDir::Files), QStringList());
 }
 
 TEST(MainWindow, CloseWithUnsavedDataAsksOnceAndNoKeepsRunning) {

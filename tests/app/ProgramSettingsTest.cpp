@@ -1,6 +1,13 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -8,7 +15,31 @@
 #include "TestSupport.h"
 #include "app/ProgramPaths.h"
 #include "app/ProgramSettings.h"
+#include "base/Cp1251.h"
 #include "base/IniFile.h"
+#include "base/SettingsFileUpdate.h"
+
+namespace {
+QByteArray utf16le(const QString& text) {
+  QByteArray out("\xFF\xFE");
+  for (const QChar c : text)
+    out.append(static_cast<char>(c.unicode() & 0xFF)).append(static_cast<char>(c.unicode() >> 8));
+  return out;
+}
+
+/// Where the first of parts is found in bytes, each after the one before; -1 when one is missing.
+qsizetype findInOrder(const QByteArray& bytes, const QList<QByteArray>& parts) {
+  qsizetype at = 0;
+  qsizetype first = -1;
+  for (const QByteArray& part : parts) {
+    at = bytes.indexOf(part, at);
+    if (at < 0) return -1;
+    if (first < 0) first = at;
+    at += part.size();
+  }
+  return first;
+}
+}  // namespace
 
 TEST(ProgramSettings, MissingFileGivesTheDefaults) {
   ProgramSettings defaults;
@@ -118,6 +149,107 @@ TEST(ProgramSettings, SavesEveryKeyInFileOrderAndLoadsEachIntoItsField) {
   EXPECT_TRUE(prompt.boxes().empty());
 }
 
+// Closing writes its keys and loses nothing else, whatever form the file came in: every line
+// it does not change stays byte for byte, in the file's encoding and line ends.
+TEST(ProgramSettings, CloseLosesNoLineOfTheFile) {
+  const QByteArray cyrillicPath = Cp1251::encode("/home/user/Данные");
+  const struct {
+    const char* name;
+    QByteArray file;
+    QList<QByteArray> kept;  ///< what the saved file must still hold, in this order, from its first byte
+    QByteArray top;          ///< the saved Top line, with its line end
+  } cases[] = {
+      {"UTF-16 with a byte order mark",
+       utf16le("[Main]\r\nTop=100\r\n[Settings]\r\nMinChannel=18\r\nMaxChannel=21\r\nChannel=23\r\n"
+               "[Graphic ]\r\nWindowXPos=5\r\n"),
+       {"\xFF\xFE", utf16le("[Settings]\r\nMinChannel=18\r\nMaxChannel=21\r\n").mid(2),
+        utf16le("[Graphic ]\r\nWindowXPos=5\r\n").mid(2)},
+       utf16le("Top=120\r\n").mid(2)},
+      {"comments and lines outside any section",
+       "; Tundrabase\r\nhand-written note\r\n\r\n[Main]\r\n; where the window was\r\nTop=100\r\n\r\n"
+       "[Settings]\r\n;Channel=16\r\nMinChannel=18\r\n",
+       {"; Tundrabase\r\nhand-written note\r\n\r\n[Main]\r\n; where the window was\r\n",
+        "\r\n[Settings]\r\n;Channel=16\r\nMinChannel=18\r\n"},
+       "Top=120\r\n"},
+      {"foreign sections and keys",
+       "[Main]\r\nMonitor=2\r\nTop=100\r\n[Other program]\r\nKey=a, \"b\"\r\n[Settings]\r\nMaxChannel=21\r\n",
+       {"[Main]\r\nMonitor=2\r\n", "[Other program]\r\nKey=a, \"b\"\r\n[Settings]\r\nMaxChannel=21\r\n"},
+       "Top=120\r\n"},
+      {"a Windows-1251 DataFiles path",
+       "[Main]\r\nTop=100\r\n[PrgSettings]\r\nDataFiles=" + cyrillicPath + "\r\n",
+       {"[Main]\r\n", "[PrgSettings]\r\nDataFiles=" + cyrillicPath + "\r\n"},
+       "Top=120\r\n"},
+      {"LF line ends", "[Main]\nTop=100\n[Graphic ]\nDots=0\n", {"[Main]\n", "[Graphic ]\nDots=0\n"}, "Top=120\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    const QString path = writeTestFile(dir.filePath("tundrabase.ini"), c.file);
+    ProgramSettings s = ProgramSettings::load(path, {});
+    EXPECT_EQ(s.top, 100);
+    s.top = 120;
+    RecordingPrompt prompt;
+    ASSERT_TRUE(s.save(path, "", prompt));
+    EXPECT_TRUE(prompt.boxes().empty());
+    const QByteArray saved = readTestFile(path);
+    EXPECT_EQ(findInOrder(saved, c.kept), 0) << saved.toStdString();
+    EXPECT_GT(saved.indexOf(c.top), 0);
+    // The keys the close writes all arrive, in the file's own form.
+    const ProgramSettings back = ProgramSettings::load(path, {});
+    EXPECT_EQ(back.top, 120);
+    EXPECT_EQ(back.channel, s.channel);
+    if (c.top == "Top=120\n") {
+      EXPECT_FALSE(saved.contains('\r'));  // no CR from the new lines either
+    }
+  }
+
+  // The Windows-1251 path was read as the folder it names.
+  QTemporaryDir dir;
+  const QString path = writeTestFile(dir.filePath("tundrabase.ini"), cases[3].file);
+  EXPECT_EQ(ProgramSettings::load(path, {}).dataFilesDir, "/home/user/Данные");
+  // The UTF-16 file's channel range was read and applied.
+  writeTestFile(path, cases[0].file);
+  const ProgramSettings wide = ProgramSettings::load(path, {});
+  EXPECT_EQ(std::make_tuple(wide.minChannel, wide.maxChannel, wide.channel), std::make_tuple(18, 21, 21));
+}
+
+// A settings file that is there but cannot be read is left alone, and the user hears of it
+// once in the run. Tests may run as root, whom no permission bit stops from reading, so the
+// file's place is taken by things nobody can read: a folder, and a socket, which a save
+// could replace without a trace.
+TEST(ProgramSettings, FileThatCannotBeReadIsKeptAndReportedOnce) {
+  QTemporaryDir dir;
+  const QString folder = dir.filePath("folder.ini");
+  ASSERT_TRUE(QDir().mkpath(folder + "/keep"));
+  const QString socketPath = dir.filePath("socket.ini");
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const QByteArray name = QFile::encodeName(socketPath);
+  ASSERT_LT(static_cast<size_t>(name.size()), sizeof(address.sun_path));
+  std::memcpy(address.sun_path, name.constData(), name.size());
+  ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+  ::close(fd);
+
+  for (const QString& path : {folder, socketPath}) {
+    SCOPED_TRACE(path.toStdString());
+    const ProgramSettings s = ProgramSettings::load(path, {});
+    EXPECT_EQ(s.channel, 20);
+    RecordingPrompt prompt;
+    EXPECT_FALSE(s.save(path, "COM3", prompt));
+    EXPECT_FALSE(s.save(path, "COM3", prompt));
+    ASSERT_EQ(prompt.boxes().size(), 1u);
+    EXPECT_EQ(prompt.boxes()[0].kind, UserPrompt::Kind::Warning);
+    EXPECT_EQ(prompt.boxes()[0].text, UnreadableSettingsFileText(path));
+    EXPECT_TRUE(prompt.boxes()[0].text.contains(path));
+  }
+  EXPECT_TRUE(QFileInfo(folder + "/keep").isDir());
+  struct stat st {};
+  ASSERT_EQ(::stat(name.constData(), &st), 0);
+  EXPECT_TRUE(S_ISSOCK(st.st_mode));
+}
+
 TEST(ProgramSettings, PortIsTakenAsOneByteAndAReversedChannelRangeCollapses) {
   QTemporaryDir dir;
   const QString path = writeTestFile(dir.filePath("tundrabase.ini"),
@@ -157,4 +289,18 @@ TEST(ProgramPaths, CommonFolderWinsThenUserThenOwnConfigFolder) {
   EXPECT_EQ(p.iniFileName, empty.path() + "/config/Gradus/tundrabase/tundrabase.ini");
   EXPECT_TRUE(QDir(empty.path() + "/config/Gradus/tundrabase").exists());
   EXPECT_FALSE(QDir(empty.path() + "/user/Gradus").exists());
+  EXPECT_TRUE(p.folderError.isEmpty());
+}
+
+// A config folder that cannot be made (here a file stands where it would go, which stops
+// root too) is reported, and no settings file is placed beside the program instead.
+TEST(ProgramPaths, ConfigFolderThatCannotBeMadeIsReported) {
+  QTemporaryDir dir;
+  const TempFolders folders(dir.path());
+  writeTestFile(dir.filePath("config"), "not a folder");
+  const ProgramPaths p = ResolveProgramPaths(folders);
+  EXPECT_TRUE(p.iniFileName.isEmpty());
+  EXPECT_EQ(p.folderError, "Не удалось создать папку настроек " + dir.path() +
+                               "/config/Gradus/tundrabase.\nНастройки программы в этом сеансе не будут сохранены.");
+  EXPECT_EQ(p.deviceListDir, dir.path() + "/bin/");
 }

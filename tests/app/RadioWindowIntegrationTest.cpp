@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ChildProcess.h"
 #include "MainWindowFixture.h"
 #include "TestSupport.h"
 #include "app/RadioPage.h"
@@ -40,7 +41,7 @@ TEST(RadioWindowIntegration, DownloadsFromTheSimulatedModem) {
   fx.files.answer(file);
   w->action(Command::RfSaveDataToFile)->trigger();
   EXPECT_TRUE(w->book().RadioDataSaved);
-  QProcess verify;
+  ChildProcess verify;
   verify.start(QStringLiteral(TUNDRA_CLI_PATH), {QStringLiteral("verify"), file});
   ASSERT_TRUE(verify.waitForFinished(30000));
   EXPECT_EQ(verify.exitCode(), 0);

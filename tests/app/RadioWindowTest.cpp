@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ChildProcess.h"
 #include "FakeRadioLink.h"
 #include "MainWindowFixture.h"
 #include "TestSupport.h"
@@ -118,7 +119,7 @@ TEST(RadioWindow, PageCommandsDriveTheOperationsThroughAWholeDownload) {
   r.fx.files.answer(file);
   w.action(Command::RfSaveDataToFile)->trigger();
   ASSERT_TRUE(QFileInfo::exists(file)) << r.fx.prompt.texts().join('\n').toStdString();
-  QProcess verify;
+  ChildProcess verify;
   verify.start(QStringLiteral(TUNDRA_CLI_PATH), {QStringLiteral("verify"), file});
   ASSERT_TRUE(verify.waitForFinished(30000));
   EXPECT_EQ(verify.exitCode(), 0) << verify.readAllStandardOutput().toStdString();

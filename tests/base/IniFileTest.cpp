@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -9,7 +10,18 @@
 #include "base/Cp1251.h"
 #include "base/IniFile.h"
 
-namespace {}  // namespace
+namespace {
+/// text as UTF-16 of the given byte order, with or without a byte order mark.
+QByteArray utf16(const QString& text, bool bigEndian, bool bom) {
+  QByteArray out = bom ? QByteArray(bigEndian ? "\xFE\xFF" : "\xFF\xFE") : QByteArray();
+  for (const QChar c : text) {
+    const char hi = static_cast<char>(c.unicode() >> 8);
+    const char lo = static_cast<char>(c.unicode() & 0xFF);
+    out.append(bigEndian ? hi : lo).append(bigEndian ? lo : hi);
+  }
+  return out;
+}
+}  // namespace
 
 TEST(IniFile, KeepsNamesOrderAndRawValuesThroughARoundTrip) {
   const QByteArray original =
@@ -74,4 +86,89 @@ TEST(IniFile, FailedSaveLeavesTheOldFile) {
   EXPECT_FALSE(ini.save(dir.filePath("no/such/folder/a.ini")));
   EXPECT_FALSE(back.load(dir.filePath("missing.ini")));
   EXPECT_TRUE(back.sections().isEmpty());
+}
+
+// Whatever the program does not change goes back as it came: a file read and written again
+// is the same file, and changing one value changes only the bytes of that value.
+TEST(IniFile, UnchangedLinesComeBackByteForByte) {
+  const QByteArray cyrillic = Cp1251::encode("/home/user/Данные");
+  const struct {
+    const char* name;
+    QByteArray before;
+    QByteArray after;  // with Main/Top set to 120
+  } cases[] = {
+      {"comments, free lines, blank lines, repeated key, no final line end",
+       "; written by hand\r\nloose line\r\n\r\n[Main]\r\n; the window\r\nTop = 100 \r\nTop=7\r\n\r\n[Other]\r\nx=1",
+       "; written by hand\r\nloose line\r\n\r\n[Main]\r\n; the window\r\nTop =120\r\nTop=7\r\n\r\n[Other]\r\nx=1"},
+      {"UTF-8 byte order mark, LF", "\xEF\xBB\xBF[Main]\nTop=100\n", "\xEF\xBB\xBF[Main]\nTop=120\n"},
+      {"mixed line ends", "[Main]\nTop=100\r\nLeft=1\n", "[Main]\nTop=120\r\nLeft=1\n"},
+      {"a Windows-1251 line in a UTF-8 file", "[PrgSettings]\r\nDataFiles=" + cyrillic + "\r\n[Main]\r\nTop=100\r\n",
+       "[PrgSettings]\r\nDataFiles=" + cyrillic + "\r\n[Main]\r\nTop=120\r\n"},
+      {"UTF-16 LE with a byte order mark", utf16("[Main]\r\nTop=100\r\nName=Скважина\r\n", false, true),
+       utf16("[Main]\r\nTop=120\r\nName=Скважина\r\n", false, true)},
+      {"UTF-16 BE without a mark", utf16("[Main]\nTop=100\n", true, false), utf16("[Main]\nTop=120\n", true, false)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    IniFile ini;
+    ini.loadFromBytes(c.before);
+    EXPECT_EQ(ini.toBytes(), c.before);
+    EXPECT_EQ(ini.readInteger("Main", "Top", -1), 100);
+    ini.setValue("Main", "Top", "120");
+    EXPECT_EQ(ini.toBytes(), c.after);
+  }
+
+  // The Windows-1251 line reads as the folder it names, and UTF-16 texts as written.
+  IniFile windows;
+  windows.loadFromBytes(cases[3].before);
+  EXPECT_EQ(windows.value("PrgSettings", "DataFiles"), "/home/user/Данные");
+  IniFile wide;
+  wide.loadFromBytes(cases[4].before);
+  EXPECT_EQ(wide.value("Main", "Name"), "Скважина");
+}
+
+// New keys go after the last key of their section, ahead of the comments that lead into the
+// next one, in the file's own encoding and line end; new sections go at the end.
+TEST(IniFile, NewKeysJoinTheirSectionInTheFilesOwnForm) {
+  IniFile ini;
+  ini.loadFromBytes("[Main]\nTop=1\n; the radio\n\n[Settings]\nChannel=20");
+  ini.setValue("Main", "Left", "2");
+  ini.setValue("Settings", "Port", "3");
+  ini.setValue("Graphic ", "Dots", "1");
+  EXPECT_EQ(ini.toBytes(),
+            "[Main]\nTop=1\nLeft=2\n; the radio\n\n[Settings]\nChannel=20\nPort=3\n[Graphic ]\nDots=1\n");
+
+  IniFile wide;
+  wide.loadFromBytes(utf16("[Main]\r\nTop=1\r\n", false, true));
+  wide.setValue("Main", "Name", "Скважина");
+  EXPECT_EQ(wide.toBytes(), utf16("[Main]\r\nTop=1\r\nName=Скважина\r\n", false, true));
+
+  // Setting the value a key has leaves its line alone; removing a section takes its comments.
+  IniFile same;
+  same.loadFromBytes("[A]\r\nx= 1\r\n[B]\r\n; b\r\ny=2\r\n[C]\r\n");
+  same.setValue("a", "X", " 1");
+  same.removeSection("b");
+  EXPECT_EQ(same.toBytes(), "[A]\r\nx= 1\r\n[C]\r\n");
+}
+
+// A file that is there but cannot be read is never taken for a missing one. Tests may run
+// as root, for whom no permission bit stops a read, so a folder stands in the file's place.
+TEST(IniFile, FileThatCannotBeReadIsNeverReplaced) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("tundrabase.ini");
+  ASSERT_TRUE(QDir().mkpath(path + "/inside"));
+  IniFile ini;
+  EXPECT_FALSE(ini.load(path));
+  EXPECT_TRUE(ini.unreadable());
+  ini.setValue("Main", "Top", "1");
+  EXPECT_FALSE(ini.save(path));
+  EXPECT_TRUE(QFileInfo(path + "/inside").isDir());
+
+  // A missing file is simply empty and is created by the save.
+  const QString missing = dir.filePath("new.ini");
+  EXPECT_FALSE(ini.load(missing));
+  EXPECT_FALSE(ini.unreadable());
+  ini.setValue("Main", "Top", "1");
+  EXPECT_TRUE(ini.save(missing));
+  EXPECT_EQ(readTestFile(missing), "[Main]\r\nTop=1\r\n");
 }

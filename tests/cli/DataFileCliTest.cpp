@@ -9,6 +9,7 @@
 
 #include "../data/DataFileSamples.h"
 #include "../graph/XlsRecords.h"
+#include "ChildProcess.h"
 #include "TestSupport.h"
 #include "data/DataFileWriter.h"
 #include "graph/ExcelExport.h"
@@ -22,7 +23,7 @@ struct CliRun {
 };
 
 CliRun cli(const QStringList& args) {
-  QProcess p;
+  ChildProcess p;
   p.start(QStringLiteral(TUNDRA_CLI_PATH), args);
   CliRun r;
   if (!p.waitForFinished(60000)) return r;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ChildProcess.h"
 #include "TestSupport.h"
 
 namespace {
@@ -96,7 +97,7 @@ TEST(RadioCommandCli, CommandsLoggersBehindAnotherProcessesModem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.simulatorArgs.join(' ').toStdString());
-    QProcess simulator;
+    ChildProcess simulator;
     simulator.start(QStringLiteral(TUNDRA_CLI_PATH),
                     QStringList{"simulate-radio", "--loggers", "2", "--records", "30"} + c.simulatorArgs);
     ASSERT_TRUE(simulator.waitForStarted(30000));
@@ -119,7 +120,7 @@ TEST(RadioCommandCli, CommandsLoggersBehindAnotherProcessesModem) {
 TEST(RadioCommandCli, StoppedDownloadKeepsWhatArrived) {
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("partial.tmd"));
-  QProcess job;
+  ChildProcess job;
   job.start(QStringLiteral(TUNDRA_CLI_PATH), {"radio", "download", "--port", "simulate", "--channel", "20", "--loggers",
                                               kLoggers, "--all", "--packet", "3", "--out", file});
   ASSERT_TRUE(job.waitForStarted(30000));

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 
 #include "../data/DataFileSamples.h"
+#include "ChildProcess.h"
 #include "FileSizeLimit.h"
 #include "ManualClock.h"
 #include "ScriptedFileChooser.h"
@@ -189,7 +190,7 @@ TEST(XlsExport, OpensInXlrd) {
   QString python;
   for (const QString& candidate : {QStringLiteral("/usr/bin/python3"), QStandardPaths::findExecutable("python3")}) {
     if (candidate.isEmpty() || !QFile::exists(candidate)) continue;
-    QProcess probe;
+    ChildProcess probe;
     probe.start(candidate, {"-c", "import xlrd"});
     if (probe.waitForFinished(30000) && probe.exitCode() == 0) {
       python = candidate;
@@ -204,7 +205,7 @@ TEST(XlsExport, OpensInXlrd) {
   ExcelExport::WriteSheet(w, DataPage::Radio, twoSensorsThreeMeasurements(), 0, "D122SN00017");
   w.end();
   ASSERT_TRUE(w.save());
-  QProcess p;
+  ChildProcess p;
   p.start(python, {"-c",
                    "import sys, xlrd\n"
                    "s = xlrd.open_workbook(sys.argv[1], encoding_override='cp1251').sheet_by_index(0)\n"

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QLocale>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -382,6 +383,22 @@ class TestGraphWindow : public QObject {
     QCOMPARE(window_->content().scales.YScaleIndex, 14);
     QCOMPARE(plot()->yAxis->range().lower, -12.0);
     QCOMPARE(plot()->yAxis->range().upper, 8.0);
+  }
+
+  // A stored geometry the screen cannot hold is fitted to it, as the main window's is.
+  void storedGeometryBeyondTheScreenIsFittedToIt() {
+    IniFile ini;
+    ini.setValue("Graphic ", "WindowWidth", "2147483647");
+    ini.setValue("Graphic ", "WindowHeight", "2147483647");
+    ini.setValue("Graphic ", "WindowXPos", "-2147483648");
+    ini.setValue("Graphic ", "WindowYPos", "99999");
+    QVERIFY(ini.save(iniPath()));
+    QVERIFY(lines_->ShowRfGraph(set_, loggers_, 0, GraphPresentation::ByTime));
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    window_->repaint();
+    const QRect area = window_->screen()->availableGeometry();
+    QCOMPARE(window_->pos(), QPoint(area.left(), area.bottom() + 1 - window_->height()));
+    QVERIFY(window_->width() <= area.width() && window_->height() <= area.height());
   }
 
   void clearGraphEmptiesEveryLineAfterAsking() {

@@ -1,9 +1,10 @@
 #include "TestSupport.h"
 
 #include <QFile>
-#include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include "ChildProcess.h"
 
 bool RecordingPrompt::show(Kind kind, const QString& caption, const QString& text) {
   boxes_.push_back({kind, caption, text});
@@ -35,8 +36,8 @@ QByteArray readTestFile(const QString& path) {
 QString fixturePath(const QString& name) { return QStringLiteral(TUNDRA_FIXTURES_DIR "/") + name; }
 
 CliRun runCli(const QStringList& args, int timeoutMs) {
-  QProcess process;
-  process.start(QStringLiteral(TUNDRA_CLI_PATH), args);
+  ChildProcess process;
+  process.startCli(args);
   CliRun run;
   if (!process.waitForFinished(timeoutMs)) {
     ADD_FAILURE() << "tundrabase-cli " << args.join(QLatin1Char(' ')).toStdString() << " did not finish";
