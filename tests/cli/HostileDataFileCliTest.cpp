@@ -211,7 +211,10 @@ TEST_F(HostileDataFileCliTest, EveryHostileFileEndsPromptlyWithAReason) {
     QElapsedTimer timer;
     timer.start();
     const Outcome r = runOn(c.command, target, c.extra, c.memoryLimitMb);
-    ASSERT_NE(r.code, -1) << "did not end within " << kPromptMs << " ms";
+    if (r.code == -1) {
+      ADD_FAILURE() << "did not end within " << kPromptMs << " ms";
+      continue;
+    }
     EXPECT_EQ(r.code, c.code) << r.err.toStdString();
     // The name as the program shows it: bytes that are not UTF-8 print as replacement characters.
     const QString expected =
