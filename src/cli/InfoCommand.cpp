@@ -1,5 +1,7 @@
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <utility>
 
 #include "base/StringFunc.h"
@@ -29,7 +31,10 @@ std::vector<LoggerView> loggersOf(const DataFileContent& c) {
 // order: built whole, the document of a large file would take many times the file's size.
 class JsonStream {
  public:
-  explicit JsonStream(std::FILE* out) : out_(out) {}
+  explicit JsonStream(std::FILE* out) : out_(out) { buffer_.reserve(kFlushBytes + 4096); }
+  ~JsonStream() { flush(); }
+  JsonStream(const JsonStream&) = delete;
+  JsonStream& operator=(const JsonStream&) = delete;
 
   void text(const QString& value) {
     put('"');
@@ -61,7 +66,12 @@ class JsonStream {
     }
     put('"');
   }
-  void number(int64_t value) { std::fprintf(out_, "%lld", static_cast<long long>(value)); }
+  void number(int64_t value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    buffer_.append(digits, end);
+    flushIfFull();
+  }
   void boolean(bool value) { raw(value ? "true" : "false"); }
   /// "key": of the next member; first: no comma before it.
   void key(const char* name, bool first = false) {
@@ -70,11 +80,27 @@ class JsonStream {
     raw(name);
     raw("\":");
   }
-  void put(char c) { std::fputc(c, out_); }
-  void raw(const char* s) { std::fputs(s, out_); }
+  void put(char c) {
+    buffer_ += c;
+    flushIfFull();
+  }
+  void raw(const char* s) {
+    buffer_ += s;
+    flushIfFull();
+  }
 
  private:
+  static constexpr size_t kFlushBytes = 1 << 16;
+  void flushIfFull() {
+    if (buffer_.size() >= kFlushBytes) flush();
+  }
+  void flush() {
+    std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
+    buffer_.clear();
+  }
+
   std::FILE* out_;
+  std::string buffer_;
 };
 
 void writeJson(const DataFileContent& c, std::FILE* out) {
