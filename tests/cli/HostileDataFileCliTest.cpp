@@ -89,7 +89,7 @@ class HostileDataFileCliTest : public ::testing::Test {
 
   QByteArray path(const QByteArray& name) const { return QFile::encodeName(dir.path()) + '/' + name; }
   QByteArray file(const QByteArray& name, const QByteArray& bytes) const {
-    const QByteArray p = path(name);
+    QByteArray p = path(name);
     std::FILE* out = std::fopen(p.constData(), "wb");
     EXPECT_NE(out, nullptr) << p.constData();
     if (out) {
