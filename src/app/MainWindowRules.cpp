@@ -1,7 +1,8 @@
 #include "app/MainWindowRules.h"
 
-#include <QFileInfo>
+#include <sys/stat.h>
 
+#include "base/NativeFileName.h"
 #include "radio/RadioState.h"
 #include "usb/UsbState.h"
 
@@ -47,8 +48,11 @@ QString startupDataFile(const QStringList& arguments) {
   if (arguments.isEmpty()) return {};
   const QString& first = arguments.first();
   if (first.size() <= 5) return {};
-  const QFileInfo info(first);
-  if (!info.isFile() || !first.toLower().endsWith(QLatin1String(".tmd"))) return {};
+  // The name may carry bytes that are not UTF-8 (NativeFileName), which QFileInfo cannot reach.
+  struct stat info {};
+  if (::stat(NativeFileName::encode(first).constData(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      !first.toLower().endsWith(QLatin1String(".tmd")))
+    return {};
   return first;
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/MainWindow.h"
 #include "app/OpenBenchmark.h"
+#include "base/NativeFileName.h"
 #include "base/QtTranslation.h"
 #include "base/RegionalSettings.h"
 #include "sim/UsbLoggerSimulator.h"
@@ -18,7 +19,9 @@ int main(int argc, char** argv) {
   StartupOptions options;
   bool benchOpen = false;
   int benchIdleSeconds = 0;
-  const QStringList args = QApplication::arguments().mid(1);
+  // A data file's name may be any bytes; arguments() would turn those that are not UTF-8 into U+FFFD.
+  QStringList args;
+  for (int i = 1; i < argc; ++i) args << NativeFileName::decode(QByteArray(argv[i]));
   for (int i = 0; i < args.size(); ++i) {
     const QString& arg = args[i];
     if (arg == QLatin1String("--simulate")) {

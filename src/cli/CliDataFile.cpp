@@ -1,7 +1,5 @@
 #include "cli/CliDataFile.h"
 
-#include <QFileInfo>
-
 #include <cstdio>
 
 #include "base/Clock.h"
@@ -16,18 +14,22 @@ bool CliReadDataFile(const QString& fileName, DataFileContent& content) {
     CliError(DataFileLoader::UnsupportedText(fileName));
     return false;
   }
-  // A name that names nothing is a missing file, not a refused one.
-  if (!QFileInfo::exists(fileName)) {
-    CliError(QStringLiteral("Файл не найден: %1").arg(fileName));
-    return false;
+  DataFileSource::Refusal refusal;
+  if (DataFileReader(DataFileParser::currentCenturyBase()).readFile(fileName, content, refusal)) return true;
+  switch (refusal.kind) {
+    case DataFileSource::Refusal::Kind::Missing:
+      // A name that names nothing is a missing file, not a refused one.
+      CliError(QStringLiteral("Файл не найден: %1").arg(fileName));
+      break;
+    case DataFileSource::Refusal::Kind::TooLarge:
+      CliError(DataFileLoader::TooLargeText(fileName, refusal.reason));
+      break;
+    default:
+      CliError(DataFileLoader::AccessDeniedText(fileName, Clock::system()) + QStringLiteral(" (") + refusal.reason +
+               QLatin1Char(')'));
+      break;
   }
-  QString reason;
-  if (!DataFileReader(DataFileParser::currentCenturyBase()).readFile(fileName, content, reason)) {
-    CliError(DataFileLoader::AccessDeniedText(fileName, Clock::system()) + QStringLiteral(" (") + reason +
-             QLatin1Char(')'));
-    return false;
-  }
-  return true;
+  return false;
 }
 
 QString CliIsoTime(double value) {

@@ -60,7 +60,8 @@ int runExportXls(const QStringList& args) {
   ExcelExport::WriteSheet(writer, page, content.set(), logger, loggerId);
   writer.end();
   if (!writer.save()) {
-    CliError(QStringLiteral("Файл ") + writer.fileName() + QStringLiteral(" занят другим приложением!"));
+    CliError(QStringLiteral("Файл ") + writer.fileName() + QStringLiteral(" занят другим приложением! (") +
+             writer.errorString() + QLatin1Char(')'));
     return 1;
   }
   std::printf("%s\n", writer.fileName().toUtf8().constData());

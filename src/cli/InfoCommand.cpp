@@ -1,8 +1,8 @@
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <string>
+#include <utility>
 
 #include "base/StringFunc.h"
 #include "cli/CliCommand.h"
@@ -27,35 +27,148 @@ std::vector<LoggerView> loggersOf(const DataFileContent& c) {
   return out;
 }
 
-QJsonObject toJson(const DataFileContent& c) {
+// Writes the document as it goes, in QJsonDocument's compact form with the keys in its
+// order: built whole, the document of a large file would take many times the file's size.
+class JsonStream {
+ public:
+  explicit JsonStream(std::FILE* out) : out_(out) { buffer_.reserve(kFlushBytes + 4096); }
+  ~JsonStream() { flush(); }
+  JsonStream(const JsonStream&) = delete;
+  JsonStream& operator=(const JsonStream&) = delete;
+
+  void text(const QString& value) {
+    put('"');
+    const QByteArray utf8 = value.toUtf8();
+    for (const char ch : utf8) {
+      const auto u = static_cast<unsigned char>(ch);
+      if (u == '"' || u == '\\') {
+        put('\\');
+        put(ch);
+      } else if (u < 0x20) {
+        static const char kHex[] = "0123456789abcdef";
+        const char* named = u == '\b'   ? "b"
+                            : u == '\f' ? "f"
+                            : u == '\n' ? "n"
+                            : u == '\r' ? "r"
+                            : u == '\t' ? "t"
+                                        : nullptr;
+        put('\\');
+        if (named) {
+          put(*named);
+        } else {
+          raw("u00");
+          put(kHex[u >> 4]);
+          put(kHex[u & 0xF]);
+        }
+      } else {
+        put(ch);
+      }
+    }
+    put('"');
+  }
+  void number(int64_t value) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    buffer_.append(digits, end);
+    flushIfFull();
+  }
+  void boolean(bool value) { raw(value ? "true" : "false"); }
+  /// "key": of the next member; first: no comma before it.
+  void key(const char* name, bool first = false) {
+    if (!first) put(',');
+    put('"');
+    raw(name);
+    raw("\":");
+  }
+  void put(char c) {
+    buffer_ += c;
+    flushIfFull();
+  }
+  void raw(const char* s) {
+    buffer_ += s;
+    flushIfFull();
+  }
+
+ private:
+  static constexpr size_t kFlushBytes = 1 << 16;
+  void flushIfFull() {
+    if (buffer_.size() >= kFlushBytes) flush();
+  }
+  void flush() {
+    std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
+    buffer_.clear();
+  }
+
+  std::FILE* out_;
+  std::string buffer_;
+};
+
+void writeJson(const DataFileContent& c, std::FILE* out) {
   const TMeasurementSet& set = c.set();
-  QJsonArray loggers;
+  JsonStream j(out);
+  j.put('{');
+  j.key("damaged_lines", true);
+  j.number(c.damagedCount);
+  j.key("end_reached");
+  j.boolean(c.endReached);
+  j.key("loggers");
+  j.put('[');
+  bool firstLogger = true;
   for (const LoggerView& l : loggersOf(c)) {
-    QJsonArray strings;
+    if (!std::exchange(firstLogger, false)) j.put(',');
+    j.put('{');
+    j.key("comment", true);
+    j.text(l.comment);
+    j.key("firmware");
+    j.text(l.firmware);
+    j.key("id");
+    j.text(l.id);
+    j.key("strings");
+    j.put('[');
     for (int k = 0; k < set.tkCount(l.index); ++k) {
-      QJsonArray positions;
-      for (const int16_t d : set.Distance[l.index][k]) positions.append(d);
-      QJsonArray measurements;
+      if (k > 0) j.put(',');
+      j.put('{');
+      j.key("measurements", true);
+      j.put('[');
       const auto& series = set.Temp[l.index][k];
       for (int m = 0; m < set.measurementCount(l.index, k); ++m) {
-        QJsonArray values;
-        for (const auto& s : series) values.append(s[m]);
-        measurements.append(QJsonObject{{"time", CliIsoTime(set.MeasTime[l.index][k][m])},
-                                        {"battery", set.BatteryVoltage[l.index][k][m]},
-                                        {"values", values}});
+        if (m > 0) j.put(',');
+        j.put('{');
+        j.key("battery", true);
+        j.number(set.BatteryVoltage[l.index][k][m]);
+        j.key("time");
+        j.text(CliIsoTime(set.MeasTime[l.index][k][m]));
+        j.key("values");
+        j.put('[');
+        for (size_t s = 0; s < series.size(); ++s) {
+          if (s > 0) j.put(',');
+          j.number(series[s][m]);
+        }
+        j.raw("]}");
       }
-      strings.append(QJsonObject{{"type", set.TkType[l.index][k]},
-                                 {"serial", static_cast<uint16_t>(set.TkSn[l.index][k])},
-                                 {"positions", positions},
-                                 {"measurements", measurements}});
+      j.put(']');
+      j.key("positions");
+      j.put('[');
+      bool firstPosition = true;
+      for (const int16_t d : set.Distance[l.index][k]) {
+        if (!std::exchange(firstPosition, false)) j.put(',');
+        j.number(d);
+      }
+      j.put(']');
+      j.key("serial");
+      j.number(static_cast<uint16_t>(set.TkSn[l.index][k]));
+      j.key("type");
+      j.number(set.TkType[l.index][k]);
+      j.put('}');
     }
-    loggers.append(QJsonObject{{"id", l.id}, {"firmware", l.firmware}, {"comment", l.comment}, {"strings", strings}});
+    j.raw("]}");
   }
-  return QJsonObject{{"variant", c.usbFile ? "usb" : "radio"},
-                     {"end_reached", c.endReached},
-                     {"damaged_lines", c.damagedCount},
-                     {"signature_ok", c.signatureOk},
-                     {"loggers", loggers}};
+  j.put(']');
+  j.key("signature_ok");
+  j.boolean(c.signatureOk);
+  j.key("variant");
+  j.text(c.usbFile ? QStringLiteral("usb") : QStringLiteral("radio"));
+  j.raw("}\n");
 }
 
 void printText(const QString& fileName, const DataFileContent& c) {
@@ -108,9 +221,14 @@ int runInfo(const QStringList& args) {
   DataFileContent content;
   if (!CliReadDataFile(fileName, content)) return 1;
   if (json)
-    std::fputs(QJsonDocument(toJson(content)).toJson(QJsonDocument::Compact).append('\n').constData(), stdout);
+    writeJson(content, stdout);
   else
     printText(fileName, content);
+  // Output that did not all arrive (a full disk, a closed pipe) is a failed command.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    CliError(QStringLiteral("Не удалось вывести сведения о файле ") + fileName);
+    return 1;
+  }
   if (!content.endReached) {
     CliError(DataFileLoader::CriticalErrorText(fileName).section(QStringLiteral("\r\n"), 0, 0) +
              (content.errorText.isEmpty() ? QString() : QStringLiteral(" (") + content.errorText + QLatin1Char(')')));

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "base/NativeFileName.h"
 #include "cli/CliCommand.h"
 
 namespace {
@@ -27,8 +28,9 @@ void printCommands(std::FILE* out) {
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("tundrabase-cli"));
-  QStringList args = QCoreApplication::arguments();
-  args.removeFirst();
+  // File names may be any bytes; arguments() would turn those that are not UTF-8 into U+FFFD.
+  QStringList args;
+  for (int i = 1; i < argc; ++i) args << NativeFileName::decode(QByteArray(argv[i]));
   if (args.isEmpty()) {
     printCommands(stderr);
     return 2;

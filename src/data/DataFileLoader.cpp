@@ -27,6 +27,11 @@ QString DataFileLoader::AccessDeniedText(const QString& fileName, const Clock& c
   return time + QStringLiteral(" > Отказано в доступе к ") + fileName + QLatin1Char('!');
 }
 
+QString DataFileLoader::TooLargeText(const QString& fileName, const QString& reason) {
+  return QStringLiteral("Файл ") + fileName + QStringLiteral(" слишком велик для памяти компьютера: ") + reason +
+         QLatin1Char('.');
+}
+
 QString DataFileLoader::CriticalErrorText(const QString& fileName) {
   return QStringLiteral("Критическая ошибка при загрузке файла ") + fileName + kCrLf +
          QStringLiteral("Игнорировать и продолжить?");
@@ -57,9 +62,15 @@ DataFileLoader::Outcome DataFileLoader::DataFileOpen(const QString& fileName) {
     return Outcome::Refused;
   }
   DataFileContent content;
-  QString reason;
-  if (!DataFileReader(clock_.now().date().year() / 100 * 100).readFile(fileName, content, reason)) {
-    prompt_.error(AccessDeniedText(fileName, clock_));
+  DataFileSource::Refusal refusal;
+  if (!DataFileReader(clock_.now().date().year() / 100 * 100).readFile(fileName, content, refusal)) {
+    using Kind = DataFileSource::Refusal::Kind;
+    if (refusal.kind == Kind::TooLarge)
+      prompt_.error(TooLargeText(fileName, refusal.reason));
+    else if (refusal.kind == Kind::NotAFile)
+      prompt_.error(AccessDeniedText(fileName, clock_) + QStringLiteral(" (") + refusal.reason + QLatin1Char(')'));
+    else
+      prompt_.error(AccessDeniedText(fileName, clock_));
     return Outcome::NotOpened;
   }
 

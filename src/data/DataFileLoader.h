@@ -21,7 +21,7 @@ class DataFileLoader {
 
   enum class Outcome {
     Refused,    ///< name not a data file name; nothing changed
-    NotOpened,  ///< file could not be opened; nothing changed
+    NotOpened,  ///< file could not be opened, is no regular file or is too large; nothing changed
     Kept,       ///< data read and kept
     Discarded,  ///< data read and discarded after a question
   };
@@ -34,6 +34,8 @@ class DataFileLoader {
   /// The texts of the messages, shared with the command-line tool.
   static QString UnsupportedText(const QString& fileName);
   static QString AccessDeniedText(const QString& fileName, const Clock& clock);
+  /// A file whose decoded data would take more memory than the program may use.
+  static QString TooLargeText(const QString& fileName, const QString& reason);
   static QString CriticalErrorText(const QString& fileName);
   static QString DamagedText(const QString& fileName, int damagedCount);
   static QString NoSignatureText(const QString& fileName);

@@ -334,13 +334,16 @@ DataFileContent DataFileParser::finish(bool endReached) {
   return std::move(c_);
 }
 
-void DataFileParser::reserveFor(TMeasurementSet& set, int logger, int tk, size_t lineLength, uint64_t bytesAfter) {
+uint64_t DataFileParser::ReservedMeasurements(size_t lineLength, size_t sensors, uint64_t bytesAfter) {
   // Lines of this length in the rest of the file, at most; capped so that a short first line
   // before much longer ones cannot make the room reserved much larger than the file.
   const uint64_t lines = 1 + bytesAfter / (lineLength + 1);
-  const uint64_t bytesPerLine = sizeof(double) + sizeof(int16_t) * (1 + set.Temp[logger][tk].size());
-  const uint64_t cap = (2 * bytesAfter + 65536) / bytesPerLine;
-  const size_t count = static_cast<size_t>(std::min(lines, cap));
+  const uint64_t cap = (2 * bytesAfter + 65536) / BytesPerMeasurement(sensors);
+  return std::min(lines, cap);
+}
+
+void DataFileParser::reserveFor(TMeasurementSet& set, int logger, int tk, size_t lineLength, uint64_t bytesAfter) {
+  const auto count = static_cast<size_t>(ReservedMeasurements(lineLength, set.Temp[logger][tk].size(), bytesAfter));
   set.MeasTime[logger][tk].reserve(count);
   set.BatteryVoltage[logger][tk].reserve(count);
   for (auto& series : set.Temp[logger][tk]) series.reserve(count);
@@ -370,7 +373,7 @@ void DataFileParser::trimReserve() {
   auto& times = set->MeasTime[reservedLogger_][reservedTk_];
   // Many strings each reserving for the rest of the file must not add up; a modest excess
   // is left alone rather than copied.
-  if (times.capacity() <= 2 * times.size() + 1024) return;
+  if (!GivesRoomBack(times.capacity(), times.size())) return;
   times.shrink_to_fit();
   set->BatteryVoltage[reservedLogger_][reservedTk_].shrink_to_fit();
   for (auto& series : set->Temp[reservedLogger_][reservedTk_]) series.shrink_to_fit();

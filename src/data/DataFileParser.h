@@ -63,6 +63,19 @@ class DataFileParser {
   /// endReached: the stream delivered the file to its end without an input error.
   DataFileContent finish(bool endReached);
 
+  /// Lines given so far.
+  int linesRead() const { return lineNo_; }
+
+  /// Bytes one measurement of a string with this many sensors takes in the set.
+  static uint64_t BytesPerMeasurement(size_t sensors) { return sizeof(double) + sizeof(int16_t) * (1 + sensors); }
+  /// Measurements a string's first measurement line reserves room for: as many lines of its
+  /// length as the rest of the file holds, capped near the size of that rest.
+  static uint64_t ReservedMeasurements(size_t lineLength, size_t sensors, uint64_t bytesAfter);
+  /// Whether a string that ended with room for capacity measurements, size of them used,
+  /// gives the spare room back. What a string keeps stays within twice what it uses plus a
+  /// few measurements, so that many short strings cannot each keep room for the whole rest.
+  static bool GivesRoomBack(size_t capacity, size_t size) { return capacity > 2 * size + 16; }
+
   /// A century base for today's date.
   static int currentCenturyBase();
 

@@ -9,15 +9,18 @@
 DataFileReader::DataFileReader(int centuryBase, qint64 bufferSize)
     : centuryBase_(centuryBase), bufferSize_(std::max<qint64>(bufferSize, 1)) {}
 
-bool DataFileReader::readFile(const QString& fileName, DataFileContent& content, QString& openError) {
-  QFile file(fileName);
-  // Unbuffered: every read goes straight into our buffer, with no copy through QFile's own.
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-    openError = file.errorString();
-    return false;
-  }
+bool DataFileReader::readFile(const QString& fileName, DataFileContent& content, DataFileSource::Refusal& refusal) {
+  QFile file;
+  if (!DataFileSource(memoryLimit_).open(fileName, file, refusal)) return false;
   content = read(file);
   return true;
+}
+
+bool DataFileReader::readFile(const QString& fileName, DataFileContent& content, QString& openError) {
+  DataFileSource::Refusal refusal;
+  const bool ok = readFile(fileName, content, refusal);
+  openError = refusal.reason;
+  return ok;
 }
 
 DataFileContent DataFileReader::read(QIODevice& device) {
@@ -33,9 +36,12 @@ DataFileContent DataFileReader::read(QIODevice& device) {
   size_t held = 0;  // bytes of buffer in use; they start at file offset `offset`
   qint64 offset = 0;
   bool inputError = false;
+  bool lineTooLong = false;
   for (;;) {
     // A line longer than the buffer: it must be seen whole, as the reader of a whole file sees it.
     if (held == capacity) {
+      lineTooLong = static_cast<qint64>(held) >= DataFileSource::MaxLineBytes;
+      if (lineTooLong) break;
       std::unique_ptr<char[]> larger(new char[capacity * 2]);
       std::memcpy(larger.get(), buffer.get(), held);
       buffer = std::move(larger);
@@ -71,7 +77,13 @@ DataFileContent DataFileReader::read(QIODevice& device) {
     offset += static_cast<qint64>(pos);
   }
 
-  DataFileContent content = parser.finish(!inputError);
+  const int lines = parser.linesRead();
+  DataFileContent content = parser.finish(!inputError && !lineTooLong);
   if (inputError && content.errorText.isEmpty()) content.errorText = device.errorString();
+  if (lineTooLong) {
+    content.errorLine = lines + 1;
+    content.errorText =
+        QStringLiteral("line %1: longer than %2 bytes").arg(lines + 1).arg(DataFileSource::MaxLineBytes);
+  }
   return content;
 }

@@ -107,8 +107,12 @@ bool ExcelExport::ExportToXls(DataPage page, const TMeasurementSet& set, int log
     if (saved) {
       view_.addMemo1Line(stamp() + QStringLiteral(" > Файл ") + name + QStringLiteral(" сохранен"));
     } else {
-      view_.addMemo1Line(stamp() + QStringLiteral(" > Файл ") + name + QStringLiteral(" занят другим приложением"));
-      prompt_.error(QStringLiteral("Файл ") + name + QStringLiteral(" занят другим приложением!"));
+      // The message's own words name one cause only; the system's reason tells a full disk or a
+      // read-only folder apart.
+      const QString reason = QStringLiteral(" (") + writer.errorString() + QLatin1Char(')');
+      view_.addMemo1Line(stamp() + QStringLiteral(" > Файл ") + name + QStringLiteral(" занят другим приложением") +
+                         reason);
+      prompt_.error(QStringLiteral("Файл ") + name + QStringLiteral(" занят другим приложением!") + reason);
     }
   } catch (const std::exception&) {
     view_.addMemo1Line(stamp() + QStringLiteral(" > Критическая ошибка при сохранении файла ") + name);

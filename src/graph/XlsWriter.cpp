@@ -88,4 +88,7 @@ void XlsWriter::setColumnWidth(int first, int last, int characters) {
 
 void XlsWriter::end() { record(kEof, 0); }
 
-bool XlsWriter::save() { return SaveFileAtomically(fileName_, buffer_); }
+bool XlsWriter::save() {
+  errorString_.clear();
+  return SaveFileAtomically(fileName_, buffer_, &errorString_);
+}

@@ -27,8 +27,10 @@ class XlsWriter {
   void setColumnWidth(int first, int last, int characters);
   void end();
   /// Replaces the file with the buffer; false when it could not be written completely (an
-  /// earlier file then stays as it was).
+  /// earlier file then stays as it was, and errorString() says why).
   bool save();
+  /// The system's reason for the last failed save.
+  const QString& errorString() const { return errorString_; }
 
   const QByteArray& buffer() const { return buffer_; }
 
@@ -39,4 +41,5 @@ class XlsWriter {
 
   QByteArray buffer_;
   QString fileName_;
+  QString errorString_;
 };

@@ -121,11 +121,6 @@ void TCommThread::closePort() {
   portOpen_ = false;
 }
 
-bool TCommThread::checked(bool ok) {
-  lastOpOk_ = ok;
-  return ok;
-}
-
 TCommThread::OpenResult TCommThread::OpenLink(const QString& portName) {
   OpenResult result;
   portName_ = portName;
@@ -181,6 +176,16 @@ int TCommThread::ReadCOM(uint8_t* buffer, int count) {
   const int n = port_->read(buffer, count);
   checked(n >= 0);
   return n;
+}
+
+bool TCommThread::checked(bool ok) {
+  lastOpOk_ = ok;
+  // The port closes itself when the device hangs up: the link is down from then on.
+  if (!ok && portOpen_ && !port_->isOpen()) {
+    portOpen_ = false;
+    log_.append(QStringLiteral("COM-порт закрыт: устройство отключилось"));
+  }
+  return ok;
 }
 
 int TCommThread::WriteCOM(const uint8_t* buffer, int count) {

@@ -27,6 +27,9 @@ int sendStageOf(int stage) {
 
 // Header blocks at or below this size are refused before they are decoded.
 constexpr int kMinHeaderBytes = 33;
+// The longest answer a logger gives: a 4096-byte data block in packets of 63 bytes, with
+// room to spare. Bytes past it without a pause are line noise, not an answer.
+constexpr int kMaxAnswerBytes = 8192;
 // Attempt arrow positions over power groups 1, 2, 3.
 constexpr int kAttemptMarkers[] = {88, 111, 134};
 
@@ -448,6 +451,7 @@ void RadioPollEngine::TimerReadStreamTimer() {
   if (ResetStream) {
     ResetStream = false;
     assembler_.reset();
+    answerBytes_ = 0;
   }
   if (DataLoadStage != 2) post(WM_RF_PROGRESS, 0, 1);
   const int n = thread_.RxBufCount();
@@ -470,6 +474,16 @@ void RadioPollEngine::TimerReadStreamTimer() {
     if (!assembler_.streamInvalid()) {
       log(QStringLiteral("TimerReadStreamTimer: Processing received Data"));
       assembler_.feed(thread_.DataBuf(), got);
+    }
+    answerBytes_ += got;
+    if (answerBytes_ > kMaxAnswerBytes) {
+      // Noise that never pauses would hold the exchange until the logger's time-out, and a
+      // resend into it cannot be heard: the logger is given up as if that time-out had come.
+      ++SumFailureCnt;
+      PostCounters();
+      log(QStringLiteral("TimerReadStreamTimer: line noise, ") + QString::number(answerBytes_) +
+          QStringLiteral(" bytes without a pause; skipping the logger"));
+      TimerSkipDevTimer();
     }
     return;
   }

@@ -96,7 +96,8 @@ class RadioPollEngine : public QObject {
   TMeasurementSet results_;
   int32_t RecordCount = 0;
   std::vector<int32_t> skipped_;
-  QString portError_;  ///< the port failed during the request
+  QString portError_;    ///< the port failed during the request
+  int answerBytes_ = 0;  ///< bytes received since the answer started
 
   int DataLoadStage = 0;
   int SumFailureCnt = 0;

@@ -38,22 +38,28 @@ speed_t speedCode(int baud) {
   }
 }
 
+// Errors after which the device will never work again through this descriptor.
+bool isHangUp(int error) { return error == EIO || error == ENXIO || error == ENODEV || error == EPIPE; }
+
 int remainingMs(SteadyClock::time_point deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
   return left > 0 ? static_cast<int>(left) : 0;
 }
 
 // Waits until the descriptor is ready for events or the deadline passes. Returns 1 ready,
-// 0 time-out, -1 failure (including a hung-up device).
+// 0 time-out, -1 failure (including a hung-up device, with errno EIO).
 int waitReady(int fd, short events, SteadyClock::time_point deadline) {
   for (;;) {
     pollfd p{fd, events, 0};
     const int r = ::poll(&p, 1, remainingMs(deadline));
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0) return r;
-    if (p.revents & (POLLERR | POLLNVAL)) return -1;
+    if (p.revents & (POLLERR | POLLNVAL | POLLHUP)) {
+      // A hung-up terminal also reports itself readable; it has nothing to give.
+      errno = EIO;
+      return -1;
+    }
     if (p.revents & events) return 1;
-    if (p.revents & POLLHUP) return -1;
     return 0;
   }
 }
@@ -207,14 +213,20 @@ bool TermiosSerialPort::setRts(bool on) { return setModemLine(TIOCM_RTS, on); }
 
 bool TermiosSerialPort::setDtr(bool on) { return setModemLine(TIOCM_DTR, on); }
 
+int TermiosSerialPort::failed(int error) {
+  if (isHangUp(error)) close();
+  return -1;
+}
+
 int TermiosSerialPort::queuedBytes() {
   if (fd_ < 0) return -1;
   int count = 0;
-  if (::ioctl(fd_, FIONREAD, &count) != 0) return -1;
+  // A hung-up terminal refuses the question (EIO).
+  if (::ioctl(fd_, FIONREAD, &count) != 0) return failed(errno);
   if (count == 0) {
-    // A vanished device still reports an empty queue; poll tells it apart.
+    // A vanished device may still report an empty queue; poll tells it apart.
     pollfd p{fd_, POLLIN, 0};
-    if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLNVAL | POLLHUP)) && !(p.revents & POLLIN)) return -1;
+    if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLERR | POLLNVAL | POLLHUP))) return failed(EIO);
   }
   return count;
 }
@@ -230,11 +242,18 @@ int TermiosSerialPort::read(uint8_t* buffer, int count) {
       done += static_cast<int>(n);
       continue;
     }
-    if (n == 0) return done > 0 ? done : -1;  // end of file: the other side is gone
-    if (errno == EINTR) continue;
-    if (errno != EAGAIN) return done > 0 ? done : -1;
+    // End of file on a terminal: the other side has hung up.
+    const int error = n == 0 ? EIO : errno;
+    if (n < 0 && error == EINTR) continue;
+    if (n == 0 || error != EAGAIN) {
+      failed(error);
+      return done > 0 ? done : -1;
+    }
     const int ready = waitReady(fd_, POLLIN, deadline);
-    if (ready < 0) return done > 0 ? done : -1;
+    if (ready < 0) {
+      failed(errno);
+      return done > 0 ? done : -1;
+    }
     if (ready == 0) break;
   }
   return done;
@@ -252,9 +271,9 @@ int TermiosSerialPort::write(const uint8_t* buffer, int count) {
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno != EAGAIN) return -1;
+    if (n < 0 && errno != EAGAIN) return failed(errno);
     const int ready = waitReady(fd_, POLLOUT, deadline);
-    if (ready < 0) return -1;
+    if (ready < 0) return failed(errno);
     if (ready == 0) break;
   }
   return done;

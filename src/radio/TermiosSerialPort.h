@@ -12,7 +12,9 @@
 /// as "held". TIOCEXCL alone does not stop a second open by root, hence the lock.
 ///
 /// Time-outs are kept by poll() on a non-blocking descriptor, so a port that vanishes
-/// (an adapter pulled out) fails the call with -1 instead of blocking it.
+/// (an adapter pulled out) fails the call with -1 instead of blocking it. A hang-up (the
+/// device gone, or the other end of a pseudo-terminal closed) also closes the port: nothing
+/// can arrive on it any more, and isOpen() says so.
 class TermiosSerialPort : public SerialPort {
  public:
   TermiosSerialPort() = default;
@@ -43,6 +45,8 @@ class TermiosSerialPort : public SerialPort {
 
  private:
   bool setModemLine(int line, bool on);
+  /// Closes the port when error (an errno) means the device has hung up; returns -1.
+  int failed(int error);
 
   int fd_ = -1;
   termios settings_{};

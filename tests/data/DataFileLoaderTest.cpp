@@ -1,6 +1,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <gmock/gmock.h>
 
 #include "DataFileSamples.h"
@@ -59,6 +61,32 @@ TEST_F(DataFileLoaderTest, MissingFileIsRefusedWithTheTime) {
   EXPECT_EQ(prompt.boxes()[0].kind, UserPrompt::Kind::Error);
   EXPECT_TRUE(prompt.texts()[0].startsWith(QStringLiteral("09:05:03")));
   EXPECT_TRUE(prompt.texts()[0].endsWith(QStringLiteral(" > Отказано в доступе к ") + name + "!"));
+  EXPECT_TRUE(host.calls.isEmpty());
+}
+
+// A pipe would hold the window until something writes to it; a crafted file would decode
+// into more memory than the program may take. Both are refused before a byte is read.
+TEST_F(DataFileLoaderTest, PipesAndOversizedFilesAreRefusedWithTheReason) {
+  const QString pipe = dir.filePath("pipe.tmd");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  QByteArray crafted = "D122 SN 00017 \xA9 \r\nT1   SN 00042         ";
+  for (int s = 0; s < 255; ++s) crafted += QByteArray::number(100 + s).rightJustified(5, ' ');
+  crafted += "\r\n";
+  for (int i = 0; i < 20000; ++i) crafted += "05.03.24 12:00:00 1\r\n";
+  const QString large = write("large.tmd", crafted);
+
+  qputenv("TUNDRABASE_MEMORY_LIMIT_MB", "4");
+  EXPECT_EQ(loader.DataFileOpen(pipe), DataFileLoader::Outcome::NotOpened);
+  EXPECT_EQ(loader.DataFileOpen(large), DataFileLoader::Outcome::NotOpened);
+  qunsetenv("TUNDRABASE_MEMORY_LIMIT_MB");
+  ASSERT_EQ(prompt.boxes().size(), 2u);
+  EXPECT_EQ(prompt.texts()[0],
+            QStringLiteral("09:05:03 > Отказано в доступе к ") + pipe + QStringLiteral("! (это канал, а не файл)"));
+  EXPECT_TRUE(prompt.texts()[1].startsWith(QStringLiteral("Файл ") + large +
+                                           QStringLiteral(" слишком велик для памяти компьютера: для его данных "
+                                                          "нужно около ")))
+      << prompt.texts()[1].toStdString();
+  EXPECT_TRUE(prompt.texts()[1].endsWith(QStringLiteral(", а можно занять не больше 4 МБ.")));
   EXPECT_TRUE(host.calls.isEmpty());
 }
 

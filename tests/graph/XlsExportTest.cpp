@@ -146,14 +146,16 @@ TEST_F(ExportCommandTest, RefusalsAndFailures) {
   EXPECT_FALSE(exporter.ExportToXls(DataPage::Radio, set, 0, ""));  // dialog cancelled
   EXPECT_TRUE(prompt.boxes().empty());
 
+  // The message's words name one cause; the system's reason follows them.
   const QString name = dir.filePath("missing/book.xls");
   chooser.answer(name);
   EXPECT_FALSE(exporter.ExportToXls(DataPage::Radio, set, 0, "D122SN00017"));
-  EXPECT_THAT(prompt.texts(),
-              ElementsAre(QStringLiteral("Файл ") + name + QStringLiteral(" занят другим приложением!")));
+  EXPECT_THAT(prompt.texts(), ElementsAre(QStringLiteral("Файл ") + name +
+                                          QStringLiteral(" занят другим приложением! (No such file or directory)")));
   EXPECT_EQ(prompt.boxes()[0].kind, UserPrompt::Kind::Error);
   ASSERT_EQ(view.memo.size(), 1);
-  EXPECT_TRUE(view.memo[0].endsWith(QStringLiteral(" > Файл ") + name + QStringLiteral(" занят другим приложением")));
+  EXPECT_TRUE(view.memo[0].endsWith(QStringLiteral(" > Файл ") + name +
+                                    QStringLiteral(" занят другим приложением (No such file or directory)")));
   EXPECT_EQ(view.busy, 0);
 }
 
@@ -175,11 +177,13 @@ TEST_F(ExportCommandTest, FailedSaveKeepsTheEarlierWorkbook) {
       saved = exporter.ExportToXls(DataPage::Radio, *book, 0, "D122SN00017");
     }
     EXPECT_FALSE(saved);
-    EXPECT_THAT(prompt.texts(),
-                ElementsAre(QStringLiteral("Файл ") + name + QStringLiteral(" уже существует.\r\nЗаменить?"),
-                            QStringLiteral("Файл ") + name + QStringLiteral(" занят другим приложением!")));
+    EXPECT_THAT(
+        prompt.texts(),
+        ElementsAre(QStringLiteral("Файл ") + name + QStringLiteral(" уже существует.\r\nЗаменить?"),
+                    QStringLiteral("Файл ") + name + QStringLiteral(" занят другим приложением! (File too large)")));
     ASSERT_EQ(view.memo.size(), 1);
-    EXPECT_TRUE(view.memo[0].endsWith(QStringLiteral(" > Файл ") + name + QStringLiteral(" занят другим приложением")));
+    EXPECT_TRUE(view.memo[0].endsWith(QStringLiteral(" > Файл ") + name +
+                                      QStringLiteral(" занят другим приложением (File too large)")));
     EXPECT_EQ(readTestFile(name), "earlier workbook");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"book.xls"});
   }
