@@ -18,7 +18,7 @@ GraphControlPanel::GraphControlPanel(GraphContent& content, LimitLines& limits, 
       ui_(std::make_unique<Ui::GraphControlPanel>()),
       content_(content),
       limits_(limits) {
-  setFixedWidth(155);
+  setFixedWidth(Width);
   setChildrenCollapsible(false);
 
   lineList_ = new QListView(this);
@@ -144,6 +144,11 @@ void GraphControlPanel::setTrackingLine(int line) {
 }
 
 void GraphControlPanel::setRangeChecked(bool checked) { ui_->JvGroupBoxLimitLines->setChecked(checked); }
+
+void GraphControlPanel::stopFollowing() {
+  ui_->CBAutoZoom->setChecked(false);
+  ui_->cbAutoDrag->setChecked(false);
+}
 
 void GraphControlPanel::setPrintEnabled(bool enabled) { ui_->BtnPrintGraph->setEnabled(enabled); }
 
