@@ -44,7 +44,7 @@ class GraphControlPanel : public QSplitter {
     QColor back, grid, rangeMax, rangeMin;
   };
 
-  /// Pixels across.
+  /// Pixels across, unless the controls need more at the system's font.
   static constexpr int Width = 155;
 
   GraphControlPanel(GraphContent& content, LimitLines& limits, QWidget* parent = nullptr);

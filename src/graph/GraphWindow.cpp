@@ -118,7 +118,7 @@ void TFormGraphic::buildUi() {
   // The splitter lifts its own maximum width whenever it recounts its children, so the
   // panel's width is held by a frame around it.
   auto* panelFrame = new QWidget(this);
-  panelFrame->setFixedWidth(GraphControlPanel::Width);
+  panelFrame->setFixedWidth(panel_->minimumWidth());
   auto* panelLayout = new QVBoxLayout(panelFrame);
   panelLayout->setContentsMargins(0, 0, 0, 0);
   panelLayout->addWidget(panel_);

@@ -584,7 +584,9 @@ class TestGraphWindow : public QObject {
       QVERIFY(lines_->ShowRfGraph(set_, loggers_, 0, GraphPresentation::ByTime));
       window_->resize(700, 583);
       QTest::qWait(0);
-      QCOMPARE(panel->width(), 155);
+      // The panel keeps its own width (the splitter inside would let it grow); the plot
+      // gets the rest.
+      QCOMPARE(panel->width(), panel->minimumWidth());
       for (int step = 0; step < 30; ++step) {
         plot()->replot(QCustomPlot::rpImmediateRefresh);
         plot()->replot(QCustomPlot::rpImmediateRefresh);
