@@ -17,7 +17,8 @@ bool SensorLabels::collide(const std::vector<int16_t>& distances) {
   // Called for every sensor line at every redraw: one pass, no allocation.
   std::bitset<kLabelSpan> seen;
   for (const int16_t d : distances) {
-    const auto slot = static_cast<size_t>(SensorLabelNumber(d) + kLabelOffset);
+    const int label = SensorLabelNumber(d) + kLabelOffset;
+    const auto slot = static_cast<size_t>(label);
     if (seen.test(slot)) return true;
     seen.set(slot);
   }
