@@ -196,7 +196,8 @@ void MainWindow::createSecondaryWindows() {
   // Secondary windows come after the main window's creation handler, which must not use them.
   addRfLogger_ = new TFormAddRfLogger(this);
   changeRfLoggerList_ = new TFormChangeRfLoggerList(loggers_, *prompt_, *addRfLogger_, this);
-  graphic_ = new TFormGraphic(*prompt_, Clock::system(), nullptr);
+  // The graph window asks its questions over itself; a prompt handed in (tests) serves it too.
+  graphic_ = ownPrompt_ ? new TFormGraphic(Clock::system()) : new TFormGraphic(*prompt_, Clock::system(), nullptr);
   graphic_->setSettingsPath(paths_.iniFileName);
   graphLines_ = std::make_unique<GraphLines>(graphic_);
   about_ = new AboutDialog(this);

@@ -4,6 +4,7 @@
 
 #include "base/DateTimeValue.h"
 #include "data/MeasurementSet.h"
+#include "data/SensorLabels.h"
 
 void DataTableLayout::Build(const TMeasurementSet* set, int loggerIndex, DataTableView view, bool dateLineBreak) {
   set_ = set;
@@ -67,16 +68,17 @@ QString DataTableLayout::sensorHeading(int sensor) const {
   const int t = stringForSensor(sensor);
   if (t < 0) return {};
   const auto l = static_cast<size_t>(logger_);
-  const int16_t distance = set_->Distance[l][static_cast<size_t>(t)][static_cast<size_t>(sensor)];
-  const int label = SensorLabelNumber(distance);
+  const std::vector<int16_t>& distances = set_->Distance[l][static_cast<size_t>(t)];
+  const int label = SensorLabelNumber(distances[static_cast<size_t>(sensor)]);
   const bool probe = static_cast<size_t>(t) < set_->TkType[l].size() && set_->TkType[l][static_cast<size_t>(t)] == 4;
   if (probe) {
     // A kind the program does not know keeps its number as heading, so the row or column
     // can still be told apart.
     QString heading = QuantityKindHeading(label);
     if (!heading.isEmpty()) return heading;
+    return QString::number(label);
   }
-  return QString::number(label);
+  return SensorLabels::text(distances, static_cast<size_t>(sensor), SensorLabels::collide(distances), locale_);
 }
 
 QString DataTableLayout::Heading(int section) const {

@@ -28,20 +28,37 @@ GraphChartSync::GraphChartSync(QCustomPlot* chart, GraphContent& content, const 
   // its layer's children instead of behind the items.
   chart_->addLayer(QStringLiteral("lines"), chart_->layer(QStringLiteral("main")), QCustomPlot::limBelow);
   chart_->setMouseTracking(true);
-  chart_->xAxis->setTicker(QSharedPointer<StepTicker>::create(
-      [this] { return content_.scales.xStep(); },
-      [this](double tick) {
-        if (content_.kind() == GraphKind::Sensor) return FormatGraphValue(tick);
-        return DateTimeValue::toQDateTime(tick).toString(
-            TimeLabelFormat(XScaleSteps[static_cast<size_t>(content_.scales.XScaleIndex)], QLocale()));
-      }));
-  chart_->yAxis->setTicker(QSharedPointer<StepTicker>::create(
-      // A sensor graph labels whole sensor numbers only (label increment 1), however fine its grid.
-      [this] {
-        const double step = content_.scales.yStep();
-        return content_.kind() == GraphKind::Sensor ? std::max(step, 1.0) : step;
+  xTicker_ = QSharedPointer<StepTicker>::create(
+      [this](double min, double max) {
+        const GraphScales& scales = content_.scales;
+        if (scales.xValueAxis) return AxisTicks::value(min, max, scales.xStep());
+        return AxisTicks::time(min, max, scales.xStepSeconds());
       },
-      [](double tick) { return FormatGraphValue(tick); }));
+      [this](double tick) {
+        if (content_.scales.xValueAxis) return FormatGraphValue(tick);
+        return DateTimeValue::toQDateTime(tick).toString(TimeLabelFormat(content_.scales.xStepSeconds(), QLocale()));
+      },
+      chart_->xAxis);
+  chart_->xAxis->setTicker(xTicker_);
+  yTicker_ = QSharedPointer<StepTicker>::create(
+      [this](double min, double max) {
+        // A sensor graph labels whole sensor numbers only (label increment 1), however fine
+        // its grid, unless its sensors sit at their positions in metres.
+        const double step = content_.scales.yStep();
+        const bool wholeNumbers = content_.kind() == GraphKind::Sensor && !content_.sensorAxisInMetres();
+        return AxisTicks::value(min, max, wholeNumbers ? std::max(step, 1.0) : step);
+      },
+      [](double tick) { return FormatGraphValue(tick); }, chart_->yAxis);
+  chart_->yAxis->setTicker(yTicker_);
+  // Labels are thinned for the axis length of the layout before; when a resize changed it,
+  // one more redraw thins them for the new length.
+  QObject::connect(chart_, &QCustomPlot::afterReplot, chart_, [this] {
+    for (const auto& ticker : {xTicker_, yTicker_})
+      if (ticker->thinnedForLength() >= 0 && ticker->thinnedForLength() != ticker->axisLength()) {
+        chart_->replot(QCustomPlot::rpQueuedReplot);
+        return;
+      }
+  });
 
   for (auto** item : {&maxLine_, &minLine_}) {
     *item = new QCPItemStraightLine(chart_);

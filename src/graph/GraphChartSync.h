@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPixmap>
+#include <QSharedPointer>
 
 #include <functional>
 #include <map>
@@ -16,6 +17,7 @@ class LineBundle;
 class QCPGraph;
 class QCPItemStraightLine;
 class QCustomPlot;
+class StepTicker;
 class TGraphLine;
 
 /// Keeps the graph window's chart in step with its content: one drawn graph per attached
@@ -68,6 +70,7 @@ class GraphChartSync {
   std::unordered_map<const TGraphLine*, QCPGraph*> graphs_;
   std::map<std::pair<QRgb, int>, QPixmap> circles_;
   LineBundle* bundle_ = nullptr;
+  QSharedPointer<StepTicker> xTicker_, yTicker_;
   QCPItemStraightLine* maxLine_ = nullptr;
   QCPItemStraightLine* minLine_ = nullptr;
 };

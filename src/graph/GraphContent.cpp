@@ -68,11 +68,15 @@ GraphKind GraphContent::kind() const {
 void GraphContent::setTimeGraph() {
   leftTitle = TemperatureAxisTitle + QLatin1Char('\n');
   bottomTitle = TimeAxisTitle;
+  sensorsInMetres_ = false;
+  scales.setXValueAxis(false);
 }
 
-void GraphContent::setSensorGraph() {
-  leftTitle = SensorAxisTitle + QLatin1Char('\n');
+void GraphContent::setSensorGraph(bool inMetres) {
+  leftTitle = (inMetres ? SensorPositionAxisTitle : SensorAxisTitle) + QLatin1Char('\n');
   bottomTitle = TemperatureAxisTitle;
+  sensorsInMetres_ = inMetres;
+  scales.setXValueAxis(true);
 }
 
 QString GraphContent::unitSuffix() const {

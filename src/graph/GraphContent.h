@@ -20,6 +20,8 @@ enum class GraphKind { Other, Time, Sensor };
 inline const QString TimeAxisTitle = QStringLiteral("Время");
 inline const QString TemperatureAxisTitle = QStringLiteral("Температура, °\u0421");
 inline const QString SensorAxisTitle = QStringLiteral("Датчик, №");
+/// The sensor axis of a string whose sensors sit at their positions (see SensorLabels).
+inline const QString SensorPositionAxisTitle = QStringLiteral("Датчик, м");
 /// The caption of a window that has never shown a graph.
 inline const QString DefaultGraphCaption = QStringLiteral("Default");
 
@@ -52,9 +54,12 @@ class GraphContent : public QObject {
   QString leftTitle;
   QString bottomTitle;
   GraphKind kind() const;
-  /// Makes the chart a time graph or a sensor graph (titles only).
+  /// Makes the chart a time graph or a sensor graph: titles, and the kind of X steps.
+  /// inMetres: the sensors sit at their positions in metres, not at label numbers.
   void setTimeGraph();
-  void setSensorGraph();
+  void setSensorGraph(bool inMetres = false);
+  /// A sensor graph whose sensor axis counts metres: its labels are not whole numbers.
+  bool sensorAxisInMetres() const { return kind() == GraphKind::Sensor && sensorsInMetres_; }
   /// Text of the temperature-axis title after its first comma, line breaks dropped
   /// (" °С"); empty for another kind of graph.
   QString unitSuffix() const;
@@ -86,4 +91,5 @@ class GraphContent : public QObject {
   const Clock& clock_;
   std::vector<TGraphLine*> lines_;
   bool pending_ = false;
+  bool sensorsInMetres_ = false;
 };

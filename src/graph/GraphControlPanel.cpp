@@ -18,7 +18,6 @@ GraphControlPanel::GraphControlPanel(GraphContent& content, LimitLines& limits, 
       ui_(std::make_unique<Ui::GraphControlPanel>()),
       content_(content),
       limits_(limits) {
-  setFixedWidth(155);
   setChildrenCollapsible(false);
 
   lineList_ = new QListView(this);
@@ -35,6 +34,8 @@ GraphControlPanel::GraphControlPanel(GraphContent& content, LimitLines& limits, 
 
   auto* controls = new QWidget(this);
   ui_->setupUi(controls);
+  // Wider only where a caption ("Определить диапазон") would be cut at the system's font.
+  setFixedWidth(std::max(Width, controls->minimumSizeHint().width()));
   // A click on a limit's label presses its button; Enter in its edit releases it.
   for (QWidget* w : std::initializer_list<QWidget*>{ui_->LabelMaxLimit, ui_->LabelMinLimit, ui_->JvSpinEditMaxLimit,
                                                     ui_->JvSpinEditMinLimit})
@@ -144,6 +145,11 @@ void GraphControlPanel::setTrackingLine(int line) {
 }
 
 void GraphControlPanel::setRangeChecked(bool checked) { ui_->JvGroupBoxLimitLines->setChecked(checked); }
+
+void GraphControlPanel::stopFollowing() {
+  ui_->CBAutoZoom->setChecked(false);
+  ui_->cbAutoDrag->setChecked(false);
+}
 
 void GraphControlPanel::setPrintEnabled(bool enabled) { ui_->BtnPrintGraph->setEnabled(enabled); }
 

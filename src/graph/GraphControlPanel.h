@@ -44,6 +44,9 @@ class GraphControlPanel : public QSplitter {
     QColor back, grid, rangeMax, rangeMin;
   };
 
+  /// Pixels across, unless the controls need more at the system's font.
+  static constexpr int Width = 155;
+
   GraphControlPanel(GraphContent& content, LimitLines& limits, QWidget* parent = nullptr);
   ~GraphControlPanel() override;
 
@@ -62,6 +65,8 @@ class GraphControlPanel : public QSplitter {
   void setRangeChecked(bool checked);
   void setRangeGroupVisible(bool visible);
   void setSwatchColours(const SwatchColours& colours);
+  /// Unticks "АвтоЗум" and "Слежение", their signals included.
+  void stopFollowing();
   /// "Печатать График" is offered only while something prints.
   void setPrintEnabled(bool enabled);
 

@@ -26,7 +26,7 @@ QString TGraphLine::title() const {
     // The last string that has this sensor names it.
     for (size_t k = set.Distance[L].size(); k-- > 0;)
       if (idx < set.Distance[L][k].size() && k < set.TkType[L].size())
-        return GraphLines::TimeLineTitle(set.TkType[L][k], set.Distance[L][k][idx]);
+        return GraphLines::TimeLineTitle(set.TkType[L][k], set.Distance[L][k], idx);
     return {};
   }
   const int k = sensorLineString();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/MeasurementSet.h"
+#include "data/SensorLabels.h"
 #include "graph/GraphScales.h"
 #include "graph/LinePalette.h"
 
@@ -148,9 +149,11 @@ void TGraphLine::forEachPoint(F&& f) const {
   const std::vector<std::vector<int16_t>>& temps = set.Temp[L][K];
   const std::vector<int16_t>& distances = set.Distance[L][K];
   const size_t sensors = std::min(temps.size(), distances.size());
+  // Sensors closer than their label numbers tell apart sit at their positions instead.
+  const bool collides = SensorLabels::collide(distances);
   for (size_t s = 0; s < sensors; ++s) {
     if (idx >= temps[s].size()) continue;
     const int16_t v = temps[s][idx];
-    if (v != NoTempValue) f(static_cast<double>(SensorLabelNumber(distances[s])), v / 100.0);
+    if (v != NoTempValue) f(SensorLabels::axisValue(distances[s], collides), v / 100.0);
   }
 }

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "base/DateTimeValue.h"
+#include "data/SensorLabels.h"
 #include "graph/GraphContent.h"
 
 namespace {
@@ -33,9 +34,11 @@ GraphLines::~GraphLines() {
   DetachUsbGraphLines();
 }
 
-QString GraphLines::TimeLineTitle(uint8_t tkType, int16_t distance) {
-  if (tkType == 4) return QuantityKindHeading(SensorLabelNumber(distance));
-  return QStringLiteral("дат.№ ") + QString::number(SensorLabelNumber(distance));
+QString GraphLines::TimeLineTitle(uint8_t tkType, const std::vector<int16_t>& distances, size_t s) {
+  if (s >= distances.size()) return {};
+  if (tkType == 4) return QuantityKindHeading(SensorLabelNumber(distances[s]));
+  if (SensorLabels::collide(distances)) return QStringLiteral("дат. ") + SensorLabels::text(distances, s, true);
+  return QStringLiteral("дат.№ ") + QString::number(SensorLabelNumber(distances[s]));
 }
 
 QString GraphLines::SensorLineTitle(double measTime) {
@@ -101,9 +104,12 @@ void GraphLines::fillLines(const TMeasurementSet& set, int logger, TGraphLineArr
   for (size_t s = 0; s < std::max(sensors, timeLines.size()); ++s) {
     TGraphLine& line = lineAt(timeLines, GraphLineKind::Time, s);
     if (s < sensors) {
+      // A refill (another presentation or logger chosen) leaves the user's view alone; only
+      // a line on the chart that had no points, emptied by "Очистить график", brings its
+      // first point into view.
+      const bool hadPoints = line.count() > 0;
       line.bind(set, logger, static_cast<int>(s));
-      // A line on the chart gets its first point anew, and that brings it into view.
-      if (line.chart() && line.count() > 0) {
+      if (line.chart() && !hadPoints && line.count() > 0) {
         const auto [time, value] = line.firstAdded();
         bringFirstPointIntoView(line, time, value);
       }
@@ -183,7 +189,7 @@ bool GraphLines::ShowRfGraph(const TMeasurementSet& radioSet, const TRfLoggerArr
   TGraphLineArray* lines = i < arrays.size() ? &arrays[i] : nullptr;
   const QString id = i < loggers.size() ? loggers[i].LoggerId : QString();
   if (window_) window_->setDepthSource(radioSet, selectedRfLogger, id);
-  return show(lines, id, presentation, true);
+  return show(lines, id, presentation, sensorsInMetres(radioSet, selectedRfLogger), true);
 }
 
 bool GraphLines::ShowUsbGraph(const TMeasurementSet& usbSet, const QString& usbLoggerId,
@@ -193,11 +199,17 @@ bool GraphLines::ShowUsbGraph(const TMeasurementSet& usbSet, const QString& usbL
   DetachUsbGraphLines();
   auto* lines = presentation == GraphPresentation::ByTime ? &UsbTimeLines : &UsbSensorLines;
   if (window_) window_->setDepthSource(usbSet, 0, usbLoggerId);
-  return show(lines, usbLoggerId, presentation, false);
+  return show(lines, usbLoggerId, presentation, sensorsInMetres(usbSet, 0), false);
+}
+
+bool GraphLines::sensorsInMetres(const TMeasurementSet& set, int logger) {
+  if (logger < 0 || logger >= set.loggerCount()) return false;
+  const auto& strings = set.Distance[static_cast<size_t>(logger)];
+  return std::any_of(strings.begin(), strings.end(), [](const auto& d) { return SensorLabels::collide(d); });
 }
 
 bool GraphLines::show(TGraphLineArray* lines, const QString& loggerId, GraphPresentation presentation,
-                      bool busyCursor) {
+                      bool sensorsInMetres, bool busyCursor) {
   if (!window_) return false;
   GraphContent& chart = window_->content();
   std::vector<TGraphLine*> withPoints;
@@ -211,7 +223,7 @@ bool GraphLines::show(TGraphLineArray* lines, const QString& loggerId, GraphPres
     chart.setTimeGraph();
   } else {
     chart.caption = QStringLiteral("График для логгера ") + loggerId + QStringLiteral(" по № датчика");
-    chart.setSensorGraph();
+    chart.setSensorGraph(sensorsInMetres);
   }
   window_->setRangeGroupVisible(true);
   if (attached == 0) {

@@ -90,8 +90,10 @@ class GraphLines {
                                 int selectedRfLogger, GraphPresentation rfPresentation, const TMeasurementSet& usbSet,
                                 const QString& usbLoggerId, GraphPresentation usbPresentation);
 
-  /// Title of a time line: the quantity heading for a TK of type 4, else "дат.№ " + label.
-  static QString TimeLineTitle(uint8_t tkType, int16_t distance);
+  /// Title of the time line of sensor s of a string: the quantity heading for a TK of type
+  /// 4, else "дат.№ " + label number, or "дат. " + position where the string's label
+  /// numbers collide (see SensorLabels).
+  static QString TimeLineTitle(uint8_t tkType, const std::vector<int16_t>& distances, size_t s);
   /// Title of a sensor line: regional short date, a blank, "hh:nn:ss".
   static QString SensorLineTitle(double measTime);
   static QString SensorLineTitle(double measTime, const QString& shortDateFormat);
@@ -102,7 +104,10 @@ class GraphLines {
   /// The first point of a line on the window's chart fits the chart to its visible lines
   /// and brings the point into view.
   static void bringFirstPointIntoView(TGraphLine& line, double time, double value);
-  bool show(TGraphLineArray* lines, const QString& loggerId, GraphPresentation presentation, bool busyCursor);
+  bool show(TGraphLineArray* lines, const QString& loggerId, GraphPresentation presentation, bool sensorsInMetres,
+            bool busyCursor);
+  /// Some string of the logger places its sensors by position (see SensorLabels).
+  static bool sensorsInMetres(const TMeasurementSet& set, int logger);
 
   GraphWindowView* window_;
 };

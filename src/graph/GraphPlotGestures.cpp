@@ -67,7 +67,10 @@ void GraphPlotGestures::move(QMouseEvent* e) {
   }
   if (inPlot(pos)) {
     const QPointF at = coordsAt(pos);
-    emit readoutChanged(PointerReadout(content_.kind(), at.x(), at.y(), content_.unitSuffix()));
+    GraphReadout readout = PointerReadout(content_.kind(), at.x(), at.y(), content_.unitSuffix());
+    // Sensors placed by position: the read-out gives the position, not a rounded number.
+    if (content_.sensorAxisInMetres()) readout.first = FormatGraphValue(at.y()) + QStringLiteral(" м");
+    emit readoutChanged(readout);
   } else {
     emit readoutChanged({});
   }

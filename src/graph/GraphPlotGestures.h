@@ -24,6 +24,9 @@ class GraphPlotGestures : public QObject {
  public:
   GraphPlotGestures(QCustomPlot* chart, GraphContent& content, LimitLines& limits, QObject* parent = nullptr);
 
+  /// A new show or "Показать всё": the rectangle zoom's undo starts afresh.
+  void resetZoomUndo() { zoom_.reset(); }
+
  signals:
   /// The axis ranges or step indexes changed.
   void rangesChanged();

@@ -96,9 +96,24 @@ AxisRange snapped(const AxisRange& r, double step, int halfSteps) {
 
 }  // namespace
 
+double GraphScales::xStepSeconds() const {
+  return XScaleSteps[static_cast<size_t>(std::clamp(XScaleIndex, 0, XScaleLast))];
+}
+
+double GraphScales::xStep() const {
+  if (xValueAxis) return YScaleSteps[static_cast<size_t>(std::clamp(XScaleIndex, 0, YScaleLast))];
+  return xStepSeconds() / SecondsPerDay;
+}
+
+void GraphScales::setXValueAxis(bool valueAxis) {
+  xValueAxis = valueAxis;
+  XScaleIndex = std::clamp(XScaleIndex, 0, xLast());
+}
+
 bool GraphScales::ApplyXScale(bool fit) {
   if (fit) {
-    const int index = fitIndex(XScaleSteps, SecondsPerDay, 6.001, x.span());
+    const int index = xValueAxis ? fitIndex(YScaleSteps, 1.0, 6.001, x.span())
+                                 : fitIndex(XScaleSteps, SecondsPerDay, 6.001, x.span());
     if (index < 0) {
       XScaleIndex = 0;
       zoomOutXEnabled = false;
@@ -107,7 +122,8 @@ bool GraphScales::ApplyXScale(bool fit) {
     }
     XScaleIndex = index;
   }
-  zoomInXEnabled = XScaleIndex < XScaleLast;
+  XScaleIndex = std::clamp(XScaleIndex, 0, xLast());
+  zoomInXEnabled = XScaleIndex < xLast();
   zoomOutXEnabled = XScaleIndex > 0;
   x = snapped(x, xStep(), 3);
   return true;
@@ -144,7 +160,7 @@ void GraphScales::AdjustYScaleIndex() {
 
 void GraphScales::zoomInX() {
   AdjustXScaleIndex();
-  if (XScaleIndex < XScaleLast) {
+  if (XScaleIndex < xLast()) {
     ++XScaleIndex;
     zoomOutXEnabled = true;
     ApplyXScale(false);
@@ -217,6 +233,12 @@ void GraphScales::panLeft() {
 }
 
 void GraphScales::SetXAxisParameter(double now) {
+  if (xValueAxis) {
+    // No time to centre on: a value axis without points shows -1 … 1.
+    x = {-1, 1};
+    ApplyXScale(true);
+    return;
+  }
   XScaleIndex = 23;
   const double tenSeconds = 10.0 / SecondsPerDay;
   const double c = static_cast<double>(RoundHalfEven(now / tenSeconds)) * tenSeconds;
@@ -258,6 +280,14 @@ void GraphScales::RestoreYAxis(double savedMin, double savedMax) {
   const double step = yStep();
   const double c = static_cast<double>(RoundHalfEven(((savedMax + savedMin) / 2) / step)) * step;
   y = {c - 5 * step, c + 5 * step};
+}
+
+bool GraphScales::RestoreYAxisShowing(double savedMin, double savedMax, const std::optional<GraphExtents>& data) {
+  GraphScales restored = *this;
+  restored.RestoreYAxis(savedMin, savedMax);
+  if (data && (data->minY < restored.y.min || data->maxY > restored.y.max)) return false;
+  *this = restored;
+  return true;
 }
 
 void GraphScales::trackPoint(double px, double py) {

@@ -57,6 +57,9 @@ class GraphScales {
   int XScaleIndex = XScaleLast;
   int YScaleIndex = 0;
   bool TrackingCentred = false;
+  /// X is a value axis (the temperatures of a sensor graph): its grid steps are the 1-2-5
+  /// series of YScaleSteps, still 6 across, instead of the time steps.
+  bool xValueAxis = false;
   bool zoomInXEnabled = true, zoomOutXEnabled = true, zoomInYEnabled = true, zoomOutYEnabled = true;
 
   bool operator==(const GraphScales&) const = default;
@@ -92,10 +95,19 @@ class GraphScales {
   void ViewAll(const std::optional<GraphExtents>& extents, double now);
   /// Restore the left axis from a saved range, keeping its step when the range is empty.
   void RestoreYAxis(double savedMin, double savedMax);
+  /// RestoreYAxis, unless the restored axis would leave some of the data (their extents)
+  /// out of view: then the axis stays as it is. Returns whether it restored.
+  bool RestoreYAxisShowing(double savedMin, double savedMax, const std::optional<GraphExtents>& data);
+  /// Makes X a time or a value axis; the step index stays within the new table.
+  void setXValueAxis(bool valueAxis);
+  /// The last X step index: 24 on a time axis, 30 on a value axis.
+  int xLast() const { return xValueAxis ? YScaleLast : XScaleLast; }
   /// One tracking tick on the last point (x, y) of the tracked line.
   void trackPoint(double x, double y);
 
-  /// The X step in axis units (days).
-  double xStep() const { return XScaleSteps[XScaleIndex] / SecondsPerDay; }
+  /// The X step in axis units (days on a time axis).
+  double xStep() const;
+  /// The X step in seconds on a time axis.
+  double xStepSeconds() const;
   double yStep() const { return YScaleSteps[YScaleIndex]; }
 };

@@ -5,9 +5,13 @@
 
 namespace {
 
+/// Keys written only while the settings hold a range of that kind of graph.
+enum class Range { None, Time, Sensor };
+
 struct Key {
   const char* name;
   IniField<GraphSettings> field;
+  Range range = Range::None;
 };
 
 // The keys in file order; loading and saving both walk it. Colours are TColor fields, stored
@@ -26,8 +30,10 @@ constexpr Key kKeys[] = {
     {"RangeMinColor", iniMember<&GraphSettings::rangeMinColor>()},
     {"RangeMaxColor", iniMember<&GraphSettings::rangeMaxColor>()},
     {"xAxisScaleIndex", iniMember<&GraphSettings::xAxisScaleIndex>()},
-    {"yAxisMin", iniMember<&GraphSettings::yAxisMin>()},
-    {"yAxisMax", iniMember<&GraphSettings::yAxisMax>()},
+    {"yAxisMin", iniMember<&GraphSettings::yAxisMin>(), Range::Time},
+    {"yAxisMax", iniMember<&GraphSettings::yAxisMax>(), Range::Time},
+    {"SensorYAxisMin", iniMember<&GraphSettings::sensorYAxisMin>(), Range::Sensor},
+    {"SensorYAxisMax", iniMember<&GraphSettings::sensorYAxisMax>(), Range::Sensor},
     {"WindowHeight", iniMember<&GraphSettings::windowHeight>()},
     {"WindowWidth", iniMember<&GraphSettings::windowWidth>()},
     {"WindowXPos", iniMember<&GraphSettings::windowXPos>()},
@@ -39,9 +45,20 @@ constexpr Key kKeys[] = {
 GraphSettings GraphSettings::load(const IniFile& ini, const GraphSettings& defaults, const QString& section) {
   GraphSettings g = defaults;
   for (const Key& key : kKeys) readIniField(ini, section, QString::fromLatin1(key.name), key.field, g);
+  // A range counts as saved only when both its ends read as numbers.
+  auto saved = [&](const char* minKey, const char* maxKey) {
+    double value = 0;
+    return IniFile::parseReal(ini.value(section, QString::fromLatin1(minKey)), value) &&
+           IniFile::parseReal(ini.value(section, QString::fromLatin1(maxKey)), value);
+  };
+  g.timeYSaved = saved("yAxisMin", "yAxisMax");
+  g.sensorYSaved = saved("SensorYAxisMin", "SensorYAxisMax");
   return g;
 }
 
 void GraphSettings::save(IniFile& ini, const QString& section) const {
-  for (const Key& key : kKeys) writeIniField(ini, section, QString::fromLatin1(key.name), key.field, *this);
+  for (const Key& key : kKeys) {
+    if ((key.range == Range::Time && !timeYSaved) || (key.range == Range::Sensor && !sensorYSaved)) continue;
+    writeIniField(ini, section, QString::fromLatin1(key.name), key.field, *this);
+  }
 }

@@ -29,6 +29,14 @@ struct GraphSettings {
   int xAxisScaleIndex = 24;
   double yAxisMin = 0;
   double yAxisMax = 10;
+  /// The left-axis range of a sensor graph, kept apart from that of a time graph (above,
+  /// which also serves any other graph): the two axes count different things.
+  double sensorYAxisMin = 0;
+  double sensorYAxisMax = 10;
+  /// Whether the section holds a range of that kind of graph. A graph without one is
+  /// fitted to its data; a range never saved is not written either.
+  bool timeYSaved = true;
+  bool sensorYSaved = true;
   int windowHeight = 0;
   int windowWidth = 0;
   int windowXPos = 0;

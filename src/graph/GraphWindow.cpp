@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMetaMethod>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -15,6 +16,7 @@
 #include <algorithm>
 
 #include "base/IniFile.h"
+#include "base/MessageBoxPrompt.h"
 #include "base/UserPrompt.h"
 #include "base/WindowPlacementGui.h"
 #include "graph/DepthViews.h"
@@ -27,7 +29,17 @@
 #include "graph/LineListModel.h"
 
 TFormGraphic::TFormGraphic(UserPrompt& prompt, const Clock& clock, QWidget* parent)
-    : QWidget(parent, Qt::Window), prompt_(prompt), content_(clock) {
+    : TFormGraphic(&prompt, clock, parent) {}
+
+TFormGraphic::TFormGraphic(const Clock& clock, QWidget* parent) : TFormGraphic(nullptr, clock, parent) {}
+
+// Without a prompt the window's boxes stand over the window itself, not over the main
+// window, which would come to the front with them and cover the graph.
+TFormGraphic::TFormGraphic(UserPrompt* prompt, const Clock& clock, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      ownPrompt_(prompt ? nullptr : std::make_unique<MessageBoxPrompt>(this)),
+      prompt_(prompt ? *prompt : *ownPrompt_),
+      content_(clock) {
   setObjectName(QStringLiteral("FormGraphic"));
   qRegisterMetaType<QCustomPlot*>();
   setWindowTitle(DefaultGraphCaption);
@@ -72,7 +84,10 @@ void TFormGraphic::buildUi() {
   chart_->setObjectName(QStringLiteral("Chart1"));
   chartSync_ = std::make_unique<GraphChartSync>(chart_, content_, limits_, [this](TColor c) { return toQColor(c); });
   gestures_ = new GraphPlotGestures(chart_, content_, limits_, this);
-  connect(gestures_, &GraphPlotGestures::rangesChanged, this, &TFormGraphic::syncAxes);
+  connect(gestures_, &GraphPlotGestures::rangesChanged, this, [this] {
+    userMovedView();
+    syncAxes();
+  });
   connect(gestures_, &GraphPlotGestures::limitsChanged, this, [this] {
     panel_->showLimits();
     syncAxes();
@@ -113,7 +128,14 @@ void TFormGraphic::buildUi() {
   main->setContentsMargins(0, 0, 0, 0);
   main->setSpacing(2);
   main->addLayout(left, 1);
-  main->addWidget(panel_);
+  // The splitter lifts its own maximum width whenever it recounts its children, so the
+  // panel's width is held by a frame around it.
+  auto* panelFrame = new QWidget(this);
+  panelFrame->setFixedWidth(panel_->minimumWidth());
+  auto* panelLayout = new QVBoxLayout(panelFrame);
+  panelLayout->setContentsMargins(0, 0, 0, 0);
+  panelLayout->addWidget(panel_);
+  main->addWidget(panelFrame);
 }
 
 void TFormGraphic::connectPanel() {
@@ -159,8 +181,14 @@ void TFormGraphic::connectPanel() {
       return;
     for (TGraphLine* line : content_.lines()) line->clearPoints();
   });
-  connect(panel_, &GraphControlPanel::scalesChanged, this, &TFormGraphic::syncAxes);
-  connect(panel_, &GraphControlPanel::showAllClicked, this, &TFormGraphic::ViewAll);
+  connect(panel_, &GraphControlPanel::scalesChanged, this, [this] {
+    userMovedView();
+    syncAxes();
+  });
+  connect(panel_, &GraphControlPanel::showAllClicked, this, [this] {
+    gestures_->resetZoomUndo();
+    ViewAll();
+  });
   connect(panel_, &GraphControlPanel::limitLinesChanged, this, &TFormGraphic::syncAxes);
 }
 
@@ -203,6 +231,8 @@ void TFormGraphic::showEvent(QShowEvent* event) {
   if (event->spontaneous()) return;  // restored from minimised: nothing to rebuild
   PrepareToShow();
   setBusyCursor(false);
+  // The frame is known once the window is on screen: keep it within the screen too.
+  QTimer::singleShot(0, this, &TFormGraphic::placeOnScreen);
 }
 
 void TFormGraphic::closeEvent(QCloseEvent* event) {
@@ -216,7 +246,35 @@ void TFormGraphic::wheelEvent(QWheelEvent* event) {
   event->accept();
   if (event->angleDelta().y() == 0) return;
   content_.scales.wheel(event->angleDelta().y() > 0);
+  userMovedView();
   syncAxes();
+}
+
+// AutoZoom refits and tracking recentres every second: left on, they would take the view
+// back from the user within a second.
+void TFormGraphic::userMovedView() { panel_->stopFollowing(); }
+
+void TFormGraphic::placeOnScreen() {
+  const QScreen* screen = QGuiApplication::screenAt(frameGeometry().center());
+  if (!screen) screen = this->screen();
+  if (!screen) return;
+  const QRect available = screen->availableGeometry();
+  // pos() is the frame's corner. The frame is known once the window is shown; before, allow
+  // for a title bar.
+  const QRect frame = frameGeometry(), inner = geometry();
+  const QMargins margins = isVisible() && frame != inner
+                               ? QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
+                                          frame.right() - inner.right(), frame.bottom() - inner.bottom())
+                               : QMargins(0, 30, 0, 0);
+  const QSize room = available.marginsRemoved(margins).size();
+  const QSize inside = size().boundedTo(room).expandedTo(minimumSize());
+  if (inside != size()) resize(inside);
+  const QSize outside = inside.grownBy(margins);
+  const int left =
+      std::clamp(pos().x(), available.left(), std::max(available.left(), available.right() - outside.width() + 1));
+  const int top =
+      std::clamp(pos().y(), available.top(), std::max(available.top(), available.bottom() - outside.height() + 1));
+  if (QPoint(left, top) != pos()) move(left, top);
 }
 
 // ---- settings -----------------------------------------------------------------------------
@@ -237,8 +295,24 @@ GraphSettings TFormGraphic::currentSettings() const {
   g.rangeMinColor = limits_.RangeMinColor;
   g.rangeMaxColor = limits_.RangeMaxColor;
   g.xAxisScaleIndex = content_.scales.XScaleIndex;
-  g.yAxisMin = content_.scales.y.min;
-  g.yAxisMax = content_.scales.y.max;
+  // Each kind of graph keeps its own left-axis range; the other kind's stays as read.
+  g.yAxisMin = shown_.yAxisMin;
+  g.yAxisMax = shown_.yAxisMax;
+  g.timeYSaved = shown_.timeYSaved;
+  g.sensorYAxisMin = shown_.sensorYAxisMin;
+  g.sensorYAxisMax = shown_.sensorYAxisMax;
+  g.sensorYSaved = shown_.sensorYSaved;
+  if (shownKind_) {
+    if (*shownKind_ == GraphKind::Sensor) {
+      g.sensorYAxisMin = content_.scales.y.min;
+      g.sensorYAxisMax = content_.scales.y.max;
+      g.sensorYSaved = true;
+    } else {
+      g.yAxisMin = content_.scales.y.min;
+      g.yAxisMax = content_.scales.y.max;
+      g.timeYSaved = true;
+    }
+  }
   g.windowHeight = height();
   g.windowWidth = width();
   g.windowXPos = x();
@@ -293,16 +367,24 @@ void TFormGraphic::PrepareToShow() {
   limits_.RangeMax = g.rangeMax;
   limits_.RangeMinColor = g.rangeMinColor;
   limits_.RangeMaxColor = g.rangeMaxColor;
-  content_.scales.XScaleIndex = std::clamp(g.xAxisScaleIndex, 0, XScaleLast);
+  content_.scales.XScaleIndex = std::clamp(g.xAxisScaleIndex, 0, content_.scales.xLast());
 
   // 5: X (and a first Y) from the data.
   if (content_.lineCount() == 0 || content_.lines().front()->count() == 0)
     content_.scales.SetXAxisParameter(content_.now());
   else
     content_.scales.ViewAll(content_.visibleExtents(), content_.now());
-  // 6: Y from the saved range.
-  content_.scales.RestoreYAxis(g.yAxisMin, g.yAxisMax);
+  // 6: Y from the range saved for this kind of graph; a graph with none saved, or whose
+  // data would lie outside it, keeps the fit of step 5.
+  const bool sensorGraph = content_.kind() == GraphKind::Sensor;
+  // The show of the next graph retitles the chart before it closes this one: the range is
+  // saved for the kind shown now.
+  if (content_.caption != DefaultGraphCaption) shownKind_ = content_.kind();
+  if (sensorGraph ? g.sensorYSaved : g.timeYSaved)
+    content_.scales.RestoreYAxisShowing(sensorGraph ? g.sensorYAxisMin : g.yAxisMin,
+                                        sensorGraph ? g.sensorYAxisMax : g.yAxisMax, content_.visibleExtents());
   content_.scales.TrackingCentred = false;
+  gestures_->resetZoomUndo();
 
   // 7, 8: markers, "Все линии", the tracked line.
   panel_->syncAllLinesBox();
@@ -327,6 +409,7 @@ void TFormGraphic::PrepareToShow() {
   else
     timerAutoZoom_.stop();
   PlaceWindow(*this, {g.windowXPos, g.windowYPos, g.windowWidth, g.windowHeight});
+  placeOnScreen();
 
   setWindowTitle(content_.caption);
   syncAxes();

@@ -37,6 +37,8 @@ class TFormGraphic : public QWidget, public GraphWindowView {
   using ColorChooser = std::function<std::optional<QColor>(const QColor& initial)>;
 
   explicit TFormGraphic(UserPrompt& prompt, const Clock& clock = Clock::system(), QWidget* parent = nullptr);
+  /// A window that asks its questions in message boxes of its own, over itself.
+  explicit TFormGraphic(const Clock& clock = Clock::system(), QWidget* parent = nullptr);
   ~TFormGraphic() override;
 
   /// The settings file whose "Graphic " section the window keeps.
@@ -82,7 +84,12 @@ class TFormGraphic : public QWidget, public GraphWindowView {
   void wheelEvent(QWheelEvent* event) override;
 
  private:
+  TFormGraphic(UserPrompt* prompt, const Clock& clock, QWidget* parent);
   void buildUi();
+  /// The user zoomed or panned: AutoZoom and tracking let go, so the view stays.
+  void userMovedView();
+  /// The window within the screen it shows on, frame included.
+  void placeOnScreen();
   void connectPanel();
   void loadSettings();
   void saveSettings();
@@ -99,12 +106,14 @@ class TFormGraphic : public QWidget, public GraphWindowView {
   /// A settings colour as the window shows it, system colours from its palette.
   QColor toQColor(TColor colour) const;
 
+  std::unique_ptr<UserPrompt> ownPrompt_;
   UserPrompt& prompt_;
   GraphContent content_;
   LimitLines limits_;
   ColorChooser chooseColor_;
   QString settingsPath_;
-  GraphSettings shown_;  ///< settings as read at the last show (geometry, saved axis)
+  GraphSettings shown_;                 ///< settings as read at the last show (geometry, saved axis)
+  std::optional<GraphKind> shownKind_;  ///< the kind of graph of the last show, if any
   int trackingLine_ = 1;
   TColor backColor_ = ClBtnFace;
   TColor gridColor_ = RgbColor(128, 128, 128);

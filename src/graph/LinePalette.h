@@ -26,5 +26,22 @@ inline constexpr std::array<TColor, 16> LinePalette = {
     RgbColor(0x00, 0x00, 0x80), RgbColor(0x80, 0x00, 0x00), RgbColor(0x00, 0xFF, 0x00), RgbColor(0x80, 0x80, 0x00),
     RgbColor(0x80, 0x00, 0x80), RgbColor(0xC0, 0xC0, 0xC0), RgbColor(0x00, 0xFF, 0xFF), RgbColor(0x00, 0x00, 0x00)};
 
-/// Entry i mod 16 of the palette (i >= 0).
-constexpr TColor DefaultLineColor(int i) { return LinePalette[static_cast<size_t>(i) % LinePalette.size()]; }
+/// The plot's back wall, on which the lines are drawn.
+constexpr TColor PlotBackground = RgbColor(0xFF, 0xFF, 0xFF);
+
+/// Contrast ratio of two colours by their relative luminance, 1 (equal) … 21 (black on
+/// white).
+double ColourContrast(TColor a, TColor b);
+
+/// Colour of line i (i >= 0) on a plot of the given background: the palette in order,
+/// leaving out an entry that matches the background (white on the white wall) and
+/// darkening (on a light background) or lightening (on a dark one) an entry that barely
+/// shows until it stands out as well as a line must (LineContrast). The palette then
+/// repeats, so lines i and i + 1 always differ, also past the palette's end.
+TColor LineColourOn(int i, TColor background);
+
+/// Least contrast of a default line colour against the background.
+constexpr double LineContrast = 3.0;
+
+/// Colour of line i on the plot's white wall.
+TColor DefaultLineColor(int i);

@@ -20,6 +20,9 @@ class RectangleZoom {
   bool finish(QPoint press, QPoint release, QPointF pressAt, QPointF releaseAt, GraphScales& scales);
 
   bool zoomed() const { return zoomed_; }
+  /// Forgets the ranges to go back to: a new show or "Показать всё" starts a new series,
+  /// so an undo never brings back the ranges of an earlier graph.
+  void reset() { zoomed_ = false; }
 
  private:
   bool zoomed_ = false;

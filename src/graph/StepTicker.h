@@ -3,22 +3,36 @@
 #include <qcustomplot.h>
 
 #include <functional>
+#include <vector>
 
-/// Axis ticks on the graph window's fixed grid: one tick per grid step, one sub-tick
-/// between, labels by a callback. Both are asked at every replot, so they follow the scales.
+#include "graph/AxisTicks.h"
+
+/// Axis ticks on the graph window's grid: the ticks a callback chooses (see AxisTicks), one
+/// sub-tick between each two, and labels by a callback. Labels that would run into each
+/// other are thinned by the label collision rule (AxisTicks::labelStride) on the axis's
+/// pixels and label font; the grid keeps every tick. Both callbacks are asked at every
+/// replot, so the ticks follow the scales.
 class StepTicker : public QCPAxisTicker {
  public:
-  using StepSource = std::function<double()>;
+  using TickSource = std::function<std::vector<AxisTick>(double min, double max)>;
   using LabelSource = std::function<QString(double tick)>;
 
-  StepTicker(StepSource step, LabelSource label);
+  /// axis: the axis this ticker serves, for its pixels and label font; without one, no
+  /// label is thinned.
+  StepTicker(TickSource ticks, LabelSource label, QCPAxis* axis = nullptr);
 
- protected:
-  double getTickStep(const QCPRange& range) override;
-  int getSubTickCount(double tickStep) override;
-  QString getTickLabel(double tick, const QLocale& locale, QChar formatChar, int precision) override;
+  void generate(const QCPRange& range, const QLocale& locale, QChar formatChar, int precision, QVector<double>& ticks,
+                QVector<double>* subTicks, QVector<QString>* tickLabels) override;
+
+  /// Pixels along the axis that the last labels were thinned for; a redraw after the
+  /// axis changed its length thins them anew.
+  double thinnedForLength() const { return thinnedFor_; }
+  /// The axis's current length in pixels.
+  double axisLength() const;
 
  private:
-  StepSource step_;
+  TickSource ticks_;
   LabelSource label_;
+  QCPAxis* axis_;
+  double thinnedFor_ = -1;
 };

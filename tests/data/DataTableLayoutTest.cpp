@@ -103,6 +103,23 @@ TEST(DataTableLayout, NoDataShowsHeadingsOnly) {
   EXPECT_EQ(layout.rowCount(), 0);
 }
 
+TEST(DataTableLayout, SensorsCloserThanTheirLabelNumbersAreHeadedByPosition) {
+  // Sensors every half metre: label numbers 0, 0, 1, 2 would repeat a heading.
+  TMeasurementSet set = smallSet();
+  set.Distance[0][0] = {0, 50, 150};
+  DataTableLayout layout(kRussian);
+  for (const DataTableView view : {DataTableView::ByTime, DataTableView::BySensor}) {
+    layout.Build(&set, 0, view, false);
+    EXPECT_EQ(layout.Heading(3), QString::fromUtf8("0 м"));
+    EXPECT_EQ(layout.Heading(4), QString::fromUtf8("0,5 м"));
+    EXPECT_EQ(layout.Heading(5), QString::fromUtf8("1,5 м"));
+  }
+  // A probe string keeps its quantity headings.
+  set.TkType[0][0] = 4;
+  layout.Build(&set, 0, DataTableView::ByTime, false);
+  EXPECT_EQ(layout.Heading(3), QString::fromUtf8("To, °C"));
+}
+
 TEST(DataTableLayout, LaterStringsCoverEarlierOnes) {
   TMeasurementSet set = smallSet();
   const int16_t values[2] = {-100, 4200};

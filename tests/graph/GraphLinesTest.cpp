@@ -308,11 +308,11 @@ TEST(GraphLinesFill, LinesOfASmallSetKeepTheirTitlesPointsAndColours) {
   lines.BuildRfGraphLines(f.set, f.loggers, 0);
   const QStringList expected{
       "T0 'To, °C' 0000ff: (46091.0416667;1.2) (46091.0416667;1.3) (46091.0833333;1) (46091.125;-10)",
-      "T1 'RH, %' f0caa6: (46091;2.1) (46091.0208333;0.66) (46091.0416667;2.3) (46091.0833333;2) (46091.125;0.55)",
-      "T2 'дат.№ 4' 00ffff: (46091;3.1) (46091.0416667;3.2) (46091.0833333;3)",
+      "T1 'RH, %' b2957b: (46091;2.1) (46091.0208333;0.66) (46091.0416667;2.3) (46091.0833333;2) (46091.125;0.55)",
+      "T2 'дат.№ 4' 009999: (46091;3.1) (46091.0416667;3.2) (46091.0833333;3)",
       "S0 '10.03.2026 03:00:00' 0000ff: (-10;0) (0.55;1)",
-      "S1 '10.03.2026 00:30:00' f0caa6: (0.66;1)",
-      "S2 '10.03.2026 01:00:00' 00ffff: (1.2;1) (3.2;4)",
+      "S1 '10.03.2026 00:30:00' b2957b: (0.66;1)",
+      "S2 '10.03.2026 01:00:00' 009999: (1.2;1) (3.2;4)",
       "S3 '10.03.2026 01:00:00' ff0000: (1.3;1) (2.3;2)",
   };
   EXPECT_EQ(describeLines(lines.RfTimeLines[0], lines.RfSensorLines[0]), expected);
@@ -323,4 +323,53 @@ TEST(GraphLinesFill, LinesOfASmallSetKeepTheirTitlesPointsAndColours) {
             (QStringList{"T0 'дат.№ 1' 0000ff: (46091;-1.5)", "S0 '10.03.2026 00:00:00' 0000ff: (-1.5;1)"}));
   lines.FillRfGraphLines(f.set, 0);
   EXPECT_EQ(describeLines(lines.RfTimeLines[0], lines.RfSensorLines[0]), expected);
+}
+
+// Another presentation or logger chosen while the graph is open refills the lines on the
+// chart: the view the user has stays; a line emptied by "Очистить график" and filled anew
+// brings its data into view.
+TEST(GraphLinesFill, ARefillLeavesTheViewUnlessTheLinesWereEmptied) {
+  Fixture f;
+  f.addLogger("D122SN00017", 0, {100, 200}, {{-500, 100}, {-400, 200}, {-300, 300}});
+  FakeGraphWindow window;
+  GraphLines lines(&window);
+  lines.BuildRfGraphLines(f.set, f.loggers, 0);
+  ASSERT_TRUE(lines.ShowRfGraph(f.set, f.loggers, 0, GraphPresentation::ByTime));
+  GraphScales& scales = window.chart.scales;
+  scales.x = {f.d0 - 10, f.d0 - 9};  // somewhere the user went
+  scales.y = {40, 50};
+  lines.RfTimeLines[0][1]->setVisible(false);
+  const GraphScales before = scales;
+  lines.FillRfGraphLines(f.set, 0);
+  EXPECT_EQ(scales, before);
+
+  lines.RfTimeLines[0][1]->setVisible(true);
+  for (TGraphLine* line : window.chart.lines()) line->clearPoints();
+  lines.FillRfGraphLines(f.set, 0);
+  EXPECT_TRUE(scales.x.min < f.d0 && scales.x.max > f.d0 + 2 * kHour);
+  EXPECT_TRUE(scales.y.min < -5 && scales.y.max > 3);
+}
+
+// Sensors every half metre: their label numbers (0, 0, 1, 2) would repeat, so titles and
+// the sensor axis use the positions.
+TEST(GraphLinesFill, SensorsCloserThanTheirLabelNumbersGoByPosition) {
+  Fixture f;
+  f.addLogger("D122SN00017", 0, {0, 50, 100, 150}, {{100, 200, 300, 400}, {110, 210, 310, 410}});
+  FakeGraphWindow window;
+  GraphLines lines(&window);
+  lines.BuildRfGraphLines(f.set, f.loggers, 0);
+  QStringList titles;
+  for (const auto& line : lines.RfTimeLines[0]) titles << line->title();
+  EXPECT_EQ(titles, (QStringList{"дат. 0 м", "дат. 0,5 м", "дат. 1 м", "дат. 1,5 м"}));
+  EXPECT_EQ(lines.RfSensorLines[0][0]->keys(), (std::vector<double>{0, 0.5, 1, 1.5}));
+
+  ASSERT_TRUE(lines.ShowRfGraph(f.set, f.loggers, 0, GraphPresentation::BySensor));
+  EXPECT_EQ(window.chart.leftTitle, "Датчик, м\n");
+  EXPECT_TRUE(window.chart.sensorAxisInMetres());
+  // Another logger whose sensors stand a metre apart keeps its numbers.
+  f.addLogger("D122SN00018", 0, {100, 200}, {{100, 200}});
+  lines.BuildRfGraphLines(f.set, f.loggers, 1);
+  ASSERT_TRUE(lines.ShowRfGraph(f.set, f.loggers, 1, GraphPresentation::BySensor));
+  EXPECT_EQ(window.chart.leftTitle, "Датчик, №\n");
+  EXPECT_FALSE(window.chart.sensorAxisInMetres());
 }

@@ -181,3 +181,30 @@ TEST(GraphValueFormat, GroupsDigitsAndDropsTrailingZeros) {
   EXPECT_EQ(FormatGraphValue(12345.6789, ru), "12" + nbsp + "345,679");
   EXPECT_EQ(FormatGraphValue(1234.5, QLocale::c()), "1234.5");
 }
+
+TEST(GraphScalesRestore, ASavedRangeIsTakenOnlyWhereTheDataStayInView) {
+  const struct {
+    double savedMin, savedMax;
+    bool taken;
+    double min, max;
+  } cases[] = {
+      {-10, 10, true, -10, 10},                         // the data (-5 … 3) inside
+      {-6, 4, true, -6, 4},     {0, 10, false, -6, 4},  // the coldest values below: the fit stays
+      {1, 12, false, -6, 4},                            // a sensor graph's range on temperatures
+      {-2, -2, true, -7, 3},                            // an empty range keeps the step and centres
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.savedMin);
+    GraphScales s;
+    const GraphExtents data{0, 1, -5, 3};
+    s.ViewAll(data, 0);
+    ASSERT_EQ(s.y, (AxisRange{-6, 4}));
+    EXPECT_EQ(s.RestoreYAxisShowing(c.savedMin, c.savedMax, data), c.taken);
+    EXPECT_NEAR(s.y.min, c.min, 1e-9);
+    EXPECT_NEAR(s.y.max, c.max, 1e-9);
+  }
+  // Without data the saved range is taken as it is.
+  GraphScales s;
+  EXPECT_TRUE(s.RestoreYAxisShowing(0, 10, std::nullopt));
+  EXPECT_EQ(s.y, (AxisRange{0, 10}));
+}

@@ -31,10 +31,12 @@ TEST(GraphSettings, SavesEveryKeyInOrderUnderTheSectionWithItsTrailingBlank) {
   ini.setValue("Main", "Top", "5");
   g.save(ini);
   EXPECT_EQ(ini.sections(), (QStringList{"Main", "Graphic "}));
-  EXPECT_EQ(ini.keys("Graphic "),
-            (QStringList{"Autozoom", "BackColor", "GridColor", "Tracking", "TrackingLine", "Dots", "DotSize",
-                         "SetRange", "RangeMin", "RangeMax", "RangeMinColor", "RangeMaxColor", "xAxisScaleIndex",
-                         "yAxisMin", "yAxisMax", "WindowHeight", "WindowWidth", "WindowXPos", "WindowYPos"}));
+  EXPECT_EQ(
+      ini.keys("Graphic "),
+      (QStringList{"Autozoom",        "BackColor",  "GridColor", "Tracking",       "TrackingLine",   "Dots",
+                   "DotSize",         "SetRange",   "RangeMin",  "RangeMax",       "RangeMinColor",  "RangeMaxColor",
+                   "xAxisScaleIndex", "yAxisMin",   "yAxisMax",  "SensorYAxisMin", "SensorYAxisMax", "WindowHeight",
+                   "WindowWidth",     "WindowXPos", "WindowYPos"}));
   EXPECT_EQ(ini.value("Graphic ", "BackColor"), "-16777201");
   EXPECT_EQ(ini.value("Graphic ", "GridColor"), QString::number(0x808080));
   EXPECT_EQ(ini.value("Graphic ", "RangeMaxColor"), QString::number(0x563412));
@@ -60,7 +62,8 @@ namespace {
 auto fieldsOf(const GraphSettings& g) {
   return std::make_tuple(g.autoZoom, g.backColor, g.gridColor, g.tracking, g.trackingLine, g.dots, g.dotSize,
                          g.setRange, g.rangeMin, g.rangeMax, g.rangeMinColor, g.rangeMaxColor, g.xAxisScaleIndex,
-                         g.yAxisMin, g.yAxisMax, g.windowHeight, g.windowWidth, g.windowXPos, g.windowYPos);
+                         g.yAxisMin, g.yAxisMax, g.sensorYAxisMin, g.sensorYAxisMax, g.windowHeight, g.windowWidth,
+                         g.windowXPos, g.windowYPos, g.timeYSaved, g.sensorYSaved);
 }
 }  // namespace
 
@@ -83,6 +86,8 @@ TEST(GraphSettings, WritesEachFieldUnderItsKeyAndReadsItBack) {
   g.xAxisScaleIndex = 12;
   g.yAxisMin = -30.5;
   g.yAxisMax = 45.5;
+  g.sensorYAxisMin = 0.5;
+  g.sensorYAxisMax = 12;
   g.windowHeight = 583;
   g.windowWidth = 701;
   g.windowXPos = 33;
@@ -93,6 +98,29 @@ TEST(GraphSettings, WritesEachFieldUnderItsKeyAndReadsItBack) {
             QByteArray("[Graphic ]\r\nAutozoom=0\r\nBackColor=197121\r\nGridColor=-16777211\r\nTracking=0\r\n"
                        "TrackingLine=3\r\nDots=0\r\nDotSize=4\r\nSetRange=1\r\nRangeMin=-7,5\r\nRangeMax=8,25\r\n"
                        "RangeMinColor=394500\r\nRangeMaxColor=591879\r\nxAxisScaleIndex=12\r\nyAxisMin=-30,5\r\n"
-                       "yAxisMax=45,5\r\nWindowHeight=583\r\nWindowWidth=701\r\nWindowXPos=33\r\nWindowYPos=44\r\n"));
+                       "yAxisMax=45,5\r\nSensorYAxisMin=0,5\r\nSensorYAxisMax=12\r\nWindowHeight=583\r\nWindowWidth="
+                       "701\r\nWindowXPos=33\r\nWindowYPos=44\r\n"));
   EXPECT_EQ(fieldsOf(GraphSettings::load(ini, GraphSettings{})), fieldsOf(g));
+}
+
+// Each kind of graph keeps its own left-axis range; one never saved is neither read nor
+// written, so the graph is fitted to its data instead.
+TEST(GraphSettings, KeepsALeftAxisRangePerKindOfGraphOnlyOnceSaved) {
+  IniFile ini;
+  ini.loadFromBytes("[Graphic ]\r\nyAxisMin=-6\r\nyAxisMax=4\r\nSensorYAxisMin=junk\r\nSensorYAxisMax=9\r\n");
+  GraphSettings g = GraphSettings::load(ini, GraphSettings{});
+  EXPECT_TRUE(g.timeYSaved);
+  EXPECT_EQ(g.yAxisMin, -6);
+  EXPECT_FALSE(g.sensorYSaved);
+
+  IniFile out;
+  g.save(out);
+  EXPECT_TRUE(out.hasKey("Graphic ", "yAxisMax"));
+  EXPECT_FALSE(out.hasKey("Graphic ", "SensorYAxisMin"));
+  EXPECT_FALSE(out.hasKey("Graphic ", "SensorYAxisMax"));
+  g.sensorYSaved = true;
+  g.sensorYAxisMax = 9;
+  g.save(out);
+  EXPECT_EQ(out.value("Graphic ", "SensorYAxisMax"), "9");
+  EXPECT_TRUE(GraphSettings::load(out, GraphSettings{}).sensorYSaved);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
+#include "graph/AxisTicks.h"
 #include "graph/StepTicker.h"
 
 namespace {
@@ -28,7 +29,8 @@ Ticks generate(StepTicker& ticker, QCPRange range) {
 }  // namespace
 
 TEST(StepTicker, TicksOnEveryGridStepWithOneSubTickAndTheCallersLabels) {
-  StepTicker ticker([] { return 2.5; }, [](double tick) { return QStringLiteral("t%1").arg(tick); });
+  StepTicker ticker([](double min, double max) { return AxisTicks::value(min, max, 2.5); },
+                    [](double tick) { return QStringLiteral("t%1").arg(tick); });
   const Ticks t = generate(ticker, {-5, 10});
   EXPECT_EQ(t.inRange, (std::vector<double>{-5, -2.5, 0, 2.5, 5, 7.5, 10}));
   ASSERT_EQ(t.labels.size(), t.all.size());
@@ -39,10 +41,12 @@ TEST(StepTicker, TicksOnEveryGridStepWithOneSubTickAndTheCallersLabels) {
 TEST(StepTicker, ARangeFarWiderThanTheGridOrNoStepFallsBackToAFewTicks) {
   for (const double step : {1.0, 0.0, -1.0}) {
     SCOPED_TRACE(step);
-    StepTicker ticker([step] { return step; }, [](double tick) { return QString::number(tick); });
+    StepTicker ticker([step](double min, double max) { return AxisTicks::value(min, max, step); },
+                      [](double tick) { return QString::number(tick); });
     EXPECT_LE(generate(ticker, {0, 1000}).all.size(), 20);
   }
   // Sixty steps are still drawn one by one.
-  StepTicker ticker([] { return 1.0; }, [](double tick) { return QString::number(tick); });
+  StepTicker ticker([](double min, double max) { return AxisTicks::value(min, max, 1.0); },
+                    [](double tick) { return QString::number(tick); });
   EXPECT_EQ(generate(ticker, {0, 60}).inRange.size(), 61u);
 }

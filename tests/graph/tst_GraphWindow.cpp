@@ -1,8 +1,10 @@
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListView>
 #include <QLocale>
+#include <QMessageBox>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -12,11 +14,13 @@
 #include <qcustomplot.h>
 
 #include <cmath>
+#include <functional>
 
 #include "ManualClock.h"
 #include "base/DateTimeValue.h"
 #include "base/IniFile.h"
 #include "base/UserPrompt.h"
+#include "graph/GraphControlPanel.h"
 #include "graph/GraphWindow.h"
 
 namespace {
@@ -98,11 +102,12 @@ class TestGraphWindow : public QObject {
     QCOMPARE(plot()->xAxis->label(), QString("Время"));
     QCOMPARE(plot()->yAxis->label(), QString::fromUtf8("Температура, °\xD0\xA1"));
     QCOMPARE(window_->graphOf(2)->data()->size(), 24);  // the missing value is not drawn
-    // X fitted to the day on the 6-hour step; Y from the saved range (none saved: 0 … 10).
+    // X fitted to the day on the 6-hour step; Y too, no range being saved yet (-5.5 … 3.5 °C
+    // on the 2 °C step).
     QCOMPARE(window_->content().scales.XScaleIndex, 11);
     QVERIFY(qAbs(plot()->xAxis->range().lower - (d0_ - 0.25)) < 1e-9);
     QVERIFY(qAbs(plot()->xAxis->range().upper - (d0_ + 1.25)) < 1e-9);
-    QCOMPARE(plot()->yAxis->range().lower, 0.0);
+    QCOMPARE(plot()->yAxis->range().lower, -10.0);
     QCOMPARE(plot()->yAxis->range().upper, 10.0);
     auto* list = child<QListView>("ScrollBox1");
     QCOMPARE(list->model()->rowCount(), 3);
@@ -129,9 +134,9 @@ class TestGraphWindow : public QObject {
     QCOMPARE(window_->graphOf(0)->keyAxis(), plot()->yAxis);  // points ordered by sensor number
 
     // Sensor numbers are labelled at whole numbers, also on a grid finer than one sensor.
-    QCOMPARE(window_->content().scales.yStep(), 1.0);
-    child<QToolButton>("btnZoomInY")->click();
     QCOMPARE(window_->content().scales.yStep(), 0.5);
+    child<QToolButton>("btnZoomInY")->click();
+    QCOMPARE(window_->content().scales.yStep(), 0.2);
     plot()->replot();
     const QVector<double> ticks = plot()->yAxis->tickVector();
     QVERIFY(ticks.size() >= 3);
@@ -441,6 +446,227 @@ class TestGraphWindow : public QObject {
                      Qt::NoModifier);
     QApplication::sendEvent(plot(), &away);
     QVERIFY(child<QLabel>("StatusPanel0")->text().isEmpty());
+  }
+
+  // Every zoom and pan of the user, by button, wheel or mouse, lets AutoZoom and tracking
+  // go: their timers would take the view back within a second.
+  void aUserZoomOrPanSurvivesTheTimers() {
+    QVERIFY(lines_->ShowRfGraph(set_, loggers_, 0, GraphPresentation::ByTime));
+    window_->resize(700, 583);
+    QTest::qWait(0);
+    auto* zoomTimer = window_->findChild<QTimer*>("TimerAutoZoom");
+    auto* dragTimer = window_->findChild<QTimer*>("TimerGraphAutoDrag");
+    auto* autoZoom = child<QCheckBox>("CBAutoZoom");
+    auto* tracking = child<QCheckBox>("cbAutoDrag");
+    const QRect r = plot()->axisRect()->rect();
+    const QPoint a = r.center() - QPoint(60, 40), b = r.center() + QPoint(60, 40);
+    auto drag = [&](Qt::MouseButton button, QPoint from, QPoint to) {
+      QTest::mousePress(plot(), button, Qt::NoModifier, from);
+      QMouseEvent move(QEvent::MouseMove, to, plot()->mapToGlobal(to), Qt::NoButton, button, Qt::NoModifier);
+      QApplication::sendEvent(plot(), &move);
+      QTest::mouseRelease(plot(), button, Qt::NoModifier, to);
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> gestures = {
+        {"zoom button", [&] { child<QToolButton>("btnZoomInX")->click(); }},
+        {"pan button", [&] { child<QToolButton>("UpButton")->click(); }},
+        {"wheel",
+         [&] {
+           QWheelEvent wheel(QPointF(a), plot()->mapToGlobal(QPointF(a)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                             Qt::NoModifier, Qt::NoScrollPhase, false);
+           QApplication::sendEvent(plot(), &wheel);
+         }},
+        {"rectangle", [&] { drag(Qt::LeftButton, a, b); }},
+        {"right drag", [&] { drag(Qt::RightButton, a, b); }},
+    };
+    for (const auto& [name, gesture] : gestures) {
+      autoZoom->setChecked(true);
+      tracking->setChecked(true);
+      zoomTimer->setInterval(5);
+      dragTimer->setInterval(5);
+      QSignalSpy ticks(zoomTimer, &QTimer::timeout);
+      QVERIFY2(ticks.wait(1000), name);  // running, and the view is fitted
+      gesture();
+      QVERIFY2(!autoZoom->isChecked() && !tracking->isChecked(), name);
+      QVERIFY2(!zoomTimer->isActive() && !dragTimer->isActive(), name);
+      const GraphScales userView = window_->content().scales;
+      QTest::qWait(30);  // six ticks' worth
+      QVERIFY2(window_->content().scales == userView, name);
+      QCOMPARE(plot()->xAxis->range().lower, userView.x.min);
+    }
+    window_->closeWindow();
+    IniFile ini;
+    QVERIFY(ini.load(iniPath()));
+    QCOMPARE(ini.readBool("Graphic ", "Autozoom", true), false);
+  }
+
+  // Each kind of graph opens with its own saved left-axis range, or fitted to its data.
+  void aSensorGraphAfterATimeGraphShowsItsData() {
+    QVERIFY(lines_->ShowRfGraph(set_, loggers_, 0, GraphPresentation::ByTime));
+    child<QToolButton>("btnZoomOutY")->click();  // -25 … 25 °C
+    QCOMPARE(plot()->yAxis->range().upper, 25.0);
+    QVERIFY(lines_->ShowRfGraph(set_, loggers_, 0, GraphPresentation::BySensor));
+    plot()->replot();
+    // Every point of every line in view: sensors 1 … 3 up, -5.5 … 3.5 °C across.
+    for (int i = 0; i < window_->content().lineCount(); ++i)
+      for (auto it = window_->graphOf(i)->data()->begin(); it != window_->graphOf(i)->data()->end(); ++it) {
+        QVERIFY(plot()->yAxis->range().contains(it->key));
+        QVERIFY(plot()->xAxis->range().contains(it->value));
+      }
+    QVERIFY(plot()->yAxis->range().size() < 6);
+    // The temperature axis on round 1-2-5 steps.
+    QCOMPARE(window_->content().scales.xStep(), 2.0);
+    for (double t : plot()->xAxis->tickVector()) QCOMPARE(t / 2, std::round(t / 2));
+    const QCPRange sensorY = plot()->yAxis->range();
+
+    // Back and forth: each kind comes back with its own range.
+    QVERIFY(lines_->ShowRfGraph(set_, loggers_, 0, GraphPresentation::ByTime));
+    QCOMPARE(plot()->yAxis->range().lower, -25.0);
+    QCOMPARE(plot()->yAxis->range().upper, 25.0);
+    QVERIFY(lines_->ShowRfGraph(set_, loggers_, 0, GraphPresentation::BySensor));
+    QCOMPARE(plot()->yAxis->range(), sensorY);
+
+    // A saved range the data lie outside of is not taken.
+    window_->closeWindow();
+    IniFile ini;
+    QVERIFY(ini.load(iniPath()));
+    ini.setValue("Graphic ", "SensorYAxisMin", "10");
+    ini.setValue("Graphic ", "SensorYAxisMax", "20");
+    QVERIFY(ini.save(iniPath()));
+    QVERIFY(lines_->ShowRfGraph(set_, loggers_, 0, GraphPresentation::BySensor));
+    QCOMPARE(plot()->yAxis->range(), sensorY);
+  }
+
+  // Choosing another presentation on the page refills the lines on the chart; the view and
+  // the settings written on close stay as the user left them.
+  void switchingThePresentationLeavesTheView() {
+    QVERIFY(lines_->ShowRfGraph(set_, loggers_, 0, GraphPresentation::ByTime));
+    child<QToolButton>("btnZoomInX")->click();
+    const GraphScales view = window_->content().scales;
+    lines_->FillRfGraphLines(set_, 0);
+    QTest::qWait(0);
+    QVERIFY(window_->content().scales == view);
+    window_->closeWindow();
+    IniFile ini;
+    QVERIFY(ini.load(iniPath()));
+    QCOMPARE(ini.readReal("Graphic ", "yAxisMin", 0), view.y.min);
+    QCOMPARE(ini.readReal("Graphic ", "yAxisMax", 0), view.y.max);
+  }
+
+  void aNewShowOrShowAllEndsTheRectangleZoomsUndo() {
+    lines_->ShowRfGraph(set_, loggers_, 0, GraphPresentation::ByTime);
+    window_->resize(700, 583);
+    QTest::qWait(0);
+    const QRect r = plot()->axisRect()->rect();
+    const QPoint a = r.center() - QPoint(60, 40), b = r.center() + QPoint(60, 40);
+    auto drag = [&](QPoint from, QPoint to) {
+      QTest::mousePress(plot(), Qt::LeftButton, Qt::NoModifier, from);
+      QMouseEvent move(QEvent::MouseMove, to, plot()->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(plot(), &move);
+      QTest::mouseRelease(plot(), Qt::LeftButton, Qt::NoModifier, to);
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> restarts = {
+        {"new show", [&] { QVERIFY(lines_->ShowRfGraph(set_, loggers_, 0, GraphPresentation::BySensor)); }},
+        {"show all", [&] { child<QToolButton>("btnShowAll")->click(); }},
+    };
+    for (const auto& [name, restart] : restarts) {
+      drag(a, b);  // zoomed: an undo would go back to the ranges before
+      restart();
+      window_->resize(700, 583);
+      QTest::qWait(0);
+      const QCPRange x = plot()->xAxis->range(), y = plot()->yAxis->range();
+      drag(b, a);
+      QVERIFY2(plot()->xAxis->range() == x && plot()->yAxis->range() == y, name);
+    }
+  }
+
+  // Labels of the time axis never run into each other at the window's default size, on any
+  // step from the fit down to the finest.
+  void timeAxisLabelsKeepApart() {
+    const auto* panel = window_->findChild<GraphControlPanel*>();
+    QVERIFY(panel);
+    const struct {
+      double days;  // span of the data, hourly to daily points
+      int points;
+    } spans[] = {{1, 25}, {12, 60}, {100, 101}, {800, 200}};
+    for (const auto& span : spans) {
+      set_.clearFirstString(0);
+      set_.Distance[0][0] = {100, 200, 300};
+      set_.Temp[0][0].resize(3);
+      for (int m = 0; m < span.points; ++m) {
+        const int16_t values[] = {static_cast<int16_t>(m), static_cast<int16_t>(m + 50), 0};
+        set_.appendMeasurement(0, 0, d0_ + m * span.days / (span.points - 1), 360, values);
+      }
+      lines_->BuildRfGraphLines(set_, loggers_, 0);
+      QVERIFY(lines_->ShowRfGraph(set_, loggers_, 0, GraphPresentation::ByTime));
+      window_->resize(700, 583);
+      QTest::qWait(0);
+      // The panel keeps its own width (the splitter inside would let it grow); the plot
+      // gets the rest.
+      QCOMPARE(panel->width(), panel->minimumWidth());
+      for (int step = 0; step < 30; ++step) {
+        plot()->replot(QCustomPlot::rpImmediateRefresh);
+        plot()->replot(QCustomPlot::rpImmediateRefresh);
+        const QVector<double> ticks = plot()->xAxis->tickVector();
+        const QVector<QString> labels = plot()->xAxis->tickVectorLabels();
+        const QFontMetrics metrics(plot()->xAxis->tickLabelFont());
+        double lastRight = -1e9;
+        int shown = 0;
+        for (qsizetype i = 0; i < ticks.size(); ++i) {
+          const double at = plot()->xAxis->coordToPixel(ticks[i]);
+          if (labels[i].isEmpty() || !plot()->xAxis->range().contains(ticks[i])) continue;
+          const double half = metrics.horizontalAdvance(labels[i]) / 2.0;
+          QVERIFY2(at - half > lastRight, qPrintable(QString("%1 days, step %2: %3")
+                                                         .arg(span.days)
+                                                         .arg(window_->content().scales.XScaleIndex)
+                                                         .arg(labels[i])));
+          lastRight = at + half;
+          ++shown;
+        }
+        QVERIFY(shown >= 2);
+        auto* zoomIn = child<QToolButton>("btnZoomInX");
+        if (!zoomIn->isEnabled()) break;
+        zoomIn->click();
+      }
+    }
+  }
+
+  void sensorsCloserThanTheirNumbersGetTitlesOfTheirOwn() {
+    set_.Distance[0][0] = {0, 50, 150};
+    lines_->BuildRfGraphLines(set_, loggers_, 0);
+    QVERIFY(lines_->ShowRfGraph(set_, loggers_, 0, GraphPresentation::ByTime));
+    auto* model = child<QListView>("ScrollBox1")->model();
+    QStringList titles;
+    for (int row = 0; row < model->rowCount(); ++row)
+      titles << model->index(row, 0).data().toString().section(" (", 0, 0);
+    QCOMPARE(titles, (QStringList{"дат. 0 м", "дат. 0,5 м", "дат. 1,5 м"}));
+    // The sensor graph places them at their positions: no steps in the profile.
+    QVERIFY(lines_->ShowRfGraph(set_, loggers_, 0, GraphPresentation::BySensor));
+    QCOMPARE(plot()->yAxis->label(), QString("Датчик, м"));
+    QCOMPARE(window_->graphOf(0)->data()->at(1)->key, 0.5);
+  }
+
+  // The window's own boxes stand over it, and a saved place off the screen is brought back.
+  void ownBoxesOverTheWindowAndPlacedOnScreen() {
+    TFormGraphic own(clock_);
+    own.setSettingsPath(iniPath());
+    IniFile ini;
+    ini.setValue("Graphic ", "WindowXPos", "-400");
+    ini.setValue("Graphic ", "WindowYPos", "5000");
+    QVERIFY(ini.save(iniPath()));
+    own.showWindow();
+    const QRect screen = own.screen()->availableGeometry();
+    QVERIFY(screen.contains(own.geometry()) || own.geometry().height() > screen.height());
+    QVERIFY(own.geometry().left() >= screen.left() && own.geometry().top() >= screen.top());
+
+    QWidget* parent = nullptr;
+    QTimer::singleShot(0, this, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      parent = box->parentWidget();
+      box->button(QMessageBox::No)->click();
+    });
+    own.findChild<QToolButton*>("BtnClearGraph")->click();
+    QCOMPARE(parent, &own);
   }
 
   // Not a check: with TUNDRA_GRAPH_SHOT=<dir> set, writes pictures of both graphs to look at.
