@@ -5,6 +5,7 @@ constexpr std::array<const char*, kCommandCount> kNames = {
     "ActionDataFileOpen",
     "ActionShowGraphic",
     "ActionExportToExcel",
+    "ActionExportToCsv",
     "ActionPrgSettings",
     "ActionFileExit",
     "ActionRfChangeLoggerList",

@@ -14,6 +14,7 @@ enum class Command {
   DataFileOpen,
   ShowGraphic,
   ExportToExcel,
+  ExportToCsv,
   PrgSettings,
   FileExit,
   RfChangeLoggerList,

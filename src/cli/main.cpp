@@ -1,7 +1,9 @@
+#include <QApplication>
 #include <QCoreApplication>
 #include <QStringList>
 
 #include <cstdio>
+#include <memory>
 
 #include "cli/CliCommand.h"
 
@@ -25,7 +27,17 @@ void printCommands(std::FILE* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  // A command that draws needs a widget application; on the offscreen platform it needs no
+  // display, so it runs on a field station's server as well. Every other command stays a
+  // core application.
+  const CliCommand* drawing = argc > 1 ? CliCommand::find(argv[1]) : nullptr;
+  std::unique_ptr<QCoreApplication> app;
+  if (drawing && drawing->application == CliCommand::Application::Offscreen) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    app = std::make_unique<QApplication>(argc, argv);
+  } else {
+    app = std::make_unique<QCoreApplication>(argc, argv);
+  }
   QCoreApplication::setApplicationName(QStringLiteral("tundrabase-cli"));
   QStringList args = QCoreApplication::arguments();
   args.removeFirst();

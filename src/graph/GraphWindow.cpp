@@ -13,12 +13,14 @@
 
 #include <algorithm>
 
+#include "base/FileChooserDialog.h"
 #include "base/IniFile.h"
 #include "base/UserPrompt.h"
 #include "graph/GraphChartSync.h"
 #include "graph/GraphColours.h"
 #include "graph/GraphControlPanel.h"
 #include "graph/GraphLine.h"
+#include "graph/GraphPictureExport.h"
 #include "graph/GraphPlotGestures.h"
 #include "graph/GraphReadout.h"
 #include "graph/LineListModel.h"
@@ -136,6 +138,10 @@ void TFormGraphic::connectPanel() {
       panel_->lineModel().setDefaultColours();
   });
   connect(panel_, &GraphControlPanel::printClicked, this, [this] { emit printRequested(chart_); });
+  files_ = std::make_unique<FileChooserDialog>(this);
+  pictureExport_ = std::make_unique<GraphPictureExport>(prompt_, *files_, this);
+  connect(panel_, &GraphControlPanel::savePictureClicked, this,
+          [this] { pictureExport_->saveAs(chart_, toQColor(backColor_)); });
   panel_->setPrintEnabled(false);  // until something connects to printRequested
   connect(panel_, &GraphControlPanel::clearClicked, this, [this] {
     if (!prompt_.show(UserPrompt::Kind::Question, QStringLiteral("Внимание!"),

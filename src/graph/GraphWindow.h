@@ -14,8 +14,10 @@
 #include "graph/GraphSettings.h"
 #include "graph/LimitLines.h"
 
+class FileChooser;
 class GraphChartSync;
 class GraphControlPanel;
+class GraphPictureExport;
 class GraphPlotGestures;
 class QCPGraph;
 class QCustomPlot;
@@ -61,6 +63,8 @@ class TFormGraphic : public QWidget, public GraphWindowView {
   void AdjustYScaleIndex();
 
   QCustomPlot* chart() const { return chart_; }
+  /// "Сохранить график как…".
+  GraphPictureExport& pictureExport() const { return *pictureExport_; }
   int TrackingLine() const { return trackingLine_; }
   const LimitLines& limits() const { return limits_; }
   /// The drawn graph of line i (0-based, chart order); null when out of range.
@@ -111,6 +115,8 @@ class TFormGraphic : public QWidget, public GraphWindowView {
   GraphControlPanel* panel_ = nullptr;
   GraphPlotGestures* gestures_ = nullptr;
   std::unique_ptr<GraphChartSync> chartSync_;
+  std::unique_ptr<FileChooser> files_;
+  std::unique_ptr<GraphPictureExport> pictureExport_;
   QTimer timerAutoZoom_;
   QTimer timerAutoDrag_;
   QTimer syncTimer_;
