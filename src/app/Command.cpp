@@ -1,6 +1,8 @@
 #include "app/Command.h"
 
 namespace {
+// One name a line, in the order of Command.
+// clang-format off
 constexpr std::array<const char*, kCommandCount> kNames = {
     "ActionDataFileOpen",
     "ActionShowGraphic",
@@ -39,6 +41,7 @@ constexpr std::array<const char*, kCommandCount> kNames = {
     "ActionHelpContents",
     "ActionAbout",
 };
+// clang-format on
 }  // namespace
 
 QString CommandName(Command command) { return QString::fromLatin1(kNames[static_cast<size_t>(command)]); }

@@ -2,6 +2,7 @@
 //                     [--from DATE --to DATE]
 // Draws a logger's graph as the graph window shows it after "Показать всё", through the same
 // lines and chart code, on the offscreen platform.
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSize>
 
@@ -11,6 +12,7 @@
 #include <optional>
 
 #include "base/DateTimeValue.h"
+#include "base/RegionalSettings.h"
 #include "cli/CliCommand.h"
 #include "cli/CliDataFile.h"
 #include "data/DataFileLoader.h"
@@ -168,6 +170,8 @@ int runPlot(const QStringList& args) {
     return 1;
   }
 
+  // Axis labels in the regional formats the window uses.
+  QLocale::setDefault(RegionalSettings::programLocale(QLocale::system()));
   OffscreenGraph graph;
   GraphLines lines(&graph);
   bool shown = false;
