@@ -8,6 +8,7 @@ constexpr std::array<const char*, kCommandCount> kNames = {
     "ActionMergeDataFiles",
     "ActionShowGraphic",
     "ActionExportToExcel",
+    "ActionExportToCsv",
     "ActionPrgSettings",
     "ActionFileExit",
     "ActionRfChangeLoggerList",

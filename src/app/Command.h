@@ -15,6 +15,7 @@ enum class Command {
   MergeDataFiles,
   ShowGraphic,
   ExportToExcel,
+  ExportToCsv,
   PrgSettings,
   FileExit,
   RfChangeLoggerList,

@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <qcustomplot.h>
 
 #include "app/AboutDialog.h"
 #include "app/HelpWindow.h"
@@ -32,8 +33,10 @@
 #include "data/DataFileLoader.h"
 #include "data/DataFileMerge.h"
 #include "data/DataTableWidget.h"
+#include "graph/CsvExport.h"
 #include "graph/GraphLines.h"
 #include "graph/GraphWindow.h"
+#include "graph/PrintDialog.h"
 #include "radio/AddRfLoggerDialog.h"
 #include "radio/ChangeRfLoggerListDialog.h"
 #include "radio/RadioLink.h"
@@ -189,6 +192,7 @@ void MainWindow::createDevices() {
                                              QFileInfo(folders_.programFilePath()).absolutePath());
   loader_ = std::make_unique<DataFileLoader>(*prompt_, static_cast<DataFileHost&>(*this), Clock::system());
   excel_ = std::make_unique<ExcelExport>(*files_, *prompt_, static_cast<XlsExportView&>(*this), Clock::system());
+  csv_ = std::make_unique<CsvExport>(*files_, *prompt_, static_cast<XlsExportView&>(*this), Clock::system());
   connect(this, &MainWindow::dataFileRequested, this, [this](const QString& path) { loader_->DataFileOpen(path); });
 }
 
@@ -200,6 +204,8 @@ void MainWindow::createSecondaryWindows() {
   graphic_ = ownPrompt_ ? new TFormGraphic(Clock::system()) : new TFormGraphic(*prompt_, Clock::system(), nullptr);
   graphic_->setSettingsPath(paths_.iniFileName);
   graphLines_ = std::make_unique<GraphLines>(graphic_);
+  printDialog_ = new TFormPrintDialog(*prompt_, *files_, graphic_);
+  connect(graphic_, &TFormGraphic::printRequested, printDialog_, &TFormPrintDialog::PrintChart);
   about_ = new AboutDialog(this);
   prgSettings_ = new PrgSettingsDialog(this);
   help_ = new HelpWindow(this);
@@ -219,6 +225,7 @@ void MainWindow::bindCommands() {
          [this] { DataFileMerge::ActionMergeDataFiles(*files_, *prompt_, Clock::system(), paths_.dataFilesDir); });
   a.bind(Command::ShowGraphic, [this] { ActionShowGraphicExecute(); });
   a.bind(Command::ExportToExcel, [this] { ActionExportToExcelExecute(); });
+  a.bind(Command::ExportToCsv, [this] { ActionExportToCsvExecute(); });
   a.bind(Command::RfSaveDataToFile, [this] {
     saveCommands_->ActionRfSaveDataToFile(book_.RadioSet, loggers_, book_.RadioReceivedCount, book_.RadioDataSaved,
                                           paths_.dataFilesDir);
@@ -453,6 +460,21 @@ void MainWindow::ActionExportToExcelExecute() {
       excel_->ExportToXls(DataPage::Settings, TMeasurementSet(), 0, {});
       break;
   }
+}
+
+void MainWindow::ActionExportToCsvExecute() {
+  // The data of the page's logger, as "Экспорт в Excel" takes it; the settings page shows
+  // the USB logger's.
+  if (currentTab() == RadioTab) {
+    const int logger = book_.SelectedRfLogger;
+    const QString id = logger >= 0 && logger < static_cast<int>(loggers_.size())
+                           ? loggers_[static_cast<size_t>(logger)].LoggerId
+                           : QString();
+    csv_->ExportToCsv(book_.RadioSet, {logger, id});
+    return;
+  }
+  const TLoggerHidDevice* device = hidModule_->currentDevice();
+  csv_->ExportToCsv(book_.UsbSet, {0, device ? device->loggerId : QString()});
 }
 
 void MainWindow::ShowRadioData() {

@@ -32,7 +32,9 @@ class TFormChangeRfLoggerList;
 class GraphLines;
 class HidBackend;
 class RadioSimulator;
+class CsvExport;
 class TFormGraphic;
+class TFormPrintDialog;
 class THidDataModule1;
 class UsbConnectionController;
 class UsbSettingsController;
@@ -112,6 +114,7 @@ class MainWindow : public QMainWindow,
   void PageControl1Change();
   void ActionShowGraphicExecute();
   void ActionExportToExcelExecute();
+  void ActionExportToCsvExecute();
   void RefreshUsbPage();
   void ShowRadioData() override;
   void selectRfLogger(int logger);
@@ -185,6 +188,7 @@ class MainWindow : public QMainWindow,
   TFormAddRfLogger* addRfLogger_ = nullptr;
   TFormChangeRfLoggerList* changeRfLoggerList_ = nullptr;
   TFormGraphic* graphic_ = nullptr;
+  TFormPrintDialog* printDialog_ = nullptr;  ///< a child of the graph window
   std::unique_ptr<GraphLines> graphLines_;
 
   // Links: the simulated devices with --simulate; the USB backend (hidraw, or simulated),
@@ -207,4 +211,5 @@ class MainWindow : public QMainWindow,
   std::unique_ptr<DataFileSaveCommands> saveCommands_;
   std::unique_ptr<DataFileLoader> loader_;
   std::unique_ptr<ExcelExport> excel_;
+  std::unique_ptr<CsvExport> csv_;
 };

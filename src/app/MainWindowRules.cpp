@@ -28,6 +28,7 @@ CommandStates controlStates(const ControlInputs& in) {
       radio ? radioDataCommands(in.radioLoggerCount, in.radioState) : usbDataCommands(in.usbHasData, in.usbState);
   set(Command::ShowGraphic, d.showGraphic);
   set(Command::ExportToExcel, d.exportToExcel);
+  set(Command::ExportToCsv, d.exportToExcel);
   set(radio ? Command::RfSaveDataToFile : Command::UsbSaveDataToFile, d.saveData);
   set(Command::DataFileOpen, d.dataFileOpen);
   // Merging reads and writes files only and touches neither page's data.

@@ -42,3 +42,16 @@ QString CliIsoTime(double value) {
       .arg(t.minute(), 2, 10, QLatin1Char('0'))
       .arg(t.second(), 2, 10, QLatin1Char('0'));
 }
+
+std::optional<QDateTime> CliParseDate(const QString& text, bool endOfDay) {
+  if (text.size() == 10) {
+    const QDate d = QDate::fromString(text, Qt::ISODate);
+    if (!d.isValid()) return std::nullopt;
+    return endOfDay ? QDateTime(d.addDays(1), QTime(0, 0)).addSecs(-1) : QDateTime(d, QTime(0, 0));
+  }
+  if (text.size() == 19 && text[10] == QLatin1Char('T')) {
+    const QDateTime t = QDateTime::fromString(text, QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    if (t.isValid()) return t;
+  }
+  return std::nullopt;
+}

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
+
+#include <optional>
 
 #include "data/DataFileParser.h"
 
@@ -14,3 +17,7 @@ void CliError(const QString& text);
 
 /// "YYYY-MM-DDThh:mm:ss" of a day count.
 QString CliIsoTime(double value);
+
+/// "YYYY-MM-DD" (the start of that day, or its last second when endOfDay) or
+/// "YYYY-MM-DDThh:mm:ss", local time; nothing for any other text.
+std::optional<QDateTime> CliParseDate(const QString& text, bool endOfDay);

@@ -1,7 +1,9 @@
+#include <QApplication>
 #include <QCoreApplication>
 #include <QStringList>
 
 #include <cstdio>
+#include <memory>
 
 #include "base/NativeFileName.h"
 #include "cli/CliCommand.h"
@@ -26,7 +28,17 @@ void printCommands(std::FILE* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  // A command that draws needs a widget application; on the offscreen platform it needs no
+  // display, so it runs on a field station's server as well. Every other command stays a
+  // core application.
+  const CliCommand* drawing = argc > 1 ? CliCommand::find(argv[1]) : nullptr;
+  std::unique_ptr<QCoreApplication> app;
+  if (drawing && drawing->application == CliCommand::Application::Offscreen) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    app = std::make_unique<QApplication>(argc, argv);
+  } else {
+    app = std::make_unique<QCoreApplication>(argc, argv);
+  }
   QCoreApplication::setApplicationName(QStringLiteral("tundrabase-cli"));
   // File names may be any bytes; arguments() would turn those that are not UTF-8 into U+FFFD.
   QStringList args;

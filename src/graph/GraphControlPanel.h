@@ -89,6 +89,8 @@ class GraphControlPanel : public QSplitter {
   void gridColourChosen(const QColor& colour);
   void defaultColoursClicked();
   void printClicked();
+  /// "Сохранить график как…".
+  void savePictureClicked();
   void clearClicked();
   /// A zoom or pan button changed the scales.
   void scalesChanged();

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 
+#include "base/FileChooserDialog.h"
 #include "base/IniFile.h"
 #include "base/MessageBoxPrompt.h"
 #include "base/UserPrompt.h"
@@ -24,6 +25,7 @@
 #include "graph/GraphColours.h"
 #include "graph/GraphControlPanel.h"
 #include "graph/GraphLine.h"
+#include "graph/GraphPictureExport.h"
 #include "graph/GraphPlotGestures.h"
 #include "graph/GraphReadout.h"
 #include "graph/LineListModel.h"
@@ -170,10 +172,16 @@ void TFormGraphic::connectPanel() {
                      QStringLiteral("Установить цвета линий графика по умолчанию?")))
       panel_->lineModel().setDefaultColours();
   });
-  connect(panel_, &GraphControlPanel::printClicked, this, [this] {
+  // A depth view shown takes the place of the chart in print and picture alike.
+  const auto shownChart = [this] {
     QCustomPlot* depthChart = depthViews_->currentPlot();
-    emit printRequested(depthChart ? depthChart : chart_);
-  });
+    return depthChart ? depthChart : chart_;
+  };
+  connect(panel_, &GraphControlPanel::printClicked, this, [this, shownChart] { emit printRequested(shownChart()); });
+  files_ = std::make_unique<FileChooserDialog>(this);
+  pictureExport_ = std::make_unique<GraphPictureExport>(prompt_, *files_, this);
+  connect(panel_, &GraphControlPanel::savePictureClicked, this,
+          [this, shownChart] { pictureExport_->saveAs(shownChart(), toQColor(backColor_)); });
   panel_->setPrintEnabled(false);  // until something connects to printRequested
   connect(panel_, &GraphControlPanel::clearClicked, this, [this] {
     if (!prompt_.show(UserPrompt::Kind::Question, QStringLiteral("Внимание!"),

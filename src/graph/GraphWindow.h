@@ -15,8 +15,10 @@
 #include "graph/LimitLines.h"
 
 class DepthViews;
+class FileChooser;
 class GraphChartSync;
 class GraphControlPanel;
+class GraphPictureExport;
 class GraphPlotGestures;
 class QCPGraph;
 class QCustomPlot;
@@ -67,6 +69,8 @@ class TFormGraphic : public QWidget, public GraphWindowView {
   QCustomPlot* chart() const { return chart_; }
   /// Profiles, trumpet and depth × time map of the logger shown.
   DepthViews* depthViews() const { return depthViews_; }
+  /// "Сохранить график как…".
+  GraphPictureExport& pictureExport() const { return *pictureExport_; }
   int TrackingLine() const { return trackingLine_; }
   const LimitLines& limits() const { return limits_; }
   /// The drawn graph of line i (0-based, chart order); null when out of range.
@@ -125,6 +129,8 @@ class TFormGraphic : public QWidget, public GraphWindowView {
   DepthViews* depthViews_ = nullptr;
   GraphPlotGestures* gestures_ = nullptr;
   std::unique_ptr<GraphChartSync> chartSync_;
+  std::unique_ptr<FileChooser> files_;
+  std::unique_ptr<GraphPictureExport> pictureExport_;
   QTimer timerAutoZoom_;
   QTimer timerAutoDrag_;
   QTimer syncTimer_;

@@ -297,7 +297,8 @@ TEST(MainWindow, PlainStartOffersOnlyWorkingCommands) {
     EXPECT_TRUE(w->action(Command::UsbConnect)->isEnabled()) << where;
     for (const Command c : usbCommands)
       EXPECT_FALSE(w->action(c)->isEnabled()) << CommandName(c).toStdString() << " on the " << where;
-    for (const Command c : {Command::ShowGraphic, Command::ExportToExcel, Command::RfSaveDataToFile})
+    for (const Command c :
+         {Command::ShowGraphic, Command::ExportToExcel, Command::ExportToCsv, Command::RfSaveDataToFile})
       EXPECT_FALSE(w->action(c)->isEnabled()) << CommandName(c).toStdString() << " on the " << where;
     EXPECT_FALSE(w->action(Command::RfDevListFileSave)->isEnabled()) << where;
     for (const Command c : {Command::DataFileOpen, Command::RfDevListFileOpen, Command::HelpContents, Command::About})

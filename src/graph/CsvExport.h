@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+#include "data/MeasurementSet.h"
+
+class Clock;
+class FileChooser;
+class UserPrompt;
+class XlsExportView;
+
+/// Measurements as a CSV table (UTF-8, comma-separated, RFC 4180 quoting, CRLF line ends),
+/// for R, Python or a spreadsheet. Values are written exactly as stored: hundredths with a
+/// dot as the decimal mark and no trailing zeros.
+///
+/// Wide layout, one row per measurement in the file's order (logger by logger, string by
+/// string): logger, string (its serial), time (ISO 8601, local time), battery (volts), then
+/// one column per sensor in the string's order (°C; empty where a value is missing). The
+/// sensor columns are headed by the position in metres when every exported string has the
+/// same positions, otherwise t1 … tK (K the largest sensor count).
+/// Long layout, one row per value present: logger, string, time, position_m,
+/// temperature_c.
+class CsvExport {
+ public:
+  enum class Layout { Wide, Long };
+
+  /// One logger of a set and its identifier.
+  struct Logger {
+    int index = 0;
+    QString id;
+  };
+
+  /// The whole table of the loggers' data.
+  static QByteArray table(const TMeasurementSet& set, const std::vector<Logger>& loggers, Layout layout);
+  /// A field as RFC 4180 wants it: quoted, with doubled quotes, when it holds a comma, a
+  /// quote or a line break.
+  static QString quoted(const QString& field);
+  /// Hundredths as a decimal number: 2150 -> "21.5", -5 -> "-0.05", 100 -> "1".
+  static QString hundredths(int value);
+  /// "YYYY-MM-DDThh:mm:ss" of a day count.
+  static QString isoTime(double value);
+  /// Writes bytes to fileName, replacing an earlier file only when all of it was written.
+  static bool save(const QString& fileName, const QByteArray& bytes);
+
+  CsvExport(FileChooser& chooser, UserPrompt& prompt, XlsExportView& view, const Clock& clock);
+
+  /// "Экспорт в CSV": asks for a file and writes the logger's data in the wide layout;
+  /// true when a file was written.
+  bool ExportToCsv(const TMeasurementSet& set, const Logger& logger);
+
+ private:
+  FileChooser& chooser_;
+  UserPrompt& prompt_;
+  XlsExportView& view_;
+  const Clock& clock_;
+  QString lastFileName_;
+};
