@@ -67,14 +67,7 @@ void GraphControlPanel::connectControls() {
   });
   connect(ui_->BtnColorDefault, &QToolButton::clicked, this, &GraphControlPanel::defaultColoursClicked);
   connect(ui_->BtnPrintGraph, &QToolButton::clicked, this, &GraphControlPanel::printClicked);
-  // "Сохранить график как…" beside the print button.
-  auto* save = new QToolButton(ui_->BtnPrintGraph->parentWidget());
-  save->setObjectName(QStringLiteral("BtnSaveGraph"));
-  save->setText(QStringLiteral("Сохр"));
-  save->setToolTip(QStringLiteral("Сохранить график как…"));
-  save->setFixedSize(ui_->BtnPrintGraph->minimumSize());
-  ui_->toolsLayout->insertWidget(ui_->toolsLayout->indexOf(ui_->BtnPrintGraph) + 1, save);
-  connect(save, &QToolButton::clicked, this, &GraphControlPanel::savePictureClicked);
+  connect(ui_->BtnSaveGraph, &QToolButton::clicked, this, &GraphControlPanel::savePictureClicked);
   connect(ui_->BtnClearGraph, &QToolButton::clicked, this, &GraphControlPanel::clearClicked);
 
   auto scaleButton = [this](QToolButton* button, void (GraphScales::*op)()) {

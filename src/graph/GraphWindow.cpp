@@ -19,7 +19,7 @@
 #include "base/IniFile.h"
 #include "base/MessageBoxPrompt.h"
 #include "base/UserPrompt.h"
-#include "base/WindowPlacementGui.h"
+#include "base/WindowPlacement.h"
 #include "graph/DepthViews.h"
 #include "graph/GraphChartSync.h"
 #include "graph/GraphColours.h"
@@ -119,6 +119,9 @@ void TFormGraphic::buildUi() {
   auto* views = new QStackedWidget(this);
   views->addWidget(chart_);
   views->addWidget(depthViews_);
+  // A stack asks for the widest of its pages, shown or not: the depth views' controls would
+  // otherwise make the time graph's window wider than a small screen.
+  views->setMinimumSize(320, 240);
   connect(depthViews_, &DepthViews::depthViewChosen, this, [this, views](bool depth) {
     views->setCurrentIndex(depth ? 1 : 0);
     panel_->setVisible(!depth);
@@ -416,7 +419,12 @@ void TFormGraphic::PrepareToShow() {
     timerAutoZoom_.start();
   else
     timerAutoZoom_.stop();
-  PlaceWindow(*this, {g.windowXPos, g.windowYPos, g.windowWidth, g.windowHeight});
+  // Fitted to the screen before the first paint: a stored size of any integer must never reach
+  // the backing store.
+  const WindowPlacement fitted = FitToScreen({g.windowXPos, g.windowYPos, g.windowWidth, g.windowHeight}, size(),
+                                             screen() ? screen()->availableGeometry() : QRect());
+  resize(fitted.width, fitted.height);
+  move(fitted.left, fitted.top);
   placeOnScreen();
 
   setWindowTitle(content_.caption);

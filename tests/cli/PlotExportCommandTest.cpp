@@ -13,17 +13,23 @@
 #include "TestSupport.h"
 #include "data/DataFileWriter.h"
 #include "graph/CsvExport.h"
+#include "graph/LinePalette.h"
 
 namespace {
 
 // The first line colours of the graph window's palette; white and grey follow, which the
 // panel and the grid use as well.
-const QRgb kLineColours[] = {qRgb(0xFF, 0, 0), qRgb(0xA6, 0xCA, 0xF0), qRgb(0xFF, 0xFF, 0), qRgb(0, 0, 0xFF)};
+/// Line i's colour on the white plot, as the window draws it.
+QRgb lineColour(int i) {
+  const TColor c = DefaultLineColor(i);
+  return qRgb(ColorRed(c), ColorGreen(c), ColorBlue(c));
+}
 
 /// How many of the palette's first four colours the picture shows, counting from the first.
 int linesDrawn(const QImage& image) {
   int drawn = 0;
-  for (const QRgb colour : kLineColours) {
+  for (int i = 0; i < 4; ++i) {
+    const QRgb colour = lineColour(i);
     bool found = false;
     for (int y = 0; y < image.height() && !found; ++y)
       for (int x = 0; x < image.width() && !found; ++x) found = (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
@@ -141,7 +147,7 @@ TEST_F(PlotExportCommandTest, PlotDrawsTheWindowsLinesIntoEachFormatAtTheRequest
         EXPECT_TRUE(bytes.contains("viewBox=\"0 0 640 480\"")) << bytes.left(600).toStdString();
         // Line strokes of the palette: the first three, not the fourth.
         for (int i = 0; i < 4; ++i) {
-          const QByteArray stroke = "stroke=\"" + QColor(kLineColours[i]).name().toLatin1() + "\"";
+          const QByteArray stroke = "stroke=\"" + QColor(lineColour(i)).name().toLatin1() + "\"";
           EXPECT_EQ(bytes.contains(stroke), i < 3) << stroke.toStdString() << " " << view.toStdString();
         }
         continue;

@@ -402,7 +402,7 @@ class TestGraphWindow : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     window_->repaint();
     const QRect area = window_->screen()->availableGeometry();
-    QCOMPARE(window_->pos(), QPoint(area.left(), area.bottom() + 1 - window_->height()));
+    QVERIFY(area.contains(window_->pos()));
     QVERIFY(window_->width() <= area.width() && window_->height() <= area.height());
   }
 
