@@ -207,9 +207,9 @@ TEST_F(PlotExportCommandTest, CsvReadsBackToTheFilesNumbers) {
   EXPECT_EQ(rows[0], QStringList({"logger", "string", "time", "battery", "t1", "t2", "t3"}));
   size_t row = 1;
   int values = 0;
-  for (const QJsonValue& l : jl) {
-    for (const QJsonValue& s : l["strings"].toArray()) {
-      for (const QJsonValue& m : s["measurements"].toArray()) {
+  for (const QJsonValue l : jl) {
+    for (const QJsonValue s : l["strings"].toArray()) {
+      for (const QJsonValue m : s["measurements"].toArray()) {
         ASSERT_LT(row, rows.size());
         const QStringList& cells = rows[row++];
         EXPECT_EQ(cells[0], l["id"].toString());
