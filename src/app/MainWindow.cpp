@@ -348,7 +348,7 @@ void MainWindow::UpdateControls() {
   MainWindowRules::ControlInputs in;
   in.page = static_cast<MainWindowRules::Page>(currentTab());
   in.radioState = radioState_;
-  in.radioLoggerCount = book_.RadioSet.loggerCount();
+  in.radioHasData = book_.RadioSet.hasData(book_.SelectedRfLogger);
   in.radioListCount = static_cast<int>(loggerRows_.list().size());
   in.usbState = usbState();
   in.usbHasData = book_.UsbSet.hasData(0);
@@ -488,7 +488,7 @@ void MainWindow::selectRfLogger(int logger) {
   book_.SelectedRfLogger = logger;
   radioPage_->table()->FillDataGrid(logger);
   graphLines_->FillRfGraphLines(book_.RadioSet, logger);
-  FormResize();
+  UpdateControls();  // the data commands act on the selected logger
 }
 
 int MainWindow::usbState() const { return usbController_->UsbState(); }

@@ -8,9 +8,11 @@
 
 namespace MainWindowRules {
 
-DataCommands radioDataCommands(int radioLoggerCount, int radioState) {
+DataCommands radioDataCommands(bool radioHasDataForSelected, int radioState) {
   const bool idle = radioState == RadioNotConnected || radioState == RadioIdle || radioState == RadioFileData;
-  const bool data = radioLoggerCount > 0 && idle;
+  // A logger list sizes the set before anything is downloaded: the commands wait for data
+  // of the logger they act on, as the USB page's do.
+  const bool data = radioHasDataForSelected && idle;
   return {data, data, data, idle};
 }
 
@@ -25,7 +27,7 @@ CommandStates controlStates(const ControlInputs& in) {
   auto set = [&states](Command c, bool on) { states[static_cast<size_t>(c)] = on; };
   const bool radio = in.page == Page::Radio;
   const DataCommands d =
-      radio ? radioDataCommands(in.radioLoggerCount, in.radioState) : usbDataCommands(in.usbHasData, in.usbState);
+      radio ? radioDataCommands(in.radioHasData, in.radioState) : usbDataCommands(in.usbHasData, in.usbState);
   set(Command::ShowGraphic, d.showGraphic);
   set(Command::ExportToExcel, d.exportToExcel);
   set(Command::ExportToCsv, d.exportToExcel);

@@ -17,15 +17,15 @@ struct DataCommands {
   bool dataFileOpen = false;
 };
 
-DataCommands radioDataCommands(int radioLoggerCount, int radioState);
+DataCommands radioDataCommands(bool radioHasDataForSelected, int radioState);
 DataCommands usbDataCommands(bool usbHasDataForLogger0, int usbState);
 
 /// What UpdateControls looks at.
 struct ControlInputs {
   Page page = Page::Radio;
   int radioState = 0;
-  int radioLoggerCount = 0;
-  int radioListCount = 0;  ///< entries of the radio logger list
+  bool radioHasData = false;  ///< the radio set has data for the selected logger
+  int radioListCount = 0;     ///< entries of the radio logger list
   int usbState = 0;
   bool usbHasData = false;  ///< the USB set has data for logger 0
   bool gsmModule = true;    ///< the current USB logger has a GSM module (or none is current)

@@ -7,6 +7,18 @@
 #include "data/DataFileReader.h"
 #include "data/DayCount.h"
 
+bool CliReadMeasurements(const QString& fileName, DataFileContent& content) {
+  if (!CliReadDataFile(fileName, content)) return false;
+  if (!content.endReached) {
+    CliError(DataFileLoader::CriticalErrorText(fileName).section(QStringLiteral("\r\n"), 0, 0));
+    return false;
+  }
+  if (content.damagedCount > 0)
+    CliError(QStringLiteral("предупреждение: пропущено повреждённых строк: %1").arg(content.damagedCount));
+  if (!content.signatureOk) CliError(QStringLiteral("предупреждение: файл не имеет электронной подписи"));
+  return true;
+}
+
 void CliError(const QString& text) { std::fprintf(stderr, "%s\n", text.toUtf8().constData()); }
 
 bool CliReadDataFile(const QString& fileName, DataFileContent& content) {
@@ -30,17 +42,6 @@ bool CliReadDataFile(const QString& fileName, DataFileContent& content) {
       break;
   }
   return false;
-}
-
-QString CliIsoTime(double value) {
-  const DayCount t = DayCount::split(value);
-  return QStringLiteral("%1-%2-%3T%4:%5:%6")
-      .arg(t.date.year(), 4, 10, QLatin1Char('0'))
-      .arg(t.date.month(), 2, 10, QLatin1Char('0'))
-      .arg(t.date.day(), 2, 10, QLatin1Char('0'))
-      .arg(t.hour(), 2, 10, QLatin1Char('0'))
-      .arg(t.minute(), 2, 10, QLatin1Char('0'))
-      .arg(t.second(), 2, 10, QLatin1Char('0'));
 }
 
 std::optional<QDateTime> CliParseDate(const QString& text, bool endOfDay) {

@@ -12,11 +12,12 @@
 /// could not be read to its end is returned with endReached false; the caller decides.
 bool CliReadDataFile(const QString& fileName, DataFileContent& content);
 
+/// Reads a data file whose measurements a command uses whole: a file not read to its end is
+/// refused with the program's message, damaged lines and a broken signature are warned of.
+bool CliReadMeasurements(const QString& fileName, DataFileContent& content);
+
 /// Prints text and a line break to stderr in UTF-8.
 void CliError(const QString& text);
-
-/// "YYYY-MM-DDThh:mm:ss" of a day count.
-QString CliIsoTime(double value);
 
 /// "YYYY-MM-DD" (the start of that day, or its last second when endOfDay) or
 /// "YYYY-MM-DDThh:mm:ss", local time; nothing for any other text.

@@ -2,7 +2,6 @@
 
 #include "cli/CliCommand.h"
 #include "cli/CliDataFile.h"
-#include "data/DataFileLoader.h"
 #include "graph/ExcelExport.h"
 #include "graph/XlsWriter.h"
 
@@ -31,13 +30,7 @@ int runExportXls(const QStringList& args) {
   if (files.size() != 2) return usage();
 
   DataFileContent content;
-  if (!CliReadDataFile(files[0], content)) return 1;
-  if (!content.endReached) {
-    CliError(DataFileLoader::CriticalErrorText(files[0]).section(QStringLiteral("\r\n"), 0, 0));
-    return 1;
-  }
-  if (content.damagedCount > 0) CliError(QStringLiteral("warning: %1 damaged lines skipped").arg(content.damagedCount));
-  if (!content.signatureOk) CliError(QStringLiteral("warning: the file's signature is broken"));
+  if (!CliReadMeasurements(files[0], content)) return 1;
 
   const DataPage page = content.usbFile ? DataPage::Usb : DataPage::Radio;
   QString loggerId;

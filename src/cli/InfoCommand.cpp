@@ -8,6 +8,7 @@
 #include "cli/CliCommand.h"
 #include "cli/CliDataFile.h"
 #include "data/DataFileLoader.h"
+#include "data/DayCount.h"
 
 namespace {
 
@@ -137,7 +138,7 @@ void writeJson(const DataFileContent& c, std::FILE* out) {
         j.key("battery", true);
         j.number(set.BatteryVoltage[l.index][k][m]);
         j.key("time");
-        j.text(CliIsoTime(set.MeasTime[l.index][k][m]));
+        j.text(IsoTimeText(set.MeasTime[l.index][k][m]));
         j.key("values");
         j.put('[');
         for (size_t s = 0; s < series.size(); ++s) {
@@ -194,7 +195,7 @@ void printText(const QString& fileName, const DataFileContent& c) {
                       CountText(m, QStringLiteral("замер"), QStringLiteral("замера"), QStringLiteral("замеров")));
       if (m > 0)
         out += QStringLiteral(", %1 .. %2")
-                   .arg(CliIsoTime(set.MeasTime[l.index][k].front()), CliIsoTime(set.MeasTime[l.index][k].back()));
+                   .arg(IsoTimeText(set.MeasTime[l.index][k].front()), IsoTimeText(set.MeasTime[l.index][k].back()));
       out += QLatin1Char('\n');
     }
   }

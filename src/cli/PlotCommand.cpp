@@ -1,10 +1,11 @@
 // tundrabase-cli plot FILE.tmd OUT.(png|svg|pdf) [--logger N] [--by-sensor] [--size WxH]
-//                     [--from DATE --to DATE]
-// Draws a logger's graph as the graph window shows it after "Показать всё", through the same
-// lines and chart code, on the offscreen platform.
+//                     [--view profile|trumpet|map] [--at DATE] [--from DATE --to DATE]
+// Draws a logger's graph as the graph window shows it after "Показать всё", or one of its
+// depth views, through the same lines and chart code, on the offscreen platform.
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSize>
+#include <qcustomplot.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -15,8 +16,8 @@
 #include "base/RegionalSettings.h"
 #include "cli/CliCommand.h"
 #include "cli/CliDataFile.h"
-#include "data/DataFileLoader.h"
 #include "graph/ChartPicture.h"
+#include "graph/DepthViews.h"
 #include "graph/GraphLines.h"
 #include "graph/OffscreenGraph.h"
 
@@ -24,7 +25,9 @@ namespace {
 
 const char* const kUsage =
     "Использование: tundrabase-cli plot FILE.tmd OUT.(png|svg|pdf) [--logger N] [--by-sensor] [--size WxH]\n"
-    "       [--from DATE --to DATE]\n"
+    "       [--view profile|trumpet|map] [--at DATE] [--from DATE --to DATE]\n"
+    "       --view: профиль по глубине (на время --at, иначе последний замер), огибающие\n"
+    "               мин./сред./макс. периода (иначе последних 12 месяцев), глубина × время\n"
     "       DATE: ГГГГ-ММ-ДД или ГГГГ-ММ-ДДTчч:мм:сс, местное время\n";
 
 struct PlotOptions {
@@ -32,6 +35,9 @@ struct PlotOptions {
   QString output;
   int logger = 0;
   GraphPresentation presentation = GraphPresentation::ByTime;
+  bool bySensorAsked = false;
+  DepthViews::View view = DepthViews::View::Graphs;
+  std::optional<QDateTime> at;
   QSize size{800, 600};
   std::optional<QDateTime> from;
   std::optional<QDateTime> to;
@@ -57,7 +63,22 @@ const OptionSpec kOptions[] = {
     {"--by-sensor", false,
      [](PlotOptions& o, const QString&) {
        o.presentation = GraphPresentation::BySensor;
+       o.bySensorAsked = true;
        return true;
+     }},
+    {"--view", true,
+     [](PlotOptions& o, const QString& v) {
+       const std::pair<const char*, DepthViews::View> names[] = {{"profile", DepthViews::View::Profile},
+                                                                 {"trumpet", DepthViews::View::Trumpet},
+                                                                 {"map", DepthViews::View::Map}};
+       for (const auto& [name, view] : names)
+         if (v == QLatin1String(name)) o.view = view;
+       return o.view != DepthViews::View::Graphs;
+     }},
+    {"--at", true,
+     [](PlotOptions& o, const QString& v) {
+       o.at = CliParseDate(v, false);
+       return o.at.has_value();
      }},
     {"--size", true,
      [](PlotOptions& o, const QString& v) {
@@ -102,6 +123,9 @@ QString parse(const QStringList& args, PlotOptions& o) {
   if (files.size() != 2) return QStringLiteral("нужны два файла: файл данных и рисунок");
   if (o.from.has_value() != o.to.has_value()) return QStringLiteral("--from и --to задаются вместе");
   if (o.from && *o.from > *o.to) return QStringLiteral("начало периода позже его конца");
+  if (o.at && o.view != DepthViews::View::Profile) return QStringLiteral("--at задаётся только с --view profile");
+  if (o.bySensorAsked && o.view != DepthViews::View::Graphs)
+    return QStringLiteral("--by-sensor не сочетается с --view");
   o.input = files[0];
   o.output = files[1];
   return {};
@@ -139,6 +163,33 @@ bool hasMeasurements(const TMeasurementSet& set, int logger) {
   return false;
 }
 
+/// Draws the depth view o.view of the logger's first string with depth views.
+int drawDepthView(const PlotOptions& o, const TMeasurementSet& set, const QString& loggerId) {
+  DepthViews views;
+  views.setSource(set, o.logger, loggerId);
+  views.setView(o.view);
+  if (o.view == DepthViews::View::Profile && o.at) views.showProfileNearest(DateTimeValue::fromQDateTime(*o.at));
+  if (o.view == DepthViews::View::Trumpet && o.from) views.setTrumpetPeriod(o.from->date(), o.to->date());
+  QCustomPlot* chart = views.currentPlot();
+  if (!chart) {
+    const QString why = views.problem();
+    CliError(why.isEmpty() ? QStringLiteral("Нет замеров для графика") : why);
+    return 1;
+  }
+  // The map builds its picture at the chart's own size: lay the chart out at the picture's.
+  chart->resize(o.size);
+  chart->setViewport(QRect(QPoint(0, 0), o.size));
+  chart->replot();
+  if (o.view == DepthViews::View::Map) views.rebuildMap();
+  const QString error = ChartPicture::save(chart, o.output, o.size, Qt::white);
+  if (!error.isEmpty()) {
+    CliError(error);
+    return 1;
+  }
+  std::printf("%s: %s\n", o.output.toUtf8().constData(), views.caption().toUtf8().constData());
+  return 0;
+}
+
 int runPlot(const QStringList& args) {
   PlotOptions o;
   const QString problem = parse(args, o);
@@ -149,13 +200,7 @@ int runPlot(const QStringList& args) {
   }
 
   DataFileContent content;
-  if (!CliReadDataFile(o.input, content)) return 1;
-  if (!content.endReached) {
-    CliError(DataFileLoader::CriticalErrorText(o.input).section(QStringLiteral("\r\n"), 0, 0));
-    return 1;
-  }
-  if (content.damagedCount > 0) CliError(QStringLiteral("warning: %1 damaged lines skipped").arg(content.damagedCount));
-  if (!content.signatureOk) CliError(QStringLiteral("warning: the file's signature is broken"));
+  if (!CliReadMeasurements(o.input, content)) return 1;
 
   TMeasurementSet set = content.set();
   const int loggers = content.usbFile ? std::min(1, set.loggerCount()) : static_cast<int>(content.radioLoggers.size());
@@ -172,6 +217,10 @@ int runPlot(const QStringList& args) {
 
   // Axis labels in the regional formats the window uses.
   QLocale::setDefault(RegionalSettings::programLocale(QLocale::system()));
+  if (o.view != DepthViews::View::Graphs) {
+    const QString id = content.usbFile ? content.usbHeader.loggerId : content.radioLoggers[o.logger].LoggerId;
+    return drawDepthView(o, set, id);
+  }
   OffscreenGraph graph;
   GraphLines lines(&graph);
   bool shown = false;
@@ -196,8 +245,10 @@ int runPlot(const QStringList& args) {
 }
 
 const CliCommand kPlot(
-    "plot", "plot FILE.tmd OUT.(png|svg|pdf) [--logger N] [--by-sensor] [--size WxH] [--from DATE --to DATE]", runPlot,
-    "нарисовать график логгера N (по времени или по № датчика) в рисунок PNG, SVG или PDF",
+    "plot",
+    "plot FILE.tmd OUT.(png|svg|pdf) [--logger N] [--by-sensor] [--size WxH] [--view profile|trumpet|map] [--at DATE] "
+    "[--from DATE --to DATE]",
+    runPlot, "нарисовать график логгера N (по времени, по № датчика или по глубине) в рисунок PNG, SVG или PDF",
     CliCommand::Application::Offscreen);
 
 }  // namespace

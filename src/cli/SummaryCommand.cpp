@@ -8,7 +8,6 @@
 #include "cli/CliCommand.h"
 #include "cli/CliDataFile.h"
 #include "cli/CliDates.h"
-#include "data/DataFileLoader.h"
 #include "graph/DepthString.h"
 #include "graph/DepthSummary.h"
 
@@ -48,12 +47,7 @@ int runSummary(const QStringList& args) {
     return 2;
   }
   DataFileContent content;
-  if (!CliReadDataFile(fileName, content)) return 1;
-  if (!content.endReached) {
-    CliError(DataFileLoader::CriticalErrorText(fileName).section(QStringLiteral("\r\n"), 0, 0));
-    return 1;
-  }
-  if (!content.signatureOk) CliError(QStringLiteral("предупреждение: файл не имеет электронной подписи"));
+  if (!CliReadMeasurements(fileName, content)) return 1;
 
   const TMeasurementSet& set = content.set();
   QJsonArray strings;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QString>
 
 #include <cmath>
 #include <cstdint>
@@ -26,4 +27,17 @@ struct DayCount {
   int hour() const { return secondOfDay / 3600; }
   int minute() const { return secondOfDay / 60 % 60; }
   int second() const { return secondOfDay % 60; }
+  /// "YYYY-MM-DDThh:mm:ss", the ISO 8601 text scripts and other programs read.
+  QString isoText() const {
+    return QStringLiteral("%1-%2-%3T%4:%5:%6")
+        .arg(date.year(), 4, 10, QLatin1Char('0'))
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(hour(), 2, 10, QLatin1Char('0'))
+        .arg(minute(), 2, 10, QLatin1Char('0'))
+        .arg(second(), 2, 10, QLatin1Char('0'));
+  }
 };
+
+/// ISO 8601 text of a day count.
+inline QString IsoTimeText(double dayCount) { return DayCount::split(dayCount).isoText(); }

@@ -47,17 +47,6 @@ QString CsvExport::hundredths(int value) {
   return text + QLatin1Char('.') + QStringLiteral("%1").arg(fraction, 2, 10, QLatin1Char('0'));
 }
 
-QString CsvExport::isoTime(double value) {
-  const DayCount t = DayCount::split(value);
-  return QStringLiteral("%1-%2-%3T%4:%5:%6")
-      .arg(t.date.year(), 4, 10, QLatin1Char('0'))
-      .arg(t.date.month(), 2, 10, QLatin1Char('0'))
-      .arg(t.date.day(), 2, 10, QLatin1Char('0'))
-      .arg(t.hour(), 2, 10, QLatin1Char('0'))
-      .arg(t.minute(), 2, 10, QLatin1Char('0'))
-      .arg(t.second(), 2, 10, QLatin1Char('0'));
-}
-
 QByteArray CsvExport::table(const TMeasurementSet& set, const std::vector<Logger>& loggers, Layout layout) {
   QString out;
   if (layout == Layout::Long) {
@@ -69,7 +58,7 @@ QByteArray CsvExport::table(const TMeasurementSet& set, const std::vector<Logger
         const auto& distances = set.Distance[l.index][k];
         const auto& series = set.Temp[l.index][k];
         for (int m = 0; m < set.measurementCount(l.index, k); ++m) {
-          const QString time = isoTime(set.MeasTime[l.index][k][m]);
+          const QString time = IsoTimeText(set.MeasTime[l.index][k][m]);
           for (size_t s = 0; s < series.size() && s < distances.size(); ++s)
             if (series[s][m] != NoTempValue)
               appendRow(out, {l.id, serial, time, hundredths(distances[s]), hundredths(series[s][m])});
@@ -105,7 +94,7 @@ QByteArray CsvExport::table(const TMeasurementSet& set, const std::vector<Logger
       const QString serial = QString::number(static_cast<uint16_t>(set.TkSn[l.index][k]));
       const auto& series = set.Temp[l.index][k];
       for (int m = 0; m < set.measurementCount(l.index, k); ++m) {
-        row = {l.id, serial, isoTime(set.MeasTime[l.index][k][m]), hundredths(set.BatteryVoltage[l.index][k][m])};
+        row = {l.id, serial, IsoTimeText(set.MeasTime[l.index][k][m]), hundredths(set.BatteryVoltage[l.index][k][m])};
         for (size_t s = 0; s < columns; ++s) {
           const bool present = s < series.size() && series[s][m] != NoTempValue;
           row << (present ? hundredths(series[s][m]) : QString());

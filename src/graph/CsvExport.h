@@ -40,8 +40,6 @@ class CsvExport {
   static QString quoted(const QString& field);
   /// Hundredths as a decimal number: 2150 -> "21.5", -5 -> "-0.05", 100 -> "1".
   static QString hundredths(int value);
-  /// "YYYY-MM-DDThh:mm:ss" of a day count.
-  static QString isoTime(double value);
   /// Writes bytes to fileName, replacing an earlier file only when all of it was written.
   static bool save(const QString& fileName, const QByteArray& bytes);
 

@@ -19,17 +19,6 @@ QString temperature(double value) { return std::isnan(value) ? QStringLiteral("�
 
 }  // namespace
 
-QString DepthSummary::isoTime(double dayCount) {
-  const DayCount t = DayCount::split(dayCount);
-  return QStringLiteral("%1-%2-%3T%4:%5:%6")
-      .arg(t.date.year(), 4, 10, QLatin1Char('0'))
-      .arg(t.date.month(), 2, 10, QLatin1Char('0'))
-      .arg(t.date.day(), 2, 10, QLatin1Char('0'))
-      .arg(t.hour(), 2, 10, QLatin1Char('0'))
-      .arg(t.minute(), 2, 10, QLatin1Char('0'))
-      .arg(t.second(), 2, 10, QLatin1Char('0'));
-}
-
 QString DepthSummary::metres(double value) { return QString::number(value, 'f', 2); }
 
 DepthSummary DepthSummary::of(const DepthString& string, const QString& loggerId, std::optional<double> from,
@@ -71,8 +60,8 @@ QJsonObject DepthSummary::toJson() const {
                              {"note", season.note}});
   return QJsonObject{{"logger", loggerId},
                      {"serial", serial},
-                     {"from", isoTime(period.from)},
-                     {"to", isoTime(period.to)},
+                     {"from", IsoTimeText(period.from)},
+                     {"to", IsoTimeText(period.to)},
                      {"count", period.measurements},
                      {"depths", depths},
                      {"active_layer", layer},
@@ -83,7 +72,7 @@ QString DepthSummary::toText() const {
   QString out = QStringLiteral("логгер %1, термокоса %2 (номер %3)\n").arg(loggerId).arg(tk).arg(serial);
   if (!problem.isEmpty()) return out + QStringLiteral("  ") + problem + QLatin1Char('\n');
   out += QStringLiteral("  период: %1 .. %2, замеров %3\n")
-             .arg(isoTime(period.from), isoTime(period.to))
+             .arg(IsoTimeText(period.from), IsoTimeText(period.to))
              .arg(period.measurements);
   out += QStringLiteral("  глубина, м     мин, °C   сред, °C    макс, °C   значений\n");
   for (const DepthStat& d : period.depths)

@@ -35,8 +35,6 @@ struct DepthSummary {
   /// The text form, several lines ending in a line break.
   QString toText() const;
 
-  /// "YYYY-MM-DDThh:mm:ss" of a day count.
-  static QString isoTime(double dayCount);
   /// A thickness or depth as text, in metres with two decimals ("1.25").
   static QString metres(double value);
 };

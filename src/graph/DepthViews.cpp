@@ -407,6 +407,46 @@ void DepthViews::showProfileAt(int position) {
   profilePlot_->replot(QCustomPlot::rpQueuedReplot);
 }
 
+bool DepthViews::showProfileNearest(double day) {
+  if (stale_) chooseString(stringChoice_->currentIndex());
+  if (!string_) return false;
+  const int position = string_->nearest(day);
+  if (position < 0) return false;
+  slider_->setValue(position);
+  showProfileAt(position);  // also when the slider stood there already
+  return true;
+}
+
+void DepthViews::setTrumpetPeriod(const QDate& from, const QDate& to) {
+  if (stale_) chooseString(stringChoice_->currentIndex());
+  {
+    const QSignalBlocker a(fromEdit_), b(toEdit_);
+    fromEdit_->setDate(from);
+    toEdit_->setDate(to);
+  }
+  refreshTrumpet();
+}
+
+QString DepthViews::problem() const { return currentPlot() ? QString() : problem_->text(); }
+
+QString DepthViews::caption() const {
+  if (!currentPlot()) return {};
+  const QString string = QStringLiteral("термокоса %1").arg(stringChoice_->currentText());
+  switch (view()) {
+    case View::Profile:
+      return string + QStringLiteral(", профиль на ") + profileTime_->text();
+    case View::Trumpet:
+      return string + QStringLiteral(", огибающие с %1 по %2, %3")
+                          .arg(fromEdit_->text(), toEdit_->text(), trumpetCount_->text().trimmed());
+    case View::Map:
+      return string + QStringLiteral(", глубина × время с %1 по %2")
+                          .arg(timeText(string_->time(0)), timeText(string_->time(string_->measurementCount() - 1)));
+    case View::Graphs:
+      break;
+  }
+  return {};
+}
+
 void DepthViews::pinProfile() {
   if (!string_) return;
   // Colours that stay apart on white; the live profile is black.

@@ -14,6 +14,7 @@ class QCPColorScale;
 class QCPGraph;
 class QComboBox;
 class QCustomPlot;
+class QDate;
 class QDateEdit;
 class QLabel;
 class QPushButton;
@@ -56,6 +57,15 @@ class DepthViews : public QWidget {
   /// Rebuilds the map's picture now while the map is shown (it follows zoom and size on its
   /// own, a moment later).
   void rebuildMap();
+  /// Why no depth view can be drawn; empty while one can.
+  QString problem() const;
+  /// What the depth view shown draws, in words: the string, and the time or period.
+  QString caption() const;
+  /// Shows the profile of the measurement nearest to day (a day count); false when the
+  /// string chosen has no measurement.
+  bool showProfileNearest(double day);
+  /// The trumpet's period, whole days; dates outside the record are moved onto it.
+  void setTrumpetPeriod(const QDate& from, const QDate& to);
 
  signals:
   /// The view choice moved between the graphs and a depth view.

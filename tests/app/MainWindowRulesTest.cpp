@@ -12,12 +12,13 @@ using namespace MainWindowRules;
 
 TEST(MainWindowRules, DataCommandsFollowStateAndData) {
   const struct {
-    int loggers, state;
+    bool hasData;
+    int state;
     bool data, open;
-  } radio[] = {{1, 0, true, true},   {1, 1, true, true},   {1, 8, true, true},  {0, 1, false, true},
-               {1, 2, false, false}, {3, 7, false, false}, {1, 9, false, false}};
+  } radio[] = {{true, 0, true, true},   {true, 1, true, true},   {true, 8, true, true},  {false, 1, false, true},
+               {true, 2, false, false}, {true, 7, false, false}, {true, 9, false, false}};
   for (const auto& c : radio) {
-    const DataCommands d = radioDataCommands(c.loggers, c.state);
+    const DataCommands d = radioDataCommands(c.hasData, c.state);
     EXPECT_EQ(d.showGraphic, c.data) << c.state;
     EXPECT_EQ(d.saveData, c.data) << c.state;
     EXPECT_EQ(d.dataFileOpen, c.open) << c.state;
@@ -62,7 +63,7 @@ TEST(MainWindowRules, ControlStatesSetTheActivePagesCommandsOnly) {
   ControlInputs radio;
   radio.page = Page::Radio;
   radio.radioState = 1;
-  radio.radioLoggerCount = 2;
+  radio.radioHasData = true;
   radio.usbState = PSUsbReady;
   const CommandStates r = controlStates(radio);
   EXPECT_EQ(state(r, C::ShowGraphic), true);
@@ -80,7 +81,7 @@ TEST(MainWindowRules, ControlStatesSetTheActivePagesCommandsOnly) {
   ControlInputs usb;
   usb.page = Page::Usb;
   usb.radioState = 1;
-  usb.radioLoggerCount = 2;
+  usb.radioHasData = true;
   usb.usbState = PSUsbReady;
   usb.gsmModule = false;
   const CommandStates u = controlStates(usb);

@@ -59,6 +59,9 @@ TEST(RadioWindow, PageCommandsDriveTheOperationsThroughAWholeDownload) {
   r.fx.files.answer(fixturePath(QStringLiteral("lst/four-loggers.lst")));
   w.action(Command::RfDevListFileOpen)->trigger();
   ASSERT_EQ(w.radioPage().loggerGrid()->model()->rowCount(), 4);
+  // A list without data gives the data commands nothing to act on.
+  EXPECT_FALSE(r.enabled(Command::ShowGraphic));
+  EXPECT_FALSE(r.enabled(Command::RfSaveDataToFile));
 
   w.radioPage().portBox()->setEditText(QStringLiteral("/dev/pts/9"));
   w.action(Command::RfComPortConnect)->trigger();
@@ -105,6 +108,7 @@ TEST(RadioWindow, PageCommandsDriveTheOperationsThroughAWholeDownload) {
   QCoreApplication::processEvents();
   EXPECT_EQ(w.radioState(), RadioIdle);
   EXPECT_TRUE(r.enabled(Command::RfDownloadData));
+  EXPECT_FALSE(r.enabled(Command::ShowGraphic));  // logger 0 answered nothing
   // A large thermal string serial reads as the file writes it, not as a negative number.
   EXPECT_EQ(w.radioPage().loggerGrid()->model()->index(1, 2).data().toString(), QStringLiteral("40000"));
   RfLoggerGrid* grid = w.radioPage().loggerGrid();
@@ -113,6 +117,8 @@ TEST(RadioWindow, PageCommandsDriveTheOperationsThroughAWholeDownload) {
   EXPECT_EQ(w.book().SelectedRfLogger, 1);
   EXPECT_EQ(w.radioPage().table()->loggerIndex(), 1);
   EXPECT_GE(w.radioPage().table()->grid()->model()->rowCount(), 2);
+  EXPECT_TRUE(r.enabled(Command::ShowGraphic));
+  EXPECT_TRUE(r.enabled(Command::ExportToExcel));
 
   ASSERT_TRUE(r.enabled(Command::RfSaveDataToFile));
   const QString file = r.fx.dir.filePath(QStringLiteral("radio.tmd"));

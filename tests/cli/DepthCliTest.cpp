@@ -1,3 +1,4 @@
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -71,9 +72,55 @@ TEST_F(DepthCliTest, SummaryOfAStringWithoutDepthSaysSo) {
   set.Temp[0][0].resize(3);
   const int16_t v[] = {1, 2, 3};
   set.appendMeasurement(0, 0, 45000, 360, v);
-  const CliRun r = runCli({"summary", write("probe.tmd", set)});
+  const QString file = write("probe.tmd", set);
+  const CliRun r = runCli({"summary", file});
   EXPECT_EQ(r.code, 1);
   EXPECT_THAT(r.out.toStdString(), HasSubstr("другие величины"));
+  const CliRun plot = runCli({"plot", file, dir.filePath("p.png"), "--view", "profile"});
+  EXPECT_EQ(plot.code, 1);
+  EXPECT_THAT(plot.err.toStdString(), HasSubstr("другие величины"));
+}
+
+TEST_F(DepthCliTest, PlotDrawsEachDepthView) {
+  PermafrostSample sample;
+  const QString file = write("string.tmd", sample.build());
+  const QString out = dir.filePath("view.png");
+  struct Case {
+    QStringList options;
+    QString caption;
+  } cases[] = {
+      {{"--view", "profile", "--at", "2022-08-15T01:00:00"}, "термокоса 1 (№ 42), профиль на 15.08.2022 00:00"},
+      {{"--view", "profile"}, "профиль на 31.12.2023 18:00"},
+      {{"--view", "trumpet", "--from", "2022-01-01", "--to", "2022-12-31"},
+       "огибающие с 01.01.2022 по 31.12.2022, замеров в периоде: 1460"},
+      {{"--view", "map", "--from", "2022-01-01", "--to", "2022-06-30"},
+       "глубина × время с 01.01.2022 00:00 по 30.06.2022 18:00"},
+  };
+  for (const Case& c : cases) {
+    const CliRun r = runCli(QStringList{"plot", file, out, "--size", "600x450"} + c.options);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_THAT(r.out.toStdString(), HasSubstr(c.caption.toStdString()));
+    EXPECT_EQ(QImage(out).size(), QSize(600, 450));
+  }
+
+  // The whole map: thawed (red) cells lie above frozen (blue) ones, since depth grows downward.
+  ASSERT_EQ(runCli({"plot", file, out, "--size", "600x450", "--view", "map"}).code, 0);
+  const QImage map(out);
+  double warmRows = 0, coldRows = 0;
+  int warm = 0, cold = 0;
+  for (int y = 0; y < map.height(); ++y)
+    for (int x = 0; x < map.width() * 8 / 10; ++x) {  // left of the colour scale
+      const QColor p = map.pixelColor(x, y);
+      if (p.red() > p.blue() + 40) warmRows += y, ++warm;
+      if (p.blue() > p.red() + 40) coldRows += y, ++cold;
+    }
+  ASSERT_GT(warm, 1000);
+  ASSERT_GT(cold, 10000);
+  EXPECT_LT(warmRows / warm, coldRows / cold - 50);
+
+  EXPECT_EQ(runCli({"plot", file, out, "--view", "map", "--at", "2022-01-01"}).code, 2);
+  EXPECT_EQ(runCli({"plot", file, out, "--view", "side"}).code, 2);
+  EXPECT_EQ(runCli({"plot", file, out, "--view", "map", "--by-sensor"}).code, 2);
 }
 
 TEST_F(DepthCliTest, MergedFileIsSignedAndVerifies) {
