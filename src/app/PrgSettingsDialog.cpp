@@ -11,6 +11,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "base/FileChooserDialog.h"
+
 PrgSettingsDialog::PrgSettingsDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FormPrgSettings"));
   setWindowTitle(QStringLiteral("Настройки программы"));
@@ -58,8 +60,12 @@ QWidget* PrgSettingsDialog::folderField(QLineEdit*& edit, const QString& name) {
   h->addWidget(browse);
   QLineEdit* target = edit;
   connect(browse, &QToolButton::clicked, this, [this, target] {
-    const QString dir = QFileDialog::getExistingDirectory(this, QString(), target->text());
-    if (!dir.isEmpty()) target->setText(dir);
+    QFileDialog dialog(this, QString(), target->text());
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    FileChooserDialog::speakTheProgramsLanguage(dialog);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+      target->setText(dialog.selectedFiles().first());
   });
   return box;
 }

@@ -2,6 +2,7 @@
 
 #include "base/FileChooser.h"
 
+class QFileDialog;
 class QWidget;
 
 /// FileChooser shown as the platform's file dialogs.
@@ -11,6 +12,9 @@ class FileChooserDialog : public FileChooser {
   QString openFileName(const Request& request) override;
   QString saveFileName(const Request& request) override;
   QStringList openFileNames(const Request& request) override;
+
+  /// Makes a Qt file dialog list its files in the program's language and formats.
+  static void speakTheProgramsLanguage(QFileDialog& dialog);
 
  private:
   QWidget* parent_;
