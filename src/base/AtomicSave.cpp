@@ -2,6 +2,8 @@
 
 #include <QSaveFile>
 
+#include "base/NativeFileName.h"
+
 namespace {
 
 bool failed(QSaveFile& file, QString* error) {
@@ -23,6 +25,10 @@ bool CommitSaveFile(QSaveFile& file, QString* error) {
 }
 
 bool SaveFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
+  if (!NativeFileName::qtCanName(path)) {
+    if (error) *error = NativeFileName::notUtf8Text();
+    return false;
+  }
   QSaveFile file(path);
   // Unbuffered: a failed write is reported by the write itself, with the system's reason, not
   // later by a flush that cannot tell it.

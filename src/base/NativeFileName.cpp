@@ -70,6 +70,12 @@ QString NativeFileName::decode(const QByteArray& bytes) {
   return name;
 }
 
+bool NativeFileName::qtCanName(const QString& name) { return encode(name) == name.toUtf8(); }
+
+QString NativeFileName::notUtf8Text() {
+  return QStringLiteral("имя файла содержит байты не в кодировке UTF-8; задайте другое имя");
+}
+
 QByteArray NativeFileName::encode(const QString& name) {
   // Escapes are lone low surrogates; a low surrogate after a high one belongs to a pair.
   const auto isEscape = [&name](qsizetype i) {

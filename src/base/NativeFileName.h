@@ -16,4 +16,10 @@ QString decode(const QByteArray& bytes);
 /// The bytes of a name for the system's calls; the inverse of decode.
 QByteArray encode(const QString& name);
 
+/// Whether Qt's own file classes reach the file of name: false when the name carries bytes
+/// that are not UTF-8, which Qt would write under another name.
+bool qtCanName(const QString& name);
+/// Why a file of such a name cannot be written, for the user.
+QString notUtf8Text();
+
 }  // namespace NativeFileName

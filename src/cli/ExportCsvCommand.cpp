@@ -59,8 +59,9 @@ int runExportCsv(const QStringList& args) {
     CliError(QStringLiteral("Нет данных для сохранения!"));
     return 1;
   }
-  if (!CsvExport::save(files[1], CsvExport::table(content.set(), chosen, layout))) {
-    CliError(QStringLiteral("Не удалось записать файл ") + files[1]);
+  QString reason;
+  if (!CsvExport::save(files[1], CsvExport::table(content.set(), chosen, layout), &reason)) {
+    CliError(QStringLiteral("Не удалось записать файл %1 (%2)").arg(files[1], reason));
     return 1;
   }
   std::printf("%s\n", files[1].toUtf8().constData());

@@ -15,6 +15,7 @@
 #include "base/Cp1251.h"
 #include "base/Crc8.h"
 #include "base/DateTimeValue.h"
+#include "base/NativeFileName.h"
 #include "base/UserPrompt.h"
 #include "data/DayCount.h"
 
@@ -67,6 +68,13 @@ bool writeDataFile(const QString& fileName, bool showErrors, UserPrompt& prompt,
   const QFileInfo info(fileName);
   const QDir folder = info.absoluteDir();
   if (!folder.exists()) QDir().mkdir(folder.absolutePath());
+  // Qt would write a name with bytes that are not UTF-8 under another name.
+  if (!NativeFileName::qtCanName(fileName)) {
+    if (showErrors)
+      prompt.error(QStringLiteral("Не удалось сохранить файл ") + fileName + QStringLiteral(": ") +
+                   NativeFileName::notUtf8Text());
+    return false;
+  }
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly)) {
     if (showErrors) prompt.error(busyText);

@@ -83,8 +83,9 @@ void ChartPicture::draw(QPainter& painter, const QPicture& picture, QSize size, 
   painter.restore();
 }
 
-QString ChartPicture::cannotWriteText(const QString& fileName) {
-  return QStringLiteral("Не удалось записать файл ") + fileName;
+QString ChartPicture::cannotWriteText(const QString& fileName, const QString& reason) {
+  const QString text = QStringLiteral("Не удалось записать файл ") + fileName;
+  return reason.isEmpty() ? text : text + QStringLiteral(" (") + reason + QLatin1Char(')');
 }
 
 QString ChartPicture::unknownFormatText(const QString& fileName) {
@@ -133,6 +134,8 @@ QString ChartPicture::save(QCustomPlot* chart, const QString& fileName, QSize si
     }
   }
   buffer.close();
-  if (!drawn || bytes.isEmpty() || !SaveFileAtomically(fileName, bytes)) return cannotWriteText(fileName);
+  if (!drawn || bytes.isEmpty()) return cannotWriteText(fileName);
+  QString reason;
+  if (!SaveFileAtomically(fileName, bytes, &reason)) return cannotWriteText(fileName, reason);
   return {};
 }

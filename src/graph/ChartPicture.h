@@ -31,8 +31,8 @@ class ChartPicture {
   /// leaves an earlier file as it was. Returns an error text in Russian, empty on success.
   static QString save(QCustomPlot* chart, const QString& fileName, QSize size, const QColor& background = QColor());
 
-  /// The text of a failed save.
-  static QString cannotWriteText(const QString& fileName);
+  /// The text of a failed save, with the system's reason when there is one.
+  static QString cannotWriteText(const QString& fileName, const QString& reason = QString());
   /// The text of an extension no format has.
   static QString unknownFormatText(const QString& fileName);
 };

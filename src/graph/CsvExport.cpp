@@ -106,7 +106,9 @@ QByteArray CsvExport::table(const TMeasurementSet& set, const std::vector<Logger
   return out.toUtf8();
 }
 
-bool CsvExport::save(const QString& fileName, const QByteArray& bytes) { return SaveFileAtomically(fileName, bytes); }
+bool CsvExport::save(const QString& fileName, const QByteArray& bytes, QString* error) {
+  return SaveFileAtomically(fileName, bytes, error);
+}
 
 CsvExport::CsvExport(FileChooser& chooser, UserPrompt& prompt, XlsExportView& view, const Clock& clock)
     : chooser_(chooser), prompt_(prompt), view_(view), clock_(clock) {}
@@ -128,10 +130,11 @@ bool CsvExport::ExportToCsv(const TMeasurementSet& set, const Logger& logger) {
                                                    QStringLiteral("\r\n") + QStringLiteral("Заменить?")))
     return false;
   view_.setBusyCursor(true);
-  const bool saved = save(name, table(set, {logger}, Layout::Wide));
+  QString reason;
+  const bool saved = save(name, table(set, {logger}, Layout::Wide), &reason);
   view_.setBusyCursor(false);
   if (!saved) {
-    prompt_.error(QStringLiteral("Не удалось записать файл ") + name + QLatin1Char('.'));
+    prompt_.error(QStringLiteral("Не удалось записать файл %1 (%2).").arg(name, reason));
     return false;
   }
   view_.addMemo1Line(RegionalSettings::locale().toString(clock_.now().time(), RegionalSettings::longTimeFormat()) +

@@ -41,7 +41,7 @@ class CsvExport {
   /// Hundredths as a decimal number: 2150 -> "21.5", -5 -> "-0.05", 100 -> "1".
   static QString hundredths(int value);
   /// Writes bytes to fileName, replacing an earlier file only when all of it was written.
-  static bool save(const QString& fileName, const QByteArray& bytes);
+  static bool save(const QString& fileName, const QByteArray& bytes, QString* error = nullptr);
 
   CsvExport(FileChooser& chooser, UserPrompt& prompt, XlsExportView& view, const Clock& clock);
 

@@ -248,8 +248,9 @@ QString TFormPrintDialog::printToPdf(const QString& fileName) {
     painted = paintPage(&pdf);
   }
   buffer.close();
-  if (!painted || bytes.isEmpty() || !SaveFileAtomically(fileName, bytes))
-    return ChartPicture::cannotWriteText(fileName);
+  if (!painted || bytes.isEmpty()) return ChartPicture::cannotWriteText(fileName);
+  QString reason;
+  if (!SaveFileAtomically(fileName, bytes, &reason)) return ChartPicture::cannotWriteText(fileName, reason);
   return {};
 }
 

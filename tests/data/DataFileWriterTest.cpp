@@ -9,8 +9,10 @@
 #include "FileSizeLimit.h"
 #include "ManualClock.h"
 #include "TestSupport.h"
+#include "base/AtomicSave.h"
 #include "base/Clock.h"
 #include "base/Cp1251.h"
+#include "base/NativeFileName.h"
 #include "data/DataFileWriter.h"
 
 using ::testing::ElementsAre;
@@ -199,6 +201,28 @@ TEST(DataFileWriter, FailedWriteKeepsThePreviousFile) {
     EXPECT_EQ(readAll(name), QByteArray("earlier content\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"data.tmd"});
   }
+}
+
+TEST(DataFileWriter, ANameQtWouldChangeIsRefusedNotWrittenUnderAnother) {
+  // Bytes that are not UTF-8 reach the program escaped; Qt's file classes would write the file
+  // as "data\uFFFD.tmd" and report success.
+  QTemporaryDir dir;
+  const QString name = NativeFileName::decode(QFile::encodeName(dir.path()) + "/data\xE9\xFF.tmd");
+  TMeasurementSet set;
+  samples::addLogger(set, {2}, 3, 1);
+  TRfLoggerArray loggers(1);
+  loggers[0].LoggerId = QStringLiteral("D122SN00001");
+  RecordingPrompt prompt;
+  ManualClock clock;
+  EXPECT_FALSE(WriteRadioDataFile(name, true, set, loggers, prompt, clock));
+  ASSERT_EQ(prompt.texts().size(), 1);
+  EXPECT_THAT(prompt.texts()[0].toStdString(), testing::HasSubstr("UTF-8"));
+
+  QString error;
+  EXPECT_FALSE(SaveFileAtomically(name, "bytes", &error));
+  EXPECT_THAT(error.toStdString(), testing::HasSubstr("UTF-8"));
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+  EXPECT_TRUE(NativeFileName::qtCanName(QStringLiteral("данные.tmd")));
 }
 
 }  // namespace
