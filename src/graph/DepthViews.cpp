@@ -536,6 +536,11 @@ void DepthViews::rebuildMap() {
   for (int r = 0; r < height; ++r)
     for (int c = 0; c < width; ++c) cells->setCell(c, r, grid.at(c, r));
   isotherm_->setSegments(grid.isotherm(0));
+  // As many date labels as fit side by side: a narrow map would run them into each other.
+  // The ticker rounds its step to whole days or months, at worst to two thirds of the step
+  // asked for; the half label of room more keeps them apart after that.
+  const int labelWidth = QFontMetrics(mapPlot_->xAxis->tickLabelFont()).horizontalAdvance(QStringLiteral("00.00.00"));
+  mapPlot_->xAxis->ticker()->setTickCount(std::max(1, width * 2 / (labelWidth * 3 + 36)));
   mapPlot_->replot(QCustomPlot::rpQueuedReplot);
 }
 

@@ -80,6 +80,21 @@ TEST(DepthViews, ShowDepthDownInMetresWithTheSeasonTable) {
   EXPECT_GT(cold.blue(), cold.red());
   EXPECT_GT(warm.red(), warm.blue());
 
+  // A narrow map keeps its date labels apart.
+  views.resize(520, 500);
+  QCoreApplication::processEvents();
+  views.rebuildMap();
+  views.mapPlot()->replot();
+  QCPAxis* time = views.mapPlot()->xAxis;
+  const QFontMetrics metrics(time->tickLabelFont());
+  QVector<double> shown;
+  for (const double t : time->tickVector())
+    if (time->range().contains(t)) shown << t;
+  ASSERT_GE(shown.size(), 2);
+  for (qsizetype i = 1; i < shown.size(); ++i)
+    EXPECT_GT(time->coordToPixel(shown[i]) - time->coordToPixel(shown[i - 1]),
+              metrics.horizontalAdvance(QStringLiteral("00.00.00")));
+
   QTableWidget* table = views.seasonTable();
   ASSERT_EQ(table->rowCount(), 3);
   EXPECT_EQ(table->item(0, 0)->text(), "2021");
