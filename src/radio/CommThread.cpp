@@ -49,16 +49,20 @@ TCommThread::~TCommThread() {
 }
 
 void TCommThread::stopLoop() {
-  if (!isRunning()) return;
-  requestInterruption();
-  quit();
-  // Every handler of the loop ends within its port time-outs, so the loop ends promptly.
-  // Should it not within the bound, it is waited for still: destroying a running thread
-  // object would end the program, and a thread is never terminated.
-  if (!wait(kStopWaitMs)) {
-    log_.append(QStringLiteral("TCommThread: the loop did not end in time, waiting on"));
-    wait();
+  if (isRunning()) {
+    requestInterruption();
+    quit();
+    // Every handler of the loop ends within its port time-outs, so the loop ends promptly.
+    // Should it not within the bound, it is waited for still: destroying a running thread
+    // object would end the program, and a thread is never terminated.
+    if (!wait(kStopWaitMs)) {
+      log_.append(QStringLiteral("TCommThread: the loop did not end in time, waiting on"));
+      wait();
+    }
   }
+  // Pairs with the store at the end of run(): QThread marks a finished run under a lock of its
+  // own that a thread checker cannot see, and this makes all of run() visibly come first.
+  static_cast<void>(runEnded_.load(std::memory_order_acquire));
 }
 
 void TCommThread::attachQueue(RfRequestQueue* queue, RfMessageSink sink, RadioTimings timings) {
@@ -68,13 +72,15 @@ void TCommThread::attachQueue(RfRequestQueue* queue, RfMessageSink sink, RadioTi
 }
 
 void TCommThread::run() {
-  if (!queue_) return;
-  RadioPollEngine engine(*this, *queue_, sink_, timings_);
-  // A wake-up from another thread reaches the engine as a queued call on this thread; the
-  // connection goes with the engine.
-  connect(this, &TCommThread::wakeRequested, &engine, &RadioPollEngine::Execute, Qt::QueuedConnection);
-  engine.start();
-  exec();
+  if (queue_) {
+    RadioPollEngine engine(*this, *queue_, sink_, timings_);
+    // A wake-up from another thread reaches the engine as a queued call on this thread; the
+    // connection goes with the engine.
+    connect(this, &TCommThread::wakeRequested, &engine, &RadioPollEngine::Execute, Qt::QueuedConnection);
+    engine.start();
+    exec();
+  }
+  runEnded_.store(true, std::memory_order_release);
 }
 
 void TCommThread::wake() { emit wakeRequested(); }

@@ -136,6 +136,7 @@ class TCommThread : public QThread {
   std::atomic<bool> portOpen_{false};
   std::atomic<bool> lastOpOk_{false};
   std::atomic<bool> verboseTrace_{false};
+  std::atomic<bool> runEnded_{false};  ///< set as run() returns; see stopLoop()
   mutable std::mutex nameMutex_;
   QString modemName_;
   std::array<uint8_t, kDataBufSize> dataBuf_{};

@@ -25,15 +25,10 @@ RadioLink::StartResult RfComm::StartCommThread(const QString& portName) {
   thread->setVerboseTrace(LoggingOn());
   const TCommThread::OpenResult opened = thread->OpenLink(portName);
   if (!opened.ok()) return {false, opened.errorText};  // the discarded object closes the port
-  // Messages leave the thread as queued calls on this object: delivered on its thread, in
-  // posting order, and dropped should this object go first.
+  // Messages leave the thread through the inbox, one queued call on this object each:
+  // delivered on its thread, in posting order, and dropped should this object go first.
   thread->attachQueue(
-      &queue_,
-      [this](const RfMessage& message) {
-        QMetaObject::invokeMethod(
-            this, [this, message] { deliver(message); }, Qt::QueuedConnection);
-      },
-      timings_);
+      &queue_, [this](const RfMessage& message) { inbox_.post(this, "deliverNext", message); }, timings_);
   thread_ = std::move(thread);
   thread_->start();
   return {true, opened.modemText};
@@ -96,6 +91,7 @@ std::unique_ptr<TCmdQuery> RfComm::TakeAnswer(const TCmdQuery* query) {
 
 void RfComm::setMessageHandler(std::function<void(const RfMessage&)> handler) { handler_ = std::move(handler); }
 
-void RfComm::deliver(const RfMessage& message) {
-  if (handler_) handler_(message);
+void RfComm::deliverNext() {
+  const std::optional<RfMessage> message = inbox_.take();
+  if (message && handler_) handler_(*message);
 }

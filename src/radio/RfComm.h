@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "base/ThreadInbox.h"
 #include "radio/RadioLink.h"
 #include "radio/RadioTimings.h"
 #include "radio/RfRequestQueue.h"
@@ -55,7 +56,8 @@ class RfComm : public QObject, public RadioLink {
   TCommThread* commThread() const { return thread_.get(); }
 
  private:
-  void deliver(const RfMessage& message);
+  /// Delivers the oldest message of the inbox to the handler.
+  Q_INVOKABLE void deliverNext();
 
   const Clock& clock_;
   PortFactory portFactory_;
@@ -65,4 +67,5 @@ class RfComm : public QObject, public RadioLink {
   RfRequestQueue queue_;
   std::unique_ptr<TCommThread> thread_;
   std::function<void(const RfMessage&)> handler_;
+  ThreadInbox<RfMessage> inbox_;
 };
