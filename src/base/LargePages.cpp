@@ -25,3 +25,20 @@ void LargePages::prefer(const void* begin, const void* end) {
   (void)end;
 #endif
 }
+
+void LargePages::populate(void* begin, void* end) {
+#ifdef __linux__
+  constexpr uintptr_t kPage = 4096;
+  const auto first = reinterpret_cast<uintptr_t>(begin);
+  const auto from = (first + kPage - 1) & ~(kPage - 1);
+  const auto to = reinterpret_cast<uintptr_t>(end) & ~(kPage - 1);
+  if (to <= from) return;
+  // MADV_POPULATE_WRITE came with Linux 5.14; older kernels refuse it and the pages come at
+  // first touch as before.
+  constexpr int kPopulateWrite = 23;
+  (void)madvise(static_cast<char*>(begin) + (from - first), to - from, kPopulateWrite);
+#else
+  (void)begin;
+  (void)end;
+#endif
+}

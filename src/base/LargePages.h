@@ -13,4 +13,8 @@ class LargePages {
   /// Asks for large pages over the whole large pages inside [begin, end); does nothing
   /// where the system has no such hint or the range holds no whole large page.
   static void prefer(const void* begin, const void* end);
+
+  /// Maps in the whole small pages inside [begin, end) of a fresh block with one call, in place
+  /// of one trap per page at the first touch; does nothing where the system cannot.
+  static void populate(void* begin, void* end);
 };

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/DateTimeValue.h"
+#include "base/LargePages.h"
 #include "graph/GraphColours.h"
 #include "graph/GraphContent.h"
 #include "graph/GraphLine.h"
@@ -149,9 +150,16 @@ void GraphChartSync::syncGraph(TGraphLine* line, QCPGraph* graph) {
   if (line->dataDirty()) {
     // The chart's points are built once, straight from the line's source, and handed over
     // whole: the container shares this vector instead of copying it.
+    // Written through a pointer: appending checks capacity and sharing at every point, which
+    // costs more than the copy itself for millions of them. The fresh block is mapped in with
+    // one call first: a trap per page at the first touch was a third of showing a graph.
+    const int count = line->count();
     QVector<QCPGraphData> points;
-    points.reserve(line->count());
-    line->forEachPoint([&points](double key, double value) { points.append(QCPGraphData(key, value)); });
+    points.reserve(count);
+    LargePages::populate(points.data(), points.data() + count);
+    points.resize(count);
+    QCPGraphData* out = points.data();
+    line->forEachPoint([&out](double key, double value) { *out++ = QCPGraphData(key, value); });
     if (!line->keysAscending()) std::stable_sort(points.begin(), points.end(), qcpLessThanSortKey<QCPGraphData>);
     graph->data()->set(points, true);
     line->clearDataDirty();
