@@ -34,12 +34,6 @@ class ThreadInbox {
     return value;
   }
 
-  /// Drops the values not yet taken; their calls then find nothing.
-  void clear() {
-    const std::lock_guard lock(mutex_);
-    items_.clear();
-  }
-
  private:
   std::mutex mutex_;
   std::deque<T> items_;

@@ -149,10 +149,10 @@ void GraphChartSync::syncBundle() {
 void GraphChartSync::syncGraph(TGraphLine* line, QCPGraph* graph) {
   if (line->dataDirty()) {
     // The chart's points are built once, straight from the line's source, and handed over
-    // whole: the container shares this vector instead of copying it.
-    // Written through a pointer: appending checks capacity and sharing at every point, which
-    // costs more than the copy itself for millions of them. The fresh block is mapped in with
-    // one call first: a trap per page at the first touch was a third of showing a graph.
+    // whole: the container shares this vector instead of copying it. They are written through
+    // a pointer, since appending checks capacity and sharing at every point, which costs more
+    // than the copy itself for millions of them; and the fresh block is mapped in with one
+    // call first, since a trap per page at the first touch was a third of showing a graph.
     const int count = line->count();
     QVector<QCPGraphData> points;
     points.reserve(count);
