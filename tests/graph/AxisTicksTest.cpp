@@ -13,6 +13,7 @@ double day(int y, int m, int d, int h = 0, int mi = 0) { return *DateTimeValue::
 
 std::vector<QString> stamps(const std::vector<AxisTick>& ticks) {
   std::vector<QString> out;
+  out.reserve(ticks.size());
   for (const AxisTick& t : ticks)
     out.push_back(DateTimeValue::toQDateTime(t.value).toString(QStringLiteral("yyyy-MM-dd HH:mm")));
   return out;
@@ -20,6 +21,7 @@ std::vector<QString> stamps(const std::vector<AxisTick>& ticks) {
 
 std::vector<double> values(const std::vector<AxisTick>& ticks) {
   std::vector<double> out;
+  out.reserve(ticks.size());
   for (const AxisTick& t : ticks) out.push_back(t.value);
   return out;
 }

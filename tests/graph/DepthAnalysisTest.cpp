@@ -24,6 +24,7 @@ TMeasurementSet makeString(std::vector<int16_t> positions, const std::vector<dou
   set.Temp[0][0].resize(set.Distance[0][0].size());
   for (size_t m = 0; m < times.size(); ++m) {
     std::vector<int16_t> row;
+    row.reserve(values.size());
     for (const auto& sensor : values) row.push_back(sensor[m]);
     set.appendMeasurement(0, 0, times[m], 360, row.data());
   }
