@@ -172,7 +172,7 @@ void DepthViews::buildUi() {
 
   connect(viewChoice_, &QComboBox::currentIndexChanged, this, [this](int index) {
     const bool depth = index > 0;
-    if (depth && stale_) chooseString(stringChoice_->currentIndex());
+    if (depth) takeStaleString();
     if (depth && string_ && string_->usable()) {
       pages_->setCurrentIndex(index - 1);
       if (view() == View::Map) mapTimer_.start();
@@ -407,18 +407,25 @@ void DepthViews::showProfileAt(int position) {
   profilePlot_->replot(QCustomPlot::rpQueuedReplot);
 }
 
-bool DepthViews::showProfileNearest(double day) {
+void DepthViews::takeStaleString() {
   if (stale_) chooseString(stringChoice_->currentIndex());
+}
+
+bool DepthViews::showProfileNearest(double day) {
+  takeStaleString();
   if (!string_) return false;
   const int position = string_->nearest(day);
   if (position < 0) return false;
-  slider_->setValue(position);
-  showProfileAt(position);  // also when the slider stood there already
+  {
+    const QSignalBlocker block(slider_);  // drawn once below, also when the slider stood there
+    slider_->setValue(position);
+  }
+  showProfileAt(position);
   return true;
 }
 
 void DepthViews::setTrumpetPeriod(const QDate& from, const QDate& to) {
-  if (stale_) chooseString(stringChoice_->currentIndex());
+  takeStaleString();
   {
     const QSignalBlocker a(fromEdit_), b(toEdit_);
     fromEdit_->setDate(from);

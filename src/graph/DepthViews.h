@@ -80,6 +80,8 @@ class DepthViews : public QWidget {
   QWidget* buildTrumpetPage();
   QWidget* buildMapPage();
   void chooseString(int index);
+  /// Computes the chosen string's figures if a new source left them waiting.
+  void takeStaleString();
   void showProblem(const QString& text);
   void refreshAll();
   void showProfileAt(int position);
