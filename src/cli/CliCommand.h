@@ -14,7 +14,7 @@ class CliCommand {
  public:
   using Runner = std::function<int(const QStringList& args)>;
   /// What the command runs under: a core application, or a widget application on the
-  /// offscreen platform for a command that draws (it never opens a window).
+  /// offscreen platform that a command which draws makes itself (it never opens a window).
   enum class Application { Core, Offscreen };
 
   /// description: what the command does, one line in Russian, for the command list.

@@ -2,6 +2,9 @@
 //                     [--view profile|trumpet|map] [--at DATE] [--from DATE --to DATE]
 // Draws a logger's graph as the graph window shows it after "Показать всё", or one of its
 // depth views, through the same lines and chart code, on the offscreen platform.
+// Built into the drawing module, which tundrabase-cli loads for this command alone, so that
+// the other commands start without the widget and chart libraries.
+#include <QApplication>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSize>
@@ -14,7 +17,6 @@
 
 #include "base/DateTimeValue.h"
 #include "base/RegionalSettings.h"
-#include "cli/CliCommand.h"
 #include "cli/CliDataFile.h"
 #include "graph/ChartPicture.h"
 #include "graph/DepthViews.h"
@@ -244,11 +246,15 @@ int runPlot(const QStringList& args) {
   return 0;
 }
 
-const CliCommand kPlot(
-    "plot",
-    "plot FILE.tmd OUT.(png|svg|pdf) [--logger N] [--by-sensor] [--size WxH] [--view profile|trumpet|map] [--at DATE] "
-    "[--from DATE --to DATE]",
-    runPlot, "нарисовать график логгера N (по времени, по № датчика или по глубине) в рисунок PNG, SVG или PDF",
-    CliCommand::Application::Offscreen);
-
 }  // namespace
+
+// On the offscreen platform a widget application needs no display, so plot runs on a field
+// station's server as well; it never opens a window.
+extern "C" Q_DECL_EXPORT int tundraCliPlot(const QStringList* args) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static char name[] = "tundrabase-cli";
+  static char* argv[] = {name, nullptr};
+  static int argc = 1;
+  QApplication app(argc, argv);
+  return runPlot(*args);
+}

@@ -1,4 +1,3 @@
-#include <QApplication>
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -28,17 +27,12 @@ void printCommands(std::FILE* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A command that draws needs a widget application; on the offscreen platform it needs no
-  // display, so it runs on a field station's server as well. Every other command stays a
-  // core application.
+  // A command that draws makes its own widget application in the drawing module; every
+  // other command runs under a core application.
   const CliCommand* drawing = argc > 1 ? CliCommand::find(argv[1]) : nullptr;
   std::unique_ptr<QCoreApplication> app;
-  if (drawing && drawing->application == CliCommand::Application::Offscreen) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    app = std::make_unique<QApplication>(argc, argv);
-  } else {
+  if (!drawing || drawing->application != CliCommand::Application::Offscreen)
     app = std::make_unique<QCoreApplication>(argc, argv);
-  }
   QCoreApplication::setApplicationName(QStringLiteral("tundrabase-cli"));
   // File names may be any bytes; arguments() would turn those that are not UTF-8 into U+FFFD.
   QStringList args;
