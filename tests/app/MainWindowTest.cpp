@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -309,6 +310,25 @@ TEST(MainWindow, PlainStartOffersOnlyWorkingCommands) {
   fx.files.answer(QStringLiteral(TUNDRA_FIXTURES_DIR "/lst/four-loggers.lst"));
   w->action(Command::RfDevListFileOpen)->trigger();
   EXPECT_TRUE(w->action(Command::RfDevListFileSave)->isEnabled());
+  w->hide();
+}
+
+// A logger's status text during a radio job must not widen the command column past its box:
+// the progress bar and the dates beside it would be cut at the right.
+TEST(MainWindow, RadioStatusTextWrapsInsideTheCommandColumn) {
+  Fixture fx;
+  auto w = fx.make();
+  w->show();
+  w->tabs().setCurrentIndex(MainWindow::RadioTab);
+  auto* status = w->findChild<QLabel*>("JvLabelCurrDevStatus");
+  ASSERT_NE(status, nullptr);
+  QScrollArea* scroll = nullptr;
+  for (QWidget* p = status; p && !scroll; p = p->parentWidget()) scroll = qobject_cast<QScrollArea*>(p);
+  ASSERT_NE(scroll, nullptr);
+  status->parentWidget()->show();
+  status->setText(QStringLiteral("Загрузка измерений выполнена частично"));
+  QCoreApplication::processEvents();
+  EXPECT_LE(scroll->widget()->minimumSizeHint().width(), scroll->viewport()->width());
   w->hide();
 }
 
