@@ -318,6 +318,10 @@ int run(const QStringList& args) {
         !WriteRadioDataFile(o.out, true, answer->Results, loggers, prompt, Clock::system()))
       exitCode = 1;
   }
+  if (download) {
+    const QString skipped = RadioOperations::skippedRecordsText(answer->Loggers, answer->SkippedRecords);
+    if (!skipped.isEmpty()) std::fprintf(stderr, "предупреждение: %s\n", skipped.toUtf8().constData());
+  }
   for (int i = 0; i < count; ++i) {
     const int status = statuses[static_cast<size_t>(i)];
     if (status != 4 && status != 5) exitCode = 1;

@@ -301,7 +301,9 @@ void RadioOperations::takeAnswer(const RfMessage& message) {
   if (!query) return;
   answer_.ErrorString = query->ErrorString;
   answer_.Command = query->Command;
+  answer_.skippedRecords.clear();
   if (query->Command == RfCmdDownload) {
+    answer_.skippedRecords = skippedRecordsText(query->Loggers, query->SkippedRecords);
     TRfLoggerArray& list = rows_.list();
     // Entry i of the list is logger i of the set: results of another shape (a request
     // refused before it started) leave the cleared set as it is.
@@ -334,8 +336,13 @@ void RadioOperations::HandleRfAnswer() {
   if (state_ == RadioClosing) return;
   // Only a download replaces the radio set; other commands leave saved data saved.
   const bool newData = answer_.Command == RfCmdDownload && book_.RadioReceivedCount > 0;
+  if (!answer_.skippedRecords.isEmpty()) {
+    view_.addMemo1Line(answer_.skippedRecords);
+    if (LoggingOn()) WriteLogLine(answer_.skippedRecords);
+  }
   if (answer_.ErrorString.isEmpty()) {
     view_.ShowRadioData();
+    if (!answer_.skippedRecords.isEmpty()) view_.setExecutionText(answer_.skippedRecords);
     if (newData) book_.RadioDataSaved = false;
     if (state_ == RadioSetChannel) {
       const TRfLoggerArray& list = rows_.list();
@@ -357,7 +364,9 @@ void RadioOperations::HandleRfAnswer() {
     if (answer_.ErrorString == kCancelled) {
       view_.setStatusPanel(1, kOperationCancelled);
       view_.ShowRadioData();
-      view_.setExecutionText(kOperationCancelled);
+      view_.setExecutionText(answer_.skippedRecords.isEmpty()
+                                 ? kOperationCancelled
+                                 : kOperationCancelled + QLatin1Char('\n') + answer_.skippedRecords);
       view_.setProgressVisible(false);
       view_.setCurrentDevStatusVisible(false);
       if (newData) book_.RadioDataSaved = false;
@@ -366,6 +375,15 @@ void RadioOperations::HandleRfAnswer() {
   }
   state_ = RadioIdle;
   view_.UpdateControls();
+}
+
+QString RadioOperations::skippedRecordsText(const TRfLoggerArray& loggers, const std::vector<int32_t>& skipped) {
+  QStringList parts;
+  const size_t n = std::min(loggers.size(), skipped.size());
+  for (size_t i = 0; i < n; ++i)
+    if (skipped[i] > 0) parts << loggers[i].LoggerId + QStringLiteral(" - ") + QString::number(skipped[i]);
+  if (parts.isEmpty()) return {};
+  return QStringLiteral("Пропущено повреждённых записей: ") + parts.join(QStringLiteral(", "));
 }
 
 void RadioOperations::showError(const QString& text) {

@@ -5,8 +5,11 @@
 #include <QString>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
+#include "data/RfLogger.h"
 #include "radio/RadioOperationsView.h"
 #include "radio/RadioState.h"
 
@@ -37,6 +40,8 @@ class RadioOperations : public QObject {
     int failures = 0;
     int bytes = 0;
     QDateTime answerTime;
+    /// Records a download skipped as bad, by logger; empty when none was skipped.
+    QString skippedRecords;
   };
 
   /// How often a start that finds no modem is tried before it is reported.
@@ -82,6 +87,9 @@ class RadioOperations : public QObject {
   static RadioControlStates controlStates(int radioState, bool listShown, bool allData);
   /// The poll period as a request carries it: one byte of hours, 1 to 255.
   static uint8_t pollPeriodByte(int hours);
+  /// "Пропущено повреждённых записей: ID - N, ..." for the loggers of a download that
+  /// skipped bad records (skipped[i] belongs to loggers[i]); empty when none did.
+  static QString skippedRecordsText(const TRfLoggerArray& loggers, const std::vector<int32_t>& skipped);
 
   const RfAnswer& answer() const { return answer_; }
   bool showErrorTimerActive() const { return timerShowError_.isActive(); }

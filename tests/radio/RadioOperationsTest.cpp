@@ -415,6 +415,7 @@ TEST(RadioOperations, DownloadAnswerReplacesTheSetAndCopiesLoggerValues) {
     q.Loggers[0].ClockTime = 46000.8;
     q.Loggers[0].TkSerial = 999;  // not copied back
     q.Loggers[1].Status = 1;
+    q.SkippedRecords = {3, 0};
   });
   EXPECT_EQ(o.state, RadioIdle);
   EXPECT_EQ(o.book.RadioReceivedCount, 2);
@@ -427,8 +428,11 @@ TEST(RadioOperations, DownloadAnswerReplacesTheSetAndCopiesLoggerValues) {
   EXPECT_EQ(o.list[1].Status, 1);
   EXPECT_EQ(o.view.dataShown, 1);
   EXPECT_EQ(o.rows.cell(0, 2), QStringLiteral("40000"));
-  EXPECT_EQ(o.view.memo.last(),
-            QStringLiteral("05/03/2026 10:11:12.345: in HandleRfAnswer; элементов в очереди: 0; err str="));
+  // Records skipped as bad are said where the user looks, by logger.
+  const QString skipped = QStringLiteral("Пропущено повреждённых записей: D123SN00001 - 3");
+  EXPECT_EQ(o.view.execution, skipped);
+  EXPECT_EQ(o.view.memo.mid(o.view.memo.size() - 2),
+            QStringList({"05/03/2026 10:11:12.345: in HandleRfAnswer; элементов в очереди: 0; err str=", skipped}));
   // The same answer again is no longer registered and changes nothing.
   o.book.RadioDataSaved = true;
   o.link.post(WM_RF_ANSWER, 0, 0, o.link.queued[0]);
@@ -465,11 +469,12 @@ TEST(RadioOperations, CancelledDownloadShowsWhatArrivedAndTheErrorFor10Seconds) 
     q.Results.appendMeasurement(1, 0, 46000.5, 700, &v);
     q.RecordCount = 1;
     q.ErrorString = QStringLiteral("Command cancelled");
+    q.SkippedRecords = {0, 2};
   });
   EXPECT_EQ(o.state, RadioIdle);
   EXPECT_EQ(o.view.dataShown, 1);
   EXPECT_FALSE(o.book.RadioDataSaved);
-  EXPECT_EQ(o.view.execution, QStringLiteral("Операция прервана"));
+  EXPECT_EQ(o.view.execution, QStringLiteral("Операция прервана\nПропущено повреждённых записей: D123SN00002 - 2"));
   EXPECT_FALSE(o.view.progressVisible);
   EXPECT_FALSE(o.view.devStatusVisible);
   EXPECT_EQ(o.view.panels[1], QStringLiteral("10:11:12: Command cancelled"));
