@@ -190,7 +190,8 @@ int RunUsbDownload(const QStringList& args) {
 
   controller.ActionUsbConnectExecute();
   if (controller.UsbState() != PSUsbInit) {
-    if (prompt.error.isEmpty()) printErr(QStringLiteral("USB-логгер не найден."));
+    // A logger that is plugged in but cannot be opened leaves its reason in the status panel.
+    if (prompt.error.isEmpty()) printErr(view.status.isEmpty() ? QStringLiteral("USB-логгер не найден.") : view.status);
     return 1;
   }
   if (!waitUntil([&] { return controller.UsbState() != PSUsbInit; }) || controller.UsbState() != PSUsbReady) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FileSizeLimit.h"
 #include "TestSupport.h"
 #include "base/Cp1251.h"
 #include "usb/UsbSettingsFile.h"
@@ -116,8 +117,12 @@ TEST(UsbSettingsFileTest, AFailedSaveLeavesTheEarlierFile) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("logger.opt"));
   writeTestFile(path, "old");
-  EXPECT_FALSE(UsbSettingsFile::save(dir.filePath(QStringLiteral("no/such/folder/x.opt")), sample()));
+  {
+    const FileSizeLimit disk(16);  // the new file cannot be written whole, as on a full disk
+    EXPECT_FALSE(UsbSettingsFile::save(path, sample()));
+  }
   EXPECT_EQ(readTestFile(path), QByteArray("old"));
+  EXPECT_FALSE(UsbSettingsFile::save(dir.filePath(QStringLiteral("no/such/folder/x.opt")), sample()));
 }
 
 }  // namespace
