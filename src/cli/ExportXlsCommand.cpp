@@ -36,7 +36,7 @@ int runExportXls(const QStringList& args) {
   QString loggerId;
   if (content.usbFile) {
     if (logger != 0) {
-      CliError(QStringLiteral("a USB data file holds logger 0 only"));
+      CliError(QStringLiteral("В файле USB-логгера только логгер 0"));
       return 2;
     }
     loggerId = content.usbHeader.loggerId;

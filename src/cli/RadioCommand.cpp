@@ -30,11 +30,12 @@
 namespace {
 
 const char* const kUsage =
-    "usage: tundrabase-cli radio download --port P --channel C --loggers ID[,ID...] (--all | --from DATE --to DATE)\n"
-    "                                      [--packet 0..3] [--attempts 1,2] [--powers 0,1,2] --out FILE.tmd\n"
+    "Использование: tundrabase-cli radio download --port P --channel C --loggers ID[,ID...]\n"
+    "                      (--all | --from DATE --to DATE) [--packet 0..3] [--attempts 1,2] [--powers 0,1,2]\n"
+    "                      --out FILE.tmd\n"
     "       tundrabase-cli radio measure|erase|sync-time|set-period N|set-channel N --port P --channel C\n"
-    "                                      --loggers ID[,ID...] [--attempts 1,2] [--powers 0,1,2]\n"
-    "DATE: YYYY-MM-DD or YYYY-MM-DDThh:mm:ss, local time; --port simulate runs a simulated modem\n";
+    "                      --loggers ID[,ID...] [--attempts 1,2] [--powers 0,1,2]\n"
+    "DATE: ГГГГ-ММ-ДД или ГГГГ-ММ-ДДTчч:мм:сс, местное время; --port simulate - имитатор радиомодема\n";
 
 /// Written by the stop signals' handler, read on the main thread: an interrupted job cancels
 /// its request and still writes what arrived.
@@ -95,7 +96,7 @@ std::optional<QDateTime> parseDate(const QString& text, bool endOfDay) {
 
 /// Fills options from the arguments; an empty result means they are good.
 QString parse(const QStringList& args, Options& o) {
-  if (args.isEmpty()) return QStringLiteral("no radio command given");
+  if (args.isEmpty()) return QStringLiteral("не задана команда радиоканала");
   TCmdQuery& q = o.request;
   const QString& command = args[0];
   int i = 1;
@@ -112,12 +113,12 @@ QString parse(const QStringList& args, Options& o) {
     // A period of hours from 1 to 255, or a channel the modem byte can carry, as --channel.
     const int low = period ? 1 : 0;
     const std::optional<int> n = args.size() > 1 ? parseInt(args[1], low, 255) : std::nullopt;
-    if (!n) return command + QStringLiteral(" needs a number from %1 to 255").arg(low);
+    if (!n) return command + QStringLiteral(": нужно число от %1 до 255").arg(low);
     q.Command = period ? RfCmdSetPollPeriod : RfCmdSetChannel;
     (period ? q.NewPeriod : q.NewChannel) = static_cast<uint8_t>(*n);
     i = 2;
   } else {
-    return QStringLiteral("unknown radio command: ") + command;
+    return QStringLiteral("неизвестная команда радиоканала: ") + command;
   }
   const bool download = q.Command == RfCmdDownload;
 
@@ -130,18 +131,18 @@ QString parse(const QStringList& args, Options& o) {
   for (; i < args.size(); ++i) {
     const QString& a = args[i];
     const bool takesValue = a != QLatin1String("--all");
-    if (takesValue && i + 1 >= args.size()) return a + QStringLiteral(" needs a value");
+    if (takesValue && i + 1 >= args.size()) return a + QStringLiteral(": не задано значение");
     const QString value = takesValue ? args[++i] : QString();
     if (a == QLatin1String("--port")) {
       o.port = value;
     } else if (a == QLatin1String("--channel")) {
       const std::optional<int> c = parseInt(value, 0, 255);
-      if (!c) return QStringLiteral("bad channel: ") + value;
+      if (!c) return QStringLiteral("неверный радиоканал: ") + value;
       q.Ch = static_cast<uint8_t>(*c);
       haveChannel = true;
     } else if (a == QLatin1String("--loggers")) {
       for (const QString& id : value.split(QLatin1Char(','))) {
-        if (!idPattern.match(id).hasMatch()) return QStringLiteral("bad logger identifier: ") + id;
+        if (!idPattern.match(id).hasMatch()) return QStringLiteral("неверный номер логгера: ") + id;
         TRfLogger logger;
         logger.LoggerId = id;
         q.Loggers.push_back(logger);
@@ -150,13 +151,13 @@ QString parse(const QStringList& args, Options& o) {
       all = true;
     } else if (a == QLatin1String("--from") && download) {
       from = parseDate(value, false);
-      if (!from) return QStringLiteral("bad date: ") + value;
+      if (!from) return QStringLiteral("неверная дата: ") + value;
     } else if (a == QLatin1String("--to") && download) {
       to = parseDate(value, true);
-      if (!to) return QStringLiteral("bad date: ") + value;
+      if (!to) return QStringLiteral("неверная дата: ") + value;
     } else if (a == QLatin1String("--packet") && download) {
       const std::optional<int> p = parseInt(value, 0, 3);
-      if (!p) return QStringLiteral("bad packet size: ") + value;
+      if (!p) return QStringLiteral("неверный размер пакета: ") + value;
       q.PacketSize = static_cast<uint8_t>(*p);
     } else if (a == QLatin1String("--out") && download) {
       o.out = value;
@@ -165,39 +166,39 @@ QString parse(const QStringList& args, Options& o) {
     } else if (a == QLatin1String("--powers")) {
       powers = value.split(QLatin1Char(','));
     } else {
-      return QStringLiteral("unexpected argument: ") + a;
+      return QStringLiteral("лишний параметр: ") + a;
     }
   }
-  if (o.port.isEmpty()) return QStringLiteral("--port is required");
-  if (!haveChannel) return QStringLiteral("--channel is required");
-  if (q.Loggers.empty()) return QStringLiteral("--loggers is required");
+  if (o.port.isEmpty()) return QStringLiteral("не задан --port");
+  if (!haveChannel) return QStringLiteral("не задан --channel");
+  if (q.Loggers.empty()) return QStringLiteral("не задан --loggers");
 
   bool* const enabled[] = {&q.Attempt1, &q.Attempt2, &q.Attempt3};
   for (bool* e : enabled) *e = false;
   for (const QString& a : attempts) {
     const std::optional<int> n = parseInt(a, 1, 3);
-    if (!n) return QStringLiteral("bad attempt: ") + a;
+    if (!n) return QStringLiteral("неверный номер попытки: ") + a;
     *enabled[*n - 1] = true;
   }
-  if (powers.size() > 3) return QStringLiteral("at most three powers");
+  if (powers.size() > 3) return QStringLiteral("мощностей не больше трёх");
   int32_t* const power[] = {&q.Power1, &q.Power2, &q.Power3};
   for (int k = 0; k < powers.size(); ++k) {
     const std::optional<int> p = parseInt(powers[k], 0, 2);
-    if (!p) return QStringLiteral("bad power: ") + powers[k];
+    if (!p) return QStringLiteral("неверная мощность: ") + powers[k];
     *power[k] = *p;
   }
   for (int k = static_cast<int>(powers.size()); k < 3; ++k)
-    if (*enabled[k]) return QStringLiteral("attempt %1 has no power").arg(k + 1);
+    if (*enabled[k]) return QStringLiteral("для попытки %1 не задана мощность").arg(k + 1);
 
   if (download) {
-    if (o.out.isEmpty()) return QStringLiteral("--out is required");
-    if (all == (from.has_value() || to.has_value())) return QStringLiteral("give either --all or --from and --to");
+    if (o.out.isEmpty()) return QStringLiteral("не задан --out");
+    if (all == (from.has_value() || to.has_value())) return QStringLiteral("задайте либо --all, либо --from и --to");
     const QDateTime now = Clock::system().now();
     q.GetAllData = all;
     q.BeginDate = all ? now.addDays(-1) : from.value_or(QDateTime());
     q.FinishDate = all ? now : to.value_or(QDateTime());
-    if (!all && (!from || !to)) return QStringLiteral("--from and --to go together");
-    if (q.BeginDate.addDays(1) > q.FinishDate) return QStringLiteral("the period must span at least one day");
+    if (!all && (!from || !to)) return QStringLiteral("--from и --to задаются вместе");
+    if (q.BeginDate.addDays(1) > q.FinishDate) return QStringLiteral("период должен быть не короче суток");
   }
   return {};
 }
@@ -336,6 +337,8 @@ int run(const QStringList& args) {
 const CliCommand kRadio("radio",
                         "radio download|measure|erase|sync-time|set-period N|set-channel N --port P --channel C "
                         "--loggers ID[,ID...] ...",
-                        run);
+                        run,
+                        "принять замеры логгеров по радиоканалу в подписанный файл или выполнить команду: "
+                        "замер, стирание, синхронизация часов, период опроса, радиоканал");
 
 }  // namespace
