@@ -47,6 +47,13 @@ QString CsvExport::hundredths(int value) {
   return text + QLatin1Char('.') + QStringLiteral("%1").arg(fraction, 2, 10, QLatin1Char('0'));
 }
 
+namespace {
+bool isProbe(const TMeasurementSet& set, int logger, int k) {
+  const auto& types = set.TkType[logger];
+  return static_cast<size_t>(k) < types.size() && types[static_cast<size_t>(k)] == 4;
+}
+}  // namespace
+
 QByteArray CsvExport::table(const TMeasurementSet& set, const std::vector<Logger>& loggers, Layout layout) {
   QString out;
   if (layout == Layout::Long) {
@@ -56,19 +63,22 @@ QByteArray CsvExport::table(const TMeasurementSet& set, const std::vector<Logger
       for (int k = 0; k < set.tkCount(l.index); ++k) {
         const QString serial = QString::number(static_cast<uint16_t>(set.TkSn[l.index][k]));
         const auto& distances = set.Distance[l.index][k];
+        const bool probe = isProbe(set, l.index, k);
         const auto& series = set.Temp[l.index][k];
         for (int m = 0; m < set.measurementCount(l.index, k); ++m) {
           const QString time = IsoTimeText(set.MeasTime[l.index][k][m]);
           for (size_t s = 0; s < series.size() && s < distances.size(); ++s)
             if (series[s][m] != NoTempValue)
-              appendRow(out, {l.id, serial, time, hundredths(distances[s]), hundredths(series[s][m])});
+              appendRow(out,
+                        {l.id, serial, time, probe ? QString() : hundredths(distances[s]), hundredths(series[s][m])});
         }
       }
     }
     return out.toUtf8();
   }
 
-  // The sensor columns: positions when every string has the same ones, else t1 … tK.
+  // The sensor columns: positions when every string has the same ones, else t1 … tK. A
+  // multi-quantity probe's codes are quantity kinds, not positions.
   const std::vector<int16_t>* positions = nullptr;
   bool samePositions = true;
   size_t columns = 0;
@@ -76,7 +86,9 @@ QByteArray CsvExport::table(const TMeasurementSet& set, const std::vector<Logger
     for (int k = 0; k < set.tkCount(l.index); ++k) {
       const auto& d = set.Distance[l.index][k];
       columns = std::max(columns, d.size());
-      if (!positions)
+      if (isProbe(set, l.index, k))
+        samePositions = false;
+      else if (!positions)
         positions = &d;
       else if (*positions != d)
         samePositions = false;

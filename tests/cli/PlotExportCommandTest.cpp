@@ -251,6 +251,16 @@ TEST_F(PlotExportCommandTest, CsvOfOneLoggerHeadsItsColumnsByPosition) {
   EXPECT_EQ(rows[0], QStringList({"logger", "string", "time", "battery", "-0.98", "-0.48"}));
   EXPECT_EQ(rows[1][0], "D123SN00018");
 
+  // A multi-quantity probe's codes are quantity kinds, not positions in metres.
+  TMeasurementSet probe = set;
+  probe.TkType[1][0] = 4;
+  const std::vector<CsvExport::Logger> second = {{1, "D123SN00018"}};
+  const std::vector<QStringList> wide = readCsv(CsvExport::table(probe, second, CsvExport::Layout::Wide));
+  EXPECT_EQ(wide[0], QStringList({"logger", "string", "time", "battery", "t1", "t2"}));
+  const std::vector<QStringList> narrow = readCsv(CsvExport::table(probe, second, CsvExport::Layout::Long));
+  ASSERT_GT(narrow.size(), 1u);
+  EXPECT_EQ(narrow[1][3], QString());
+
   EXPECT_EQ(runCli({"export-csv", file, out, "--logger", "2"}).code, 1);
   EXPECT_EQ(runCli({"export-csv", file, dir.filePath("no/such/folder/x.csv")}).code, 1);
   EXPECT_EQ(runCli({"export-csv", file}).code, 2);
