@@ -48,8 +48,9 @@ int runMerge(const QStringList& args) {
     CliError(QStringLiteral("Нет данных для сохранения!"));
     return 1;
   }
-  if (!DataFileMerge::write(result, out, Clock::system().now())) {
-    CliError(QStringLiteral("Файл ") + out + QStringLiteral(" занят другим приложением."));
+  QString reason;
+  if (!DataFileMerge::write(result, out, Clock::system().now(), &reason)) {
+    CliError(DataFileMerge::writeFailedText(out, reason));
     return 1;
   }
   std::fputs(DataFileMerge::reportText(result, out).append(QLatin1Char('\n')).toUtf8().constData(), stdout);

@@ -63,7 +63,7 @@ int runSummary(const QStringList& args) {
           strings.append(summary.toJson());
           ++shown;
         } else {
-          CliError(QStringLiteral("логгер %1, термокоса %2: %3").arg(id).arg(tk).arg(summary.problem));
+          CliError(QStringLiteral("логгер %1, термокоса %2: %3").arg(id).arg(tk + 1).arg(summary.problem));
         }
       } else {
         text += summary.toText();

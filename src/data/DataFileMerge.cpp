@@ -225,10 +225,14 @@ bool DataFileMerge::readInputs(const QStringList& names, const std::function<boo
   return true;
 }
 
-bool DataFileMerge::write(const Result& result, const QString& fileName, const QDateTime& written) {
+bool DataFileMerge::write(const Result& result, const QString& fileName, const QDateTime& written, QString* error) {
   const QByteArray bytes = result.usb ? DataFileWriter::usbBytes(result.set, result.loggers.front().LoggerId, written)
                                       : DataFileWriter::radioBytes(result.set, result.loggers, written);
-  return SaveFileAtomically(fileName, bytes);
+  return SaveFileAtomically(fileName, bytes, error);
+}
+
+QString DataFileMerge::writeFailedText(const QString& fileName, const QString& reason) {
+  return QStringLiteral("Не удалось записать файл %1 (%2)").arg(fileName, reason);
 }
 
 QString DataFileMerge::reportText(const Result& result, const QString& outName) {
@@ -286,8 +290,9 @@ bool DataFileMerge::ActionMergeDataFiles(FileChooser& chooser, UserPrompt& promp
   if (QFileInfo::exists(out) &&
       !prompt.question(QStringLiteral("Файл ") + out + QStringLiteral(" уже существует.\r\nЗаменить?")))
     return false;
-  if (!write(result, out, clock.now())) {
-    prompt.error(QStringLiteral("Файл ") + out + QStringLiteral(" занят другим приложением."));
+  QString reason;
+  if (!write(result, out, clock.now(), &reason)) {
+    prompt.error(writeFailedText(out, reason));
     return false;
   }
   prompt.information(reportText(result, out));

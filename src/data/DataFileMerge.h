@@ -60,10 +60,12 @@ class DataFileMerge {
 
   /// Writes the result as a signed data file, replacing fileName in one step. written: the
   /// date of line 1.
-  static bool write(const Result& result, const QString& fileName, const QDateTime& written);
+  static bool write(const Result& result, const QString& fileName, const QDateTime& written, QString* error = nullptr);
 
   /// What the user is told: measurements per file, duplicates and conflicts (Russian).
   static QString reportText(const Result& result, const QString& outName);
+  /// The message for a merged file that could not be written, with the system's reason.
+  static QString writeFailedText(const QString& fileName, const QString& reason);
   /// Why a file would be refused without --accept-unsigned; empty for a sound file.
   static QString unsignedReason(const Input& input);
 

@@ -69,7 +69,8 @@ QJsonObject DepthSummary::toJson() const {
 }
 
 QString DepthSummary::toText() const {
-  QString out = QStringLiteral("логгер %1, термокоса %2 (номер %3)\n").arg(loggerId).arg(tk).arg(serial);
+  // Strings are numbered from 1, as the window and the plot captions number them.
+  QString out = QStringLiteral("логгер %1, термокоса %2 (номер %3)\n").arg(loggerId).arg(tk + 1).arg(serial);
   if (!problem.isEmpty()) return out + QStringLiteral("  ") + problem + QLatin1Char('\n');
   out += QStringLiteral("  период: %1 .. %2, замеров %3\n")
              .arg(IsoTimeText(period.from), IsoTimeText(period.to))

@@ -56,6 +56,7 @@ TEST_F(DepthCliTest, SummaryGivesTheActiveLayerOfEachSeason) {
   // A period picks its seasons; the text form names them.
   const CliRun text = runCli({"summary", file, "--from", "2022-01-01", "--to", "2022-12-31"});
   ASSERT_EQ(text.code, 0) << text.err.toStdString();
+  EXPECT_THAT(text.out.toStdString(), HasSubstr("термокоса 1 (номер 42)"));  // numbered as in the window
   EXPECT_THAT(text.out.toStdString(), HasSubstr("замеров 1460"));
   EXPECT_THAT(text.out.toStdString(), HasSubstr("2022: 1.8"));
   EXPECT_THAT(text.out.toStdString(), ::testing::Not(HasSubstr("2021:")));
@@ -162,6 +163,11 @@ TEST_F(DepthCliTest, MergedFileIsSignedAndVerifies) {
   EXPECT_THAT(refused.err.toStdString(), HasSubstr("--accept-unsigned"));
   EXPECT_EQ(runCli({"merge", out, a, b, "--accept-unsigned"}).code, 0);
   EXPECT_EQ(runCli({"merge", out}).code, 2);
+  // A target that cannot be written is named with the system's reason.
+  const CliRun noFolder = runCli({"merge", dir.filePath("no/such/folder/m.tmd"), a, b, "--accept-unsigned"});
+  EXPECT_EQ(noFolder.code, 1);
+  EXPECT_THAT(noFolder.err.toStdString(), HasSubstr("Не удалось записать файл"));
+  EXPECT_THAT(noFolder.err.toStdString(), HasSubstr("(")) << noFolder.err.toStdString();
 }
 
 }  // namespace
