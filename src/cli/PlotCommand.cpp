@@ -27,9 +27,10 @@ namespace {
 
 const char* const kUsage =
     "Использование: tundrabase-cli plot FILE.tmd OUT.(png|svg|pdf) [--logger N] [--by-sensor] [--size WxH]\n"
-    "       [--view profile|trumpet|map] [--at DATE] [--from DATE --to DATE]\n"
+    "       [--view profile|trumpet|map [--string K]] [--at DATE] [--from DATE --to DATE]\n"
     "       --view: профиль по глубине (на время --at, иначе последний замер), огибающие\n"
     "               мин./сред./макс. периода (иначе последних 12 месяцев), глубина × время\n"
+    "       --string: термокоса K логгера, с 1 (иначе первая, для которой есть виды по глубине)\n"
     "       DATE: ГГГГ-ММ-ДД или ГГГГ-ММ-ДДTчч:мм:сс, местное время\n";
 
 struct PlotOptions {
@@ -39,6 +40,7 @@ struct PlotOptions {
   GraphPresentation presentation = GraphPresentation::ByTime;
   bool bySensorAsked = false;
   DepthViews::View view = DepthViews::View::Graphs;
+  int string = 0;  ///< 1-based; 0: the first string with depth views
   std::optional<QDateTime> at;
   QSize size{800, 600};
   std::optional<QDateTime> from;
@@ -76,6 +78,12 @@ const OptionSpec kOptions[] = {
        for (const auto& [name, view] : names)
          if (v == QLatin1String(name)) o.view = view;
        return o.view != DepthViews::View::Graphs;
+     }},
+    {"--string", true,
+     [](PlotOptions& o, const QString& v) {
+       bool ok = false;
+       o.string = v.toInt(&ok);
+       return ok && o.string >= 1;
      }},
     {"--at", true,
      [](PlotOptions& o, const QString& v) {
@@ -126,6 +134,7 @@ QString parse(const QStringList& args, PlotOptions& o) {
   if (o.from.has_value() != o.to.has_value()) return QStringLiteral("--from и --to задаются вместе");
   if (o.from && *o.from > *o.to) return QStringLiteral("начало периода позже его конца");
   if (o.at && o.view != DepthViews::View::Profile) return QStringLiteral("--at задаётся только с --view profile");
+  if (o.string > 0 && o.view == DepthViews::View::Graphs) return QStringLiteral("--string задаётся только с --view");
   if (o.bySensorAsked && o.view != DepthViews::View::Graphs)
     return QStringLiteral("--by-sensor не сочетается с --view");
   o.input = files[0];
@@ -165,10 +174,15 @@ bool hasMeasurements(const TMeasurementSet& set, int logger) {
   return false;
 }
 
-/// Draws the depth view o.view of the logger's first string with depth views.
+/// Draws the depth view o.view of the logger's string o.string, or of its first string with
+/// depth views.
 int drawDepthView(const PlotOptions& o, const TMeasurementSet& set, const QString& loggerId) {
   DepthViews views;
   views.setSource(set, o.logger, loggerId);
+  if (o.string > 0 && !views.chooseStringNumber(o.string - 1)) {
+    CliError(QStringLiteral("У термокосы %1 логгера нет видов по глубине").arg(o.string));
+    return 1;
+  }
   views.setView(o.view);
   if (o.view == DepthViews::View::Profile && o.at) views.showProfileNearest(DateTimeValue::fromQDateTime(*o.at));
   if (o.view == DepthViews::View::Trumpet && o.from) views.setTrumpetPeriod(o.from->date(), o.to->date());

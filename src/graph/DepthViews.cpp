@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <qcustomplot.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -405,6 +406,16 @@ void DepthViews::showProfileAt(int position) {
   liveProfile_->setName(when);
   profileTime_->setText(when);
   profilePlot_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+bool DepthViews::chooseStringNumber(int tk) {
+  const auto it = std::find(strings_.begin(), strings_.end(), tk);
+  if (it == strings_.end()) return false;
+  const QSignalBlocker block(stringChoice_);
+  stringChoice_->setCurrentIndex(static_cast<int>(it - strings_.begin()));
+  stale_ = true;
+  if (view() != View::Graphs) takeStaleString();
+  return true;
 }
 
 void DepthViews::takeStaleString() {

@@ -64,6 +64,9 @@ class DepthViews : public QWidget {
   /// Shows the profile of the measurement nearest to day (a day count); false when the
   /// string chosen has no measurement.
   bool showProfileNearest(double day);
+  /// Chooses string tk (0-based) of the logger for the depth views, taken when one is
+  /// shown; false when that string has no depth views.
+  bool chooseStringNumber(int tk);
   /// The trumpet's period, whole days; dates outside the record are moved onto it.
   void setTrumpetPeriod(const QDate& from, const QDate& to);
 

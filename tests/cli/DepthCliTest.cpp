@@ -104,6 +104,21 @@ TEST_F(DepthCliTest, PlotDrawsEachDepthView) {
     EXPECT_EQ(QImage(out).size(), QSize(600, 450));
   }
 
+  // A logger with two strings: --string picks the second.
+  TMeasurementSet two = sample.build();
+  const int tk = two.addString(0, 77, 1, {0, 100, 200});
+  const int16_t values[] = {-100, -200, -300};
+  two.appendMeasurement(0, tk, *DateTimeValue::encode(2022, 3, 1), 360, values);
+  two.appendMeasurement(0, tk, *DateTimeValue::encode(2022, 3, 2), 360, values);
+  TRfLoggerArray radio(1);  // a radio file: a USB one holds one string
+  radio[0].LoggerId = QStringLiteral("D122SN00017");
+  const QString twoFile = writeTestFile(dir.filePath("two.tmd"), DataFileWriter::radioBytes(two, radio, kWritten));
+  const CliRun second = runCli({"plot", twoFile, out, "--view", "profile", "--string", "2"});
+  ASSERT_EQ(second.code, 0) << second.err.toStdString();
+  EXPECT_THAT(second.out.toStdString(), HasSubstr("термокоса 2 (№ 77)"));
+  EXPECT_EQ(runCli({"plot", twoFile, out, "--view", "profile", "--string", "3"}).code, 1);
+  EXPECT_EQ(runCli({"plot", twoFile, out, "--string", "2"}).code, 2);
+
   // The whole map: thawed (red) cells lie above frozen (blue) ones, since depth grows downward.
   ASSERT_EQ(runCli({"plot", file, out, "--size", "600x450", "--view", "map"}).code, 0);
   const QImage map(out);
