@@ -52,11 +52,14 @@ bool IniFile::load(const QString& path) {
     unreadablePath_ = info.absoluteFilePath();
     return false;
   }
-  loadFromBytes(bytes);
+  if (!loadFromBytes(bytes)) {
+    unreadablePath_ = info.absoluteFilePath();
+    return false;
+  }
   return true;
 }
 
-void IniFile::loadFromBytes(const QByteArray& bytes) {
+bool IniFile::loadFromBytes(const QByteArray& bytes) {
   lines_.clear();
   bom_.clear();
   unreadablePath_.clear();
@@ -77,6 +80,10 @@ void IniFile::loadFromBytes(const QByteArray& bytes) {
   const bool wide = form_ == Form::Utf16Le || form_ == Form::Utf16Be;
   const Units units{wide ? 2 : 1, form_ == Form::Utf16Be};
   const QByteArray body = bytes.mid(bom_.size());
+  if (wide && body.size() % 2 != 0) {
+    loadFromBytes({});
+    return false;
+  }
 
   bool crlf = false;
   bool lf = false;
@@ -96,6 +103,7 @@ void IniFile::loadFromBytes(const QByteArray& bytes) {
     start = next;
   }
   lineEnd_ = crlf || !lf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+  return true;
 }
 
 QString IniFile::decode(const QByteArray& raw) const {

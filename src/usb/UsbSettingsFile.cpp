@@ -50,7 +50,9 @@ QString encodingProblem(const QByteArray& bytes) {
     if (b == 0x98 || (b < 0x20 && b != '\t' && b != '\r' && b != '\n'))
       return QStringLiteral("Файл содержит байты, которых нет в тексте Windows-1251.");
   }
-  if (looksLikeUtf8(bytes)) return QStringLiteral("Файл записан не в кодировке Windows-1251 (похоже, в UTF-8).");
+  // A UTF-8 mark is no text of a settings file: the file is UTF-8 even where its lines are not.
+  if (bytes.startsWith("\xEF\xBB\xBF") || looksLikeUtf8(bytes))
+    return QStringLiteral("Файл записан не в кодировке Windows-1251 (похоже, в UTF-8).");
   return QString();
 }
 
@@ -100,7 +102,7 @@ UsbSettingsFile::Reading UsbSettingsFile::fromBytes(const QByteArray& bytes) {
   if (const QString problem = encodingProblem(bytes); !problem.isEmpty()) return refused(problem);
   if (const QString junk = junkLine(Cp1251::decode(bytes)); !junk.isEmpty()) return refused(junk);
   IniFile ini(IniFile::Encoding::Cp1251);
-  ini.loadFromBytes(bytes);
+  ini.loadFromBytes(bytes);  // never UTF-16 here: its NUL bytes are refused above
   if (!ini.hasSection(QStringLiteral("GSM")) && !ini.hasSection(QStringLiteral("MQTT")) &&
       !ini.hasSection(QLatin1String(kMain)))
     return refused(QStringLiteral("Файл не является файлом настроек логгера: нет разделов GSM, MQTT и Main."));

@@ -164,6 +164,15 @@ TEST(IniFile, FileThatCannotBeReadIsNeverReplaced) {
   EXPECT_FALSE(ini.save(path));
   EXPECT_TRUE(QFileInfo(path + "/inside").isDir());
 
+  // UTF-16 cut off in a character: a half character kept would shift every later line.
+  const QString cut = dir.filePath("cut.ini");
+  writeTestFile(cut, QByteArray("\xFE\xFF\0[\0M\0]\0\r\0\nT", 13));
+  EXPECT_FALSE(ini.load(cut));
+  EXPECT_TRUE(ini.unreadable());
+  ini.setValue("Main", "Top", "1");
+  EXPECT_FALSE(ini.save(cut));
+  EXPECT_EQ(readTestFile(cut).size(), 13);
+
   // A missing file is simply empty and is created by the save.
   const QString missing = dir.filePath("new.ini");
   EXPECT_FALSE(ini.load(missing));

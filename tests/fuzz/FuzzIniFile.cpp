@@ -79,7 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   IniFile ini(encoding);
-  require(ini.load(original));
+  if (!ini.load(original)) {
+    // Only UTF-16 cut off in a character is refused, and such a file is never replaced.
+    require(ini.unreadable() && !ini.save(original));
+    return 0;
+  }
   std::vector<Written> written;
   for (int edit = 0; edit < 64 && !in.atEnd(); ++edit) {
     const uint8_t how = in.byte();

@@ -99,6 +99,11 @@ TEST(UsbSettingsFileTest, RefusesWhatItWouldHaveToGuessAt) {
       {"byte no Windows-1251 text has", "[GSM]\nApnName=a\x98z\n", "Windows-1251"},
       {"control byte", QByteArray("[GSM]\nApnName=a\0b\n", 18), "Windows-1251"},
       {"UTF-8 file", QStringLiteral("[GSM]\nApnName=интернет\n").toUtf8(), "UTF-8"},
+      // Marked UTF-8 whose other lines are not: a value would take the mark's character.
+      {"UTF-8 mark",
+       "\xEF\xBB\xBF"
+       "A=1\n[MQTT]\nServer=\xFF\nDataTopic=a\r\xEF\xBB\xBF\n",
+       "UTF-8"},
       {"binary junk", QByteArray("\x7f\x45\x4c\x46\x02\x01\x01\x00", 8), "Windows-1251"},
       {"too large", "[GSM]\n" + QByteArray(UsbSettingsFile::kMaxFileSize, ';'), "велик"},
   };
