@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
       options.simulate = true;
       options.simulateKind = arg.mid(11);
       if (!UsbLoggerSimulator::kindFromName(options.simulateKind)) {
-        std::fprintf(stderr, "usage: tundrabase [--simulate[=gsm|rf|plain]] [FILE.tmd]\n");
+        std::fprintf(stderr, "Использование: tundrabase [--simulate[=gsm|rf|plain]] [ФАЙЛ.tmd]\n");
         return 2;
       }
     } else if (arg == QLatin1String("--bench-open") && i + 1 < args.size()) {
