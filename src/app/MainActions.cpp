@@ -111,6 +111,8 @@ MainActions::MainActions(QMainWindow* window) : QObject(window) {
   action(Command::DataFileOpen)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   action(Command::FileExit)->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
   action(Command::HelpContents)->setShortcut(QKeySequence(Qt::Key_F1));
+  // F1 opens the guide from every window of the program: the graph window and the guide too.
+  action(Command::HelpContents)->setShortcutContext(Qt::ApplicationShortcut);
   action(Command::FileExit)->setMenuRole(QAction::QuitRole);
   buildMenusAndToolBar(window);
 }

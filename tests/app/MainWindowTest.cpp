@@ -348,4 +348,13 @@ TEST(MainWindow, HelpShowsTheBuiltInGuide) {
                             "Экспорт в Excel", "tundrabase-cli"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(topic))) << topic;
   window->close();
+  // F1 in another window of the program (the graph window) opens it as well.
+  w->show();
+  QWidget other;
+  other.show();
+  QApplication::setActiveWindow(&other);
+  QTest::keyClick(&other, Qt::Key_F1);
+  EXPECT_TRUE(window->isVisible());
+  window->close();
+  w->hide();
 }
