@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "app/MainWindow.h"
 #include "data/DataTableGrid.h"
 
 namespace {
@@ -37,7 +38,7 @@ double processCpuMs() {
 
 }  // namespace
 
-OpenBenchmark::OpenBenchmark(QWidget& window, QObject* parent) : QObject(parent), window_(window) {}
+OpenBenchmark::OpenBenchmark(MainWindow& window, QObject* parent) : QObject(parent), window_(window) {}
 
 void OpenBenchmark::setIdleSeconds(int idleSeconds, int settleSeconds) {
   idleSeconds_ = std::max(idleSeconds, 0);
@@ -74,7 +75,7 @@ bool OpenBenchmark::eventFilter(QObject* watched, QEvent* event) {
 void OpenBenchmark::tablePainted() {
   tableMs_ = clock_.elapsed();
   tablePeakKib_ = peakResidentKib();
-  auto* show = window_.findChild<QAction*>(QStringLiteral("ActionShowGraphic"));
+  QAction* show = window_.action(Command::ShowGraphic);
   if (!show || !show->isEnabled()) {
     std::fprintf(stderr, "bench-open: the graph cannot be shown\n");
     finish(1);

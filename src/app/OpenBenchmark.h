@@ -3,7 +3,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 
-class QWidget;
+class MainWindow;
 
 /// Times, from inside the program, how long a data file named on the command line takes
 /// until its data table is painted, and how long "Показать график" then takes until the
@@ -14,7 +14,7 @@ class OpenBenchmark : public QObject {
 
  public:
   /// window: the main window, whose "Показать график" action is run once the table shows.
-  explicit OpenBenchmark(QWidget& window, QObject* parent = nullptr);
+  explicit OpenBenchmark(MainWindow& window, QObject* parent = nullptr);
 
   /// Starts the clock; call just before the main window is shown.
   void start();
@@ -35,7 +35,7 @@ class OpenBenchmark : public QObject {
   void idleStart();
   void idleEnd();
 
-  QWidget& window_;
+  MainWindow& window_;
   Phase phase_ = Phase::Idle;
   QElapsedTimer clock_;
   qint64 tableMs_ = 0;

@@ -50,8 +50,7 @@ int ProgramSettingsBinding::fittingWidth() const {
   // The control column as wide as its groups need, with room for its scroll bar, which
   // shows at the default height.
   int panel = ControlColumn::kPanelWidth;
-  if (const auto* scroll = radio_.findChild<QScrollArea*>(QStringLiteral("ScrollBoxRfCtrls"));
-      scroll && scroll->widget())
+  if (const QScrollArea* scroll = radio_.controlScroll(); scroll->widget())
     panel = std::max(panel, scroll->widget()->minimumSizeHint().width() + 2 * scroll->frameWidth() +
                                 window_.style()->pixelMetric(QStyle::PM_ScrollBarExtent));
   const int margins = 6 * window_.style()->pixelMetric(QStyle::PM_LayoutLeftMargin) + 4 * grid->frameWidth();

@@ -66,6 +66,7 @@ QCheckBox* RadioPage::allDataBox() const { return ui_->CheckBoxRfGetAllData; }
 QLabel* RadioPage::executionLabel() const { return ui_->LabelExecution; }
 QLabel* RadioPage::currentDevStatusLabel() const { return ui_->JvLabelCurrDevStatus; }
 QProgressBar* RadioPage::executionBar() const { return ui_->ProgrBarExecution; }
+QScrollArea* RadioPage::controlScroll() const { return ui_->ScrollBoxRfCtrls; }
 QGroupBox* RadioPage::exchangeGroup() const { return ui_->GroupBoxRfExchange; }
 QLabel* RadioPage::beginLabel() const { return ui_->LabelRfBegin; }
 QLabel* RadioPage::finishLabel() const { return ui_->LabelRfFinish; }

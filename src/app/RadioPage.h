@@ -19,6 +19,7 @@ class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
+class QScrollArea;
 class QSlider;
 class QSpinBox;
 class DataTableWidget;
@@ -55,6 +56,8 @@ class RadioPage : public QWidget {
   QLabel* executionLabel() const;
   QLabel* currentDevStatusLabel() const;
   QProgressBar* executionBar() const;
+  /// The scroll box of the right-hand column.
+  QScrollArea* controlScroll() const;
   QGroupBox* exchangeGroup() const;
   QLabel* beginLabel() const;
   QLabel* finishLabel() const;
