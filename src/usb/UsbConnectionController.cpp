@@ -355,6 +355,14 @@ void UsbConnectionController::handleWrongReport(TLoggerHidDevice& dev) {
     }
     return;
   }
+  // A garbled answer in the read chain is asked for again, as a wrong-sized or a missing one
+  // is: nothing else would move the chain on, and connecting would stall until Disconnect.
+  if ((state_ == PSUsbInit || state_ == PSUsbReadSettings) && isReadCommand(dev.pendingCode)) {
+    log(QStringLiteral("Resending last command (wrong answer) CmdCode=0x") + Hex2(dev.pendingCode));
+    memo2(QStringLiteral("Resending last command (wrong answer) CmdCode=0x") + Hex2(dev.pendingCode));
+    if (!send(dev.pendingCode)) prompt_.error(QStringLiteral("Ошибка повторной отправки команды!"));
+    return;
+  }
   // A wrong echo or status byte ends a task or a download: nothing else will complete it.
   if (UsbStateBusy(state_) || state_ == PSUsbDownloadData) {
     log(QStringLiteral("Wrong answer! CmdCode=0x") + Hex2(dev.pendingCode));

@@ -241,8 +241,13 @@ TEST(UsbLoggerSimulatorIntegrationTest, FaultModes) {
        "Resending last command (wrong data size) CE"},
       {"bad S mark", UsbSimFault::BadSMark, 0, PSUsbReady, {UsbAnswerDecoder::kBadHeaderS}, "S symbol = X"},
       {"bad CRC", UsbSimFault::BadCrc, 0, PSUsbReady, {UsbAnswerDecoder::kBadHeaderCrc}, "Sensor count = 16"},
-      // A wrong answer that is not a time-out is only traced; the chain stays until Disconnect.
-      {"wrong echo", UsbSimFault::WrongEcho, CMD_GET_CONFIG, PSUsbInit, {}, "RunCommand(CMD_GET_CONFIG)"},
+      // A garbled answer is asked for again, so connecting does not stall.
+      {"wrong echo",
+       UsbSimFault::WrongEcho,
+       CMD_GET_CONFIG,
+       PSUsbReady,
+       {},
+       "Resending last command (wrong answer) CmdCode=0x" + Hex2(CMD_GET_CONFIG)},
       {"unplug in the middle",
        UsbSimFault::UnplugMidway,
        CMD_GET_CONFIG,
@@ -259,10 +264,6 @@ TEST(UsbLoggerSimulatorIntegrationTest, FaultModes) {
     EXPECT_TRUE(link.view.memo2.contains(c.memo2)) << c.name;
     if (c.fault == UsbSimFault::WrongEcho) {
       EXPECT_TRUE(link.view.memo1.contains("Статус: ошибка"));
-      EXPECT_TRUE(link.ctl->actionEnabled(UsbAction::Disconnect)) << "the user can leave the stalled chain";
-      link.ctl->ActionUsbDisconnectExecute();
-      EXPECT_EQ(link.state(), PSUsbNotConnected);
-      EXPECT_EQ(link.module->currentDevice(), nullptr);
     }
     if (c.fault == UsbSimFault::UnplugMidway) {
       EXPECT_EQ(link.view.statusPanel2, "USB-логгер был отключен");
