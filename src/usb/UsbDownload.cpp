@@ -168,6 +168,8 @@ bool UsbDownload::recordAnswer(TLoggerHidDevice& dev) {
       recordTrace_ ? UsbAnswerDecoder::Trace([this](const QString& line) { controller_.memo2(line); })
                    : UsbAnswerDecoder::Trace([](const QString&) {});
   const UsbDataRecord record = UsbAnswerDecoder::decodeDataRecord(dev, trace, check);
+  // A clock that is no date would file the measurement under 30.12.1899.
+  if (!record.time) check.complaints << QStringLiteral("Invalid measurement time");
   const bool damaged = !check.complaints.isEmpty();
   if (damaged) {
     controller_.memo2(QStringLiteral("Damaged record %1: ").arg(current_) + check.complaints.join(QLatin1Char(' ')));

@@ -219,6 +219,15 @@ TEST(UsbDownloadIntegrationTest, ShortAndDamagedRecordsAreAskedForAgain) {
     EXPECT_EQ(link.prompt.boxes()[0].kind, UserPrompt::Kind::Warning);
     EXPECT_EQ(link.state(), PSUsbReady);
   }
+  {  // A record whose clock is no date is damaged too, though its check value is right.
+    Link link(3);
+    link.sim.image().records[1].time = QDateTime();
+    link.start();
+    link.pump();
+    EXPECT_EQ(link.stored(), 2);
+    EXPECT_EQ(link.download->skippedRecords(), 1);
+    EXPECT_TRUE(link.view.memo2.contains("Damaged record 2: Invalid measurement time"));
+  }
   {  // One that stays short (a logger that lost records) ends the download; nothing lost.
     Link link(5);
     link.sim.image().records.resize(3);  // the header still says 5
