@@ -80,7 +80,10 @@ bool IniFile::loadFromBytes(const QByteArray& bytes) {
   const bool wide = form_ == Form::Utf16Le || form_ == Form::Utf16Be;
   const Units units{wide ? 2 : 1, form_ == Form::Utf16Be};
   const QByteArray body = bytes.mid(bom_.size());
-  if (wide && body.size() % 2 != 0) {
+  // UTF-16 cut off in a character, or NUL bytes outside UTF-16, are no text: kept whole,
+  // the first would shift every later line and the second may make the file read back as
+  // UTF-16.
+  if (wide ? body.size() % 2 != 0 : body.contains('\0')) {
     loadFromBytes({});
     return false;
   }

@@ -29,11 +29,10 @@ class IniFile {
   /// Replaces the contents with the file; false (and empty contents) when it cannot be read.
   /// A file that exists but cannot be read (no permission, a folder in its place, a read
   /// error) makes unreadable() true, and save() then refuses to replace it.
-  /// A UTF-16 file cut off in the middle of a character counts as one that cannot be read:
-  /// the lines after a kept half character could not be written back in step.
+  /// A file that is no text (UTF-16 cut off in the middle of a character, NUL bytes outside
+  /// UTF-16) counts as one that cannot be read: written back, it would not read the same.
   bool load(const QString& path);
-  /// Replaces the contents with bytes; false (and empty contents) when they are UTF-16 cut
-  /// off in the middle of a character.
+  /// Replaces the contents with bytes; false (and empty contents) when they are no text.
   bool loadFromBytes(const QByteArray& bytes);
   /// Writes the whole file atomically (the old file stays as it was when the write fails).
   /// False without touching the file when it is the one the last load() could not read.

@@ -18,6 +18,7 @@
 #include "base/FileChooserDialog.h"
 #include "base/IniFile.h"
 #include "base/MessageBoxPrompt.h"
+#include "base/SettingsFileUpdate.h"
 #include "base/UserPrompt.h"
 #include "base/WindowPlacement.h"
 #include "graph/DepthViews.h"
@@ -344,11 +345,9 @@ void TFormGraphic::loadSettings() {
 
 void TFormGraphic::saveSettings() {
   if (settingsPath_.isEmpty()) return;
-  IniFile ini;
-  ini.load(settingsPath_);  // keeps every other section of the file
-  currentSettings().save(ini);
-  // Reported like the main window's own settings write: the text with a full stop.
-  if (!ini.save(settingsPath_)) prompt_.error(QStringLiteral("Unable to write to ") + settingsPath_ + QLatin1Char('.'));
+  // Every other section of the file is kept, and a file that could not be read is left alone.
+  UpdateSettingsFile(
+      settingsPath_, [this](IniFile& ini) { currentSettings().save(ini); }, prompt_);
 }
 
 QColor TFormGraphic::toQColor(TColor c) const { return settingsColour(c, palette()); }

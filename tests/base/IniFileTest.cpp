@@ -172,6 +172,10 @@ TEST(IniFile, FileThatCannotBeReadIsNeverReplaced) {
   ini.setValue("Main", "Top", "1");
   EXPECT_FALSE(ini.save(cut));
   EXPECT_EQ(readTestFile(cut).size(), 13);
+  // NUL bytes outside UTF-16: written back after the first one, the file would read as UTF-16.
+  writeTestFile(cut, QByteArray("\0", 1));
+  EXPECT_FALSE(ini.load(cut));
+  EXPECT_TRUE(ini.unreadable());
 
   // A missing file is simply empty and is created by the save.
   const QString missing = dir.filePath("new.ini");

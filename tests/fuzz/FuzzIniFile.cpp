@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   IniFile ini(encoding);
   if (!ini.load(original)) {
-    // Only UTF-16 cut off in a character is refused, and such a file is never replaced.
+    // Only a file that is no text is refused, and such a file is never replaced.
     require(ini.unreadable() && !ini.save(original));
     return 0;
   }
