@@ -123,9 +123,18 @@ void TFormGraphic::buildUi() {
   // A stack asks for the widest of its pages, shown or not: the depth views' controls would
   // otherwise make the time graph's window wider than a small screen.
   views->setMinimumSize(320, 240);
-  connect(depthViews_, &DepthViews::depthViewChosen, this, [this, views](bool depth) {
+  // The splitter lifts its own maximum width whenever it recounts its children, so the
+  // panel's width is held by a frame around it.
+  auto* panelFrame = new QWidget(this);
+  panelFrame->setFixedWidth(panel_->minimumWidth());
+  connect(depthViews_, &DepthViews::depthViewChosen, this, [this, views, panelFrame](bool depth) {
     views->setCurrentIndex(depth ? 1 : 0);
-    panel_->setVisible(!depth);
+    // The depth views take the panel's room too, and the graphs' read-out does not apply.
+    panelFrame->setVisible(!depth);
+    if (depth) {
+      statusFirst_->clear();
+      statusSecond_->clear();
+    }
   });
   left->addWidget(depthViews_->viewBar());
   left->addWidget(views, 1);
@@ -134,10 +143,6 @@ void TFormGraphic::buildUi() {
   main->setContentsMargins(0, 0, 0, 0);
   main->setSpacing(2);
   main->addLayout(left, 1);
-  // The splitter lifts its own maximum width whenever it recounts its children, so the
-  // panel's width is held by a frame around it.
-  auto* panelFrame = new QWidget(this);
-  panelFrame->setFixedWidth(panel_->minimumWidth());
   auto* panelLayout = new QVBoxLayout(panelFrame);
   panelLayout->setContentsMargins(0, 0, 0, 0);
   panelLayout->addWidget(panel_);

@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include "base/DateTimeValue.h"
 #include "base/IniFile.h"
 #include "base/UserPrompt.h"
+#include "graph/DepthViews.h"
 #include "graph/GraphControlPanel.h"
 #include "graph/GraphWindow.h"
 
@@ -430,6 +432,20 @@ class TestGraphWindow : public QObject {
     print->click();
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).value<QCustomPlot*>(), plot());
+  }
+
+  // A depth view takes the line panel's room as well, and the graphs' read-out goes.
+  void depthViewsTakeThePanelsRoom() {
+    lines_->ShowRfGraph(set_, loggers_, 0, GraphPresentation::ByTime);
+    window_->resize(800, 583);
+    QApplication::processEvents();
+    const int chartWidth = plot()->width();
+    const int panelWidth = window_->findChild<GraphControlPanel*>()->width();
+    child<QLabel>("StatusPanel0")->setText(QStringLiteral("2,5 °C"));
+    child<QComboBox>("DepthViewChoice")->setCurrentIndex(static_cast<int>(DepthViews::View::Profile));
+    QApplication::processEvents();
+    QVERIFY(window_->findChild<DepthViews*>()->width() >= chartWidth + panelWidth);
+    QVERIFY(child<QLabel>("StatusPanel0")->text().isEmpty());
   }
 
   void readoutShowsTheValueUnderThePointer() {
