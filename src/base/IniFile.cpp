@@ -131,6 +131,14 @@ QString IniFile::decode(const QByteArray& raw) const {
   return decoder.hasError() ? Cp1251::decode(raw) : text;
 }
 
+bool IniFile::isWindowsLine(const QByteArray& raw) const {
+  if (form_ != Form::Utf8) return false;
+  QStringDecoder decoder(QStringConverter::Utf8,
+                         QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+  const QString text = decoder.decode(raw);
+  return decoder.hasError();
+}
+
 QByteArray IniFile::encode(const QString& text) const {
   switch (form_) {
     case Form::Cp1251:
@@ -226,7 +234,16 @@ QString IniFile::value(const QString& section, const QString& key, const QString
 void IniFile::setValue(const QString& section, const QString& key, const QString& value) {
   if (auto* entry = const_cast<Line*>(findEntry(section, key))) {
     if (entry->value == value) return;
-    entry->raw = entry->raw.left(entry->valueAt) + encode(value);
+    const QByteArray prefix = entry->raw.left(entry->valueAt);
+    if (isWindowsLine(entry->raw)) {
+      // Its key in Windows-1251 beside a value in UTF-8 would read back as Windows-1251
+      // whole: the line is written whole in the file's encoding instead.
+      const QString prefixText = Cp1251::decode(prefix);
+      entry->raw = encode(prefixText + value);
+      entry->valueAt = encode(prefixText).size();
+    } else {
+      entry->raw = prefix + encode(value);
+    }
     entry->value = value;
     return;
   }

@@ -93,6 +93,8 @@ class IniFile {
   Form defaultForm() const { return encoding_ == Encoding::Cp1251 ? Form::Cp1251 : Form::Utf8; }
   QByteArray encode(const QString& text) const;
   QString decode(const QByteArray& raw) const;
+  /// A line of a UTF-8 file whose bytes are no UTF-8, read as Windows-1251.
+  bool isWindowsLine(const QByteArray& raw) const;
   void parseLine(Line& line, std::optional<QString>& section) const;
   const Line* findEntry(const QString& section, const QString& key) const;
   /// Inserts a new line at index, giving the line before it a line end when it had none.

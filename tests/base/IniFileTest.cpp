@@ -122,6 +122,18 @@ TEST(IniFile, UnchangedLinesComeBackByteForByte) {
   IniFile windows;
   windows.loadFromBytes(cases[3].before);
   EXPECT_EQ(windows.value("PrgSettings", "DataFiles"), "/home/user/Данные");
+  // Changed, such a line is written whole in UTF-8, key included, so that it reads back.
+  const QByteArray windowsKey = "[Main]\r\n" + Cp1251::encode("Папка") + "=" + cyrillic + "\r\n";
+  for (const QByteArray& before : {cases[3].before, windowsKey}) {
+    IniFile ini;
+    ini.loadFromBytes(before);
+    const QString section = ini.sections().first();
+    const QString key = ini.keys(section).first();
+    ini.setValue(section, key, "/home/пользователь/данные 😀");
+    IniFile again;
+    again.loadFromBytes(ini.toBytes());
+    EXPECT_EQ(again.value(section, key), "/home/пользователь/данные 😀") << key.toStdString();
+  }
   IniFile wide;
   wide.loadFromBytes(cases[4].before);
   EXPECT_EQ(wide.value("Main", "Name"), "Скважина");
