@@ -135,7 +135,7 @@ bool IniFile::isWindowsLine(const QByteArray& raw) const {
   if (form_ != Form::Utf8) return false;
   QStringDecoder decoder(QStringConverter::Utf8,
                          QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
-  const QString text = decoder.decode(raw);
+  [[maybe_unused]] const QString text = decoder.decode(raw);  // decoding sets the error
   return decoder.hasError();
 }
 

@@ -26,6 +26,12 @@ void appendRow(QString& out, const QStringList& fields) {
   out += kEol;
 }
 
+/// A multi-quantity probe: its sensors' codes are quantity kinds.
+bool isProbe(const TMeasurementSet& set, int logger, int k) {
+  const auto& types = set.TkType[logger];
+  return static_cast<size_t>(k) < types.size() && types[static_cast<size_t>(k)] == 4;
+}
+
 }  // namespace
 
 QString CsvExport::quoted(const QString& field) {
@@ -46,13 +52,6 @@ QString CsvExport::hundredths(int value) {
   if (fraction % 10 == 0) return text + QLatin1Char('.') + QString::number(fraction / 10);
   return text + QLatin1Char('.') + QStringLiteral("%1").arg(fraction, 2, 10, QLatin1Char('0'));
 }
-
-namespace {
-bool isProbe(const TMeasurementSet& set, int logger, int k) {
-  const auto& types = set.TkType[logger];
-  return static_cast<size_t>(k) < types.size() && types[static_cast<size_t>(k)] == 4;
-}
-}  // namespace
 
 QByteArray CsvExport::table(const TMeasurementSet& set, const std::vector<Logger>& loggers, Layout layout) {
   QString out;
