@@ -34,6 +34,16 @@ struct Units {
     return -1;
   }
 };
+
+/// The line as UTF-8; none when its bytes are no UTF-8. Stateless: a sequence cut off at the
+/// line's end is an error, not a character to come.
+std::optional<QString> strictUtf8(const QByteArray& raw) {
+  QStringDecoder decoder(QStringConverter::Utf8,
+                         QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+  QString text = decoder.decode(raw);
+  if (decoder.hasError()) return std::nullopt;
+  return text;
+}
 }  // namespace
 
 bool IniFile::load(const QString& path) {
@@ -122,22 +132,13 @@ QString IniFile::decode(const QByteArray& raw) const {
     case Form::Utf8:
       break;
   }
-  // Stateless: a sequence cut off at the line's end is an error, not a character to come.
-  QStringDecoder decoder(QStringConverter::Utf8,
-                         QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
-  QString text = decoder.decode(raw);
   // A line written on Windows in its code page: read it as such, so a folder name keeps its
   // letters; the line's bytes stay as they were unless the program changes its value.
-  return decoder.hasError() ? Cp1251::decode(raw) : text;
+  std::optional<QString> text = strictUtf8(raw);
+  return text ? *std::move(text) : Cp1251::decode(raw);
 }
 
-bool IniFile::isWindowsLine(const QByteArray& raw) const {
-  if (form_ != Form::Utf8) return false;
-  QStringDecoder decoder(QStringConverter::Utf8,
-                         QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
-  [[maybe_unused]] const QString text = decoder.decode(raw);  // decoding sets the error
-  return decoder.hasError();
-}
+bool IniFile::isWindowsLine(const QByteArray& raw) const { return form_ == Form::Utf8 && !strictUtf8(raw); }
 
 QByteArray IniFile::encode(const QString& text) const {
   switch (form_) {
@@ -238,9 +239,9 @@ void IniFile::setValue(const QString& section, const QString& key, const QString
     if (isWindowsLine(entry->raw)) {
       // Its key in Windows-1251 beside a value in UTF-8 would read back as Windows-1251
       // whole: the line is written whole in the file's encoding instead.
-      const QString prefixText = Cp1251::decode(prefix);
-      entry->raw = encode(prefixText + value);
-      entry->valueAt = encode(prefixText).size();
+      const QByteArray head = encode(Cp1251::decode(prefix));
+      entry->raw = head + encode(value);
+      entry->valueAt = head.size();
     } else {
       entry->raw = prefix + encode(value);
     }
