@@ -12,8 +12,9 @@ void ThreadLog::append(const QString& text) {
   std::lock_guard lock(mutex_);
   lines_.append(line);
   if (lines_.size() <= kMaxHeldLines) return;
-  if (writing_) writeHeldLocked();
-  lines_.clear();
+  // A full list goes to the file whatever the logging switch says: a link that logs this
+  // much is in trouble, and that is when its lines are wanted.
+  writeHeldLocked();
 }
 
 void ThreadLog::setWriting(bool on) {

@@ -10,9 +10,10 @@ class Clock;
 /// The communication thread's diagnostic log "thread.log". Appends are stamped with the
 /// event time and held in memory, so the 50 ms receive polling never touches the disk;
 /// at the 1001st held line the held lines are written out (each after its own write-time
-/// stamp, as the program log writes them) when writing is on, and the list is emptied in
-/// either case. Nothing reaches the disk while writing is off (the program's logging switch
-/// is off).
+/// stamp, as the program log writes them) whether writing is on or not, and the list is
+/// emptied. Otherwise the held lines reach the disk only at the end of a request with
+/// writing on (the program's logging switch). A file that cannot be written loses its lines
+/// and nothing else: the link never depends on its log.
 ///
 /// Thread rule: append, flush and drop may be called from any thread; one short lock
 /// serialises them, so lines keep the order of their appends.

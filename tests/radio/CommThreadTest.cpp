@@ -263,7 +263,7 @@ TEST(CommThread, VerboseTraceDumpsWritesAndKeepsTheLogAtDestruction) {
   EXPECT_TRUE(all.endsWith(": TCommThread.Destroy\r\n"));
 }
 
-TEST(ThreadLog, WritesAllHeldLinesAtThe1001stOnlyWhenWriting) {
+TEST(ThreadLog, WritesAllHeldLinesAtThe1001stWhateverTheLoggingSwitch) {
   for (const bool writing : {true, false}) {
     SCOPED_TRACE(writing);
     QTemporaryDir dir;
@@ -278,9 +278,6 @@ TEST(ThreadLog, WritesAllHeldLinesAtThe1001stOnlyWhenWriting) {
     EXPECT_EQ(log.heldLines().first(), QStringLiteral("04/03/2026 05:06:07.008: line 1"));
     log.append(QStringLiteral("line 1001"));
     EXPECT_TRUE(log.heldLines().isEmpty());
-    // With the logging switch off the log never grows on disk.
-    ASSERT_EQ(QFile::exists(file), writing);
-    if (!writing) continue;
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = f.readAll().split('\n');
@@ -289,6 +286,17 @@ TEST(ThreadLog, WritesAllHeldLinesAtThe1001stOnlyWhenWriting) {
     EXPECT_TRUE(lines[0].endsWith(": 04/03/2026 05:06:07.008: line 1\r"));
     EXPECT_TRUE(lines[1000].endsWith(": line 1001\r"));
   }
+}
+
+TEST(ThreadLog, AFileThatCannotBeWrittenOnlyLosesItsLines) {
+  QTemporaryDir dir;
+  ManualClock clock;
+  // A folder that does not exist: the file cannot be made.
+  ThreadLog log(clock, dir.filePath(QStringLiteral("missing/thread.log")));
+  for (int i = 1; i <= 1001; ++i) log.append(QStringLiteral("line %1").arg(i));
+  EXPECT_TRUE(log.heldLines().isEmpty());
+  log.append(QStringLiteral("next"));
+  EXPECT_EQ(log.heldLines().size(), 1);
 }
 
 TEST(ThreadLog, EndOfRequestWritesOnlyWhenVerbose) {
