@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <unordered_set>
 
 #include "base/Clock.h"
 #include "base/DateTimeValue.h"
@@ -34,6 +35,69 @@ constexpr int kMaxAnswerBytes = 8192;
 constexpr int kAttemptMarkers[] = {88, 111, 134};
 
 }  // namespace
+
+bool RadioVisitRecords::sameString(const RadioVisitRecords& other) const {
+  return TkSn == other.TkSn && TkType == other.TkType && Distance == other.Distance;
+}
+
+RadioVisitRecords RadioVisitRecords::take(const TMeasurementSet& set, int logger, int32_t skipped) {
+  RadioVisitRecords v;
+  if (logger < 0 || logger >= set.loggerCount() || set.tkCount(logger) == 0) return v;
+  v.TkSn = set.TkSn[logger][0];
+  v.TkType = set.TkType[logger][0];
+  v.Distance = set.Distance[logger][0];
+  v.MeasTime = set.MeasTime[logger][0];
+  v.BatteryVoltage = set.BatteryVoltage[logger][0];
+  v.Temp = set.Temp[logger][0];
+  v.skipped = skipped;
+  return v;
+}
+
+void RadioVisitRecords::put(TMeasurementSet& set, int logger) const {
+  set.TkSn[logger][0] = TkSn;
+  set.TkType[logger][0] = TkType;
+  set.Distance[logger][0] = Distance;
+  set.MeasTime[logger][0] = MeasTime;
+  set.BatteryVoltage[logger][0] = BatteryVoltage;
+  set.Temp[logger][0] = Temp;
+}
+
+RadioVisitRecords RadioVisitRecords::merge(const RadioVisitRecords& older, const RadioVisitRecords& newer) {
+  if (older.empty()) return newer;
+  if (newer.empty()) {
+    RadioVisitRecords kept = older;
+    kept.skipped = std::max(older.skipped, newer.skipped);
+    return kept;
+  }
+  RadioVisitRecords out;
+  out.TkSn = newer.TkSn;
+  out.TkType = newer.TkType;
+  out.Distance = newer.Distance;
+  out.Temp.resize(newer.Temp.size());
+  // Both visits ask for the window from its oldest record, so the visit that got further
+  // also got every block the other one reached: the larger count of bad records bounds the
+  // records missing from both.
+  out.skipped = std::max(older.skipped, newer.skipped);
+  const std::unordered_set<double> newerTimes(newer.MeasTime.begin(), newer.MeasTime.end());
+  auto append = [&out](const RadioVisitRecords& from, size_t r) {
+    out.MeasTime.push_back(from.MeasTime[r]);
+    out.BatteryVoltage.push_back(from.BatteryVoltage[r]);
+    for (size_t k = 0; k < out.Temp.size(); ++k) out.Temp[k].push_back(from.Temp[k][r]);
+  };
+  size_t o = 0;
+  size_t n = 0;
+  while (o < older.MeasTime.size() || n < newer.MeasTime.size()) {
+    if (o < older.MeasTime.size() && newerTimes.count(older.MeasTime[o]) > 0) {
+      ++o;
+      continue;
+    }
+    if (n >= newer.MeasTime.size() || (o < older.MeasTime.size() && older.MeasTime[o] < newer.MeasTime[n]))
+      append(older, o++);
+    else
+      append(newer, n++);
+  }
+  return out;
+}
 
 int RadioPollEngine::TicksPerTimeout(const RadioTimings& timings) {
   return static_cast<int>(RoundHalfEven(timings.skipDevMs / (timings.readStreamMs * 1.15)));
@@ -87,6 +151,7 @@ void RadioPollEngine::Execute() {
     log(QStringLiteral("Execute: CancelCmd "));
     CopyResults();
     query_->ErrorString = QStringLiteral("Command cancelled");
+    query_->AnswerKind = RfAnswerKind::Cancelled;
     query_->RecordCount = RecordCount;
     thread_.SetDtr(0);
     postAnswer();
@@ -107,7 +172,10 @@ void RadioPollEngine::Execute() {
     query_->RecordCount = RecordCount;
     for (int i = 0; i < DevCount && i < static_cast<int>(query_->Loggers.size()); ++i)
       query_->Loggers[i].Status = DevStatus[i];
-    if (!portError_.isEmpty()) query_->ErrorString = portError_;
+    if (!portError_.isEmpty()) {
+      query_->ErrorString = portError_;
+      query_->AnswerKind = RfAnswerKind::LinkLost;
+    }
     postAnswer();
     thread_.Idle = true;
   }
@@ -125,8 +193,11 @@ void RadioPollEngine::StartQuery(TCmdQuery* query) {
   query->ErrorString.clear();
   portError_.clear();
   QString error;
+  query->AnswerKind = RfAnswerKind::Refused;
   if (!thread_.PortOpen()) {
+    // The port closed itself since the last request (the device went away).
     error = QStringLiteral("Порт не подключен");
+    query->AnswerKind = RfAnswerKind::LinkLost;
   } else if (query->Loggers.empty()) {
     error = QStringLiteral("Список логгеров пуст");
   } else {
@@ -145,6 +216,7 @@ void RadioPollEngine::StartQuery(TCmdQuery* query) {
     thread_.Idle = true;
     return;
   }
+  query->AnswerKind = RfAnswerKind::Completed;
   PacketSize = std::clamp<int>(query->PacketSize, 0, 3);
   Ch = query->Ch;
   if (query->Command == RfCmdSetPollPeriod) NewPeriod = query->NewPeriod;
@@ -162,6 +234,8 @@ void RadioPollEngine::FreeAllDynamicVariable(bool destroy) {
   DevCount = 0;
   results_.clear();
   skipped_.clear();
+  earlier_.clear();
+  strays_.clear();
 }
 
 void RadioPollEngine::FillDevList() {
@@ -169,6 +243,8 @@ void RadioPollEngine::FillDevList() {
   DevStatus.assign(static_cast<size_t>(DevCount), 0);
   results_.reset(DevCount);
   skipped_.assign(static_cast<size_t>(DevCount), 0);
+  earlier_.assign(static_cast<size_t>(DevCount), {});
+  strays_.assign(static_cast<size_t>(DevCount), {});
 }
 
 void RadioPollEngine::ActivateRadio(int stage) {
@@ -323,7 +399,10 @@ void RadioPollEngine::headerAnswer() {
   const QString& text = assembler_.responseText();
   const QByteArray& data = assembler_.arrData();
   TRfLogger& logger = query_->Loggers[CurDev];
-  const int earlier = results_.measurementCount(CurDev, 0);
+  // What an earlier visit delivered, before the header shapes the slot anew.
+  const RadioVisitRecords before = results_.measurementCount(CurDev, 0) > 0
+                                       ? RadioVisitRecords::take(results_, CurDev, skipped_[CurDev])
+                                       : RadioVisitRecords{};
   RadioHeader header;
   const bool good = text == id + QStringLiteral("START") && data.size() >= kMinHeaderBytes &&
                     HeaderCreator(data, CurDev, logger, results_, RadioCentury(thread_.clock().now()), &header,
@@ -337,8 +416,20 @@ void RadioPollEngine::headerAnswer() {
     }
     return;
   }
-  // The header starts this logger over: what an earlier visit decoded was dropped with it.
-  RecordCount -= earlier;
+  // The header starts this logger over from the oldest record of the window. What an earlier
+  // visit delivered stays kept until the request ends, where this visit's records take the
+  // place of the same records and the rest join them.
+  if (!before.empty()) {
+    RadioVisitRecords& kept = earlier_[CurDev];
+    if (kept.empty() || kept.sameString(before)) {
+      kept = RadioVisitRecords::merge(kept, before);
+    } else {
+      strays_[CurDev].push_back(std::move(kept));
+      kept = before;
+    }
+    log(QStringLiteral("DataLoadManager: logger ") + id + QStringLiteral(" visited again; records kept: ") +
+        QString::number(kept.MeasTime.size()));
+  }
   lastBlock_.clear();
   skipped_[CurDev] = 0;
   post(WM_RF_VOLTAGE, CurDev, header.BatteryHundredths);
@@ -541,7 +632,45 @@ void RadioPollEngine::DeactivateRadio() {
   QTimer::singleShot(0, this, &RadioPollEngine::Execute);
 }
 
+void RadioPollEngine::mergeEarlierVisits() {
+  const int loggers = std::min({DevCount, results_.loggerCount(), static_cast<int>(earlier_.size())});
+  for (int i = 0; i < loggers; ++i) {
+    const RadioVisitRecords last = RadioVisitRecords::take(results_, i, skipped_[i]);
+    std::vector<RadioVisitRecords> others = std::move(strays_[i]);
+    strays_[i].clear();
+    RadioVisitRecords kept = std::move(earlier_[i]);
+    earlier_[i] = {};
+    if (kept.empty() && others.empty()) continue;
+    RadioVisitRecords merged = last;
+    if (!kept.empty()) {
+      if (last.empty() || kept.sameString(last)) {
+        merged = RadioVisitRecords::merge(kept, last);
+      } else {
+        others.push_back(std::move(kept));
+      }
+    }
+    merged.put(results_, i);
+    skipped_[i] = merged.skipped;
+    // Records of another thermal string than the last visit's go to strings of their own.
+    for (const RadioVisitRecords& other : others) {
+      if (other.empty()) continue;
+      const int tk = results_.addString(i, other.TkSn, other.TkType, other.Distance);
+      std::vector<int16_t> values(other.Temp.size());
+      for (size_t r = 0; r < other.MeasTime.size(); ++r) {
+        for (size_t k = 0; k < values.size(); ++k) values[k] = other.Temp[k][r];
+        results_.appendMeasurement(i, tk, other.MeasTime[r], other.BatteryVoltage[r], values.data());
+      }
+      skipped_[i] += other.skipped;
+    }
+  }
+  int32_t total = 0;
+  for (int i = 0; i < results_.loggerCount(); ++i)
+    for (int tk = 0; tk < results_.tkCount(i); ++tk) total += results_.measurementCount(i, tk);
+  RecordCount = total;
+}
+
 void RadioPollEngine::CopyResults() {
+  mergeEarlierVisits();
   query_->Results = results_;
   query_->SkippedRecords = skipped_;
   thread_.log().endOfRequest(thread_.verboseTrace());

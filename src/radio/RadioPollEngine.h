@@ -15,6 +15,28 @@
 #include "radio/RadioTimings.h"
 
 class RfRequestQueue;
+
+/// Thermal string 0 of one logger as one visit of a request left it.
+struct RadioVisitRecords {
+  int16_t TkSn = 0;
+  uint8_t TkType = 0;
+  std::vector<int16_t> Distance;
+  std::vector<double> MeasTime;
+  std::vector<int16_t> BatteryVoltage;
+  std::vector<std::vector<int16_t>> Temp;  ///< [sensor][measurement]
+  int32_t skipped = 0;                     ///< records of the visit's blocks that failed their check
+
+  bool empty() const { return MeasTime.empty(); }
+  bool sameString(const RadioVisitRecords& other) const;
+  /// String 0 of logger of set.
+  static RadioVisitRecords take(const TMeasurementSet& set, int logger, int32_t skipped);
+  /// Replaces string 0 of logger of set.
+  void put(TMeasurementSet& set, int logger) const;
+  /// One logger's records of two visits of the same thermal string, each record once: a
+  /// record of the older visit whose time the newer one also delivered gives way to it,
+  /// and the rest keep their time order. A record lost by both counts once as skipped.
+  static RadioVisitRecords merge(const RadioVisitRecords& older, const RadioVisitRecords& newer);
+};
 struct TCmdQuery;
 
 /// The polling engine of the communication thread: the request loop (Execute), the start
@@ -69,6 +91,9 @@ class RadioPollEngine : public QObject {
   void TimerReadStreamTimer();
   void TimerSkipDevTimer();
 
+  /// Folds what earlier visits of each logger delivered into the last visit's records.
+  void mergeEarlierVisits();
+
   void post(int msg, int64_t wParam, int64_t lParam);
   void log(const QString& text);
   QString loggerId() const;
@@ -96,6 +121,12 @@ class RadioPollEngine : public QObject {
   TMeasurementSet results_;
   int32_t RecordCount = 0;
   std::vector<int32_t> skipped_;
+  /// Per logger: records of earlier visits of this request, kept when a later visit starts
+  /// the logger over, until the request ends and they are merged with that visit's records.
+  std::vector<RadioVisitRecords> earlier_;
+  /// Per logger: records of an earlier visit whose header differed from the last one (the
+  /// thermal string was changed in between); they go to a thermal string of their own.
+  std::vector<std::vector<RadioVisitRecords>> strays_;
   QString portError_;    ///< the port failed during the request
   int answerBytes_ = 0;  ///< bytes received since the answer started
 

@@ -19,6 +19,14 @@ enum RfCommand : int32_t {
   RfCmdSetChannel = 11,
 };
 
+/// How a request ended. The window decides on this, never on the answer's text.
+enum class RfAnswerKind : uint8_t {
+  Completed,  ///< ran to its end
+  Cancelled,  ///< "Command cancelled"
+  Refused,    ///< not started (an empty list, no memory)
+  LinkLost,   ///< the port failed or was found closed: the link is down
+};
+
 /// One radio request: made by the window side from its settings, read and filled by the
 /// communication thread, freed by the window side after the answer was handed over.
 struct TCmdQuery {
@@ -45,4 +53,5 @@ struct TCmdQuery {
   /// check; they are missing from Results.
   std::vector<int32_t> SkippedRecords;
   QString ErrorString;  ///< empty when the request ran to its end
+  RfAnswerKind AnswerKind = RfAnswerKind::Completed;
 };

@@ -212,6 +212,33 @@ TEST(RfCommIntegration, ALoggerTimedOutMidDownloadEndsWithEachRecordOnce) {
   EXPECT_EQ(answer->RecordCount, kRecords);
 }
 
+// A logger that goes silent after three blocks and, visited again, gives its header and
+// nothing more: the three blocks of the first visit are what the user gets, not nothing.
+TEST(RfCommIntegration, ARevisitThatGetsOnlyTheHeaderKeepsTheFirstVisitsRecords) {
+  struct Case {
+    const char* name;
+    int silentBlocks;  // data answers missing from the fourth on
+    bool complete;     // the second visit gets everything
+  };
+  for (const Case& c : {Case{"second visit gets the header only", 2, false},
+                        Case{"second visit gets everything", 1, true}}) {
+    SCOPED_TRACE(c.name);
+    RfCommHarness h(RadioSimConfig::generated(1, kRecords, kSensors, RfCommHarness::now()), Wire::Pty);
+    ASSERT_TRUE(h.start());
+    const QString id = h.modem().loggerIds().first();
+    h.modem().injectFault(id, RadioFaultSpec{RadioFault::Silence, RadioAnswerKind::Data, 3, c.silentBlocks});
+    const TCmdQuery* answer = h.run(h.downloadAll());  // 32 records per block
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(commandsTo(h.modem(), LoggerCommand::Header(id)), 2);
+    ASSERT_TRUE(answer->Results.isConsistent());
+    std::vector<double> expected = simTimes(*h.modem().logger(id));
+    if (!c.complete) expected.resize(3 * 32);
+    EXPECT_EQ(answer->Results.MeasTime[0][0], expected);
+    EXPECT_EQ(answer->RecordCount, static_cast<int>(expected.size()));
+    EXPECT_EQ(answer->Loggers[0].Status, c.complete ? 4 : 2);
+  }
+}
+
 TEST(RfCommIntegration, ALateAnswerIsNotTakenForTheNextLoggers) {
   RadioSimConfig config = RadioSimConfig::generated(2, kRecords, kSensors, RfCommHarness::now());
   config.lateAnswerMs = 1500;  // after the 1 s logger time-out of the harness
