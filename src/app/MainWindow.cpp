@@ -309,7 +309,6 @@ void MainWindow::FormCreate() {
   paths_.deviceListDir = settings.deviceListDir;
   // 20, 21.
   actions_->setEnabled(Command::UsbDisconnect, false);
-  radioState_ = RadioNotConnected;
   loggerRows_.setCurrentDevRow(-1);
   radioPage_->currentDevStatusLabel()->setToolTip(QString());
   // The simulated modem is only useful with its loggers in the list: offer them at once.
@@ -347,7 +346,7 @@ MainWindow::Tab MainWindow::currentTab() const { return static_cast<Tab>(tabs_->
 void MainWindow::UpdateControls() {
   MainWindowRules::ControlInputs in;
   in.page = static_cast<MainWindowRules::Page>(currentTab());
-  in.radioState = radioState_;
+  in.radioState = radioState();
   in.radioHasData = book_.RadioSet.hasData(book_.SelectedRfLogger);
   in.radioListCount = static_cast<int>(loggerRows_.list().size());
   in.usbState = usbState();
@@ -411,7 +410,7 @@ bool MainWindow::FormCloseQuery() {
 }
 
 void MainWindow::FormClose() {
-  radioState_ = RadioClosing;
+  if (radioOps_) radioOps_->closing();
   if (radioLink_ && radioLink_->IsCommConnected()) radioLink_->StopCommThread();
   // The graph window keeps its own section of the same file: it goes first.
   if (graphic_->isShowing()) graphic_->closeWindow();
@@ -478,7 +477,7 @@ void MainWindow::ActionExportToCsvExecute() {
 }
 
 void MainWindow::ShowRadioData() {
-  loggerRows_.ShowRadioData(book_.RadioSet, radioState_ == RadioFileData);
+  loggerRows_.ShowRadioData(book_.RadioSet, radioState() == RadioFileData);
   radioPage_->table()->FillDataGrid(book_.SelectedRfLogger);
   graphLines_->BuildRfGraphLines(book_.RadioSet, loggers_, book_.SelectedRfLogger);
 }
@@ -516,6 +515,12 @@ void MainWindow::FillRfDataGrid(int loggerIndex) { radioPage_->table()->FillData
 void MainWindow::ShowListEditor() { changeRfLoggerList_->exec(); }
 
 bool MainWindow::ClearUsbData(bool askUser, bool all) { return book_.ClearUsbData(askUser, all, *prompt_, *this); }
+
+RadioStateValue MainWindow::radioState() const { return radioOps_ ? radioOps_->state() : RadioNotConnected; }
+
+void MainWindow::setRadioStateFileData() {
+  if (radioOps_) radioOps_->showFileData();
+}
 
 void MainWindow::disconnectComPort() {
   if (radioOps_) radioOps_->ActionRfComPortDisconnectExecute();
@@ -565,8 +570,8 @@ void MainWindow::createRadioOperations() {
   window.showLoggerList = [this](bool warnIfEmpty) { ShowLoggerList(warnIfEmpty); };
   window.showRadioData = [this] { ShowRadioData(); };
   radioView_ = std::make_unique<RadioPageView>(*radioPage_, *actions_, statusPanels_[0], statusPanels_[1], window);
-  radioOps_ = std::make_unique<RadioOperations>(*radioLink_, *radioView_, *prompt_, Clock::system(), book_, loggerRows_,
-                                                radioState_);
+  radioOps_ =
+      std::make_unique<RadioOperations>(*radioLink_, *radioView_, *prompt_, Clock::system(), book_, loggerRows_);
   RadioOperations* ops = radioOps_.get();
   // The pickers' rules apply when a date was chosen in the calendar, after the editor took it.
   connect(

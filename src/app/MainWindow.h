@@ -83,7 +83,8 @@ class MainWindow : public QMainWindow,
   MainActions& actions() { return *actions_; }
   QAction* action(Command command) const { return actions_->action(command); }
   MeasurementBook& book() { return book_; }
-  RadioStateValue radioState() const { return radioState_; }
+  /// The radio state as its owner, the radio operations, holds it.
+  RadioStateValue radioState() const;
   int usbState() const;
   bool usbAutoConnectDone() const { return usbAutoConnectDone_; }
   RadioPage& radioPage() const { return *radioPage_; }
@@ -134,7 +135,7 @@ class MainWindow : public QMainWindow,
   void clearUsbLoggerIndicators() override;
   // RfLoggerListHost
   bool FreeAllDynamicVariable(bool askUser, bool destroy) override;
-  int RadioState() const override { return radioState_; }
+  int RadioState() const override { return radioState(); }
   TMeasurementSet& RadioSet() override { return book_.RadioSet; }
   void showRadioPage() override;
   void FillRfDataGrid(int loggerIndex) override;
@@ -143,9 +144,9 @@ class MainWindow : public QMainWindow,
   // UsbHost
   bool ClearUsbData(bool askUser, bool all) override;
   // DataFileHost, XlsExportView
-  bool radioConnectedIdle() const override { return radioState_ == RadioIdle; }
+  bool radioConnectedIdle() const override { return radioState() == RadioIdle; }
   void disconnectComPort() override;
-  void setRadioStateFileData() override { radioState_ = RadioFileData; }
+  void setRadioStateFileData() override;
   TRfLoggerArray& rfLoggers() override { return loggers_; }
   void ShowLoggerList(bool warnIfEmpty) override;
   bool usbReady() const override;
@@ -157,7 +158,7 @@ class MainWindow : public QMainWindow,
   void dropUsbImage() override;
   void showUsbPage() override;
   void setBusyCursor(bool busy) override;
-  bool radioCommandRunning() const override { return RadioStateBusy(radioState_); }
+  bool radioCommandRunning() const override { return RadioStateBusy(radioState()); }
 
   StartupOptions options_;
   std::unique_ptr<UserPrompt> ownPrompt_;
@@ -172,7 +173,6 @@ class MainWindow : public QMainWindow,
   TRfLoggerArray loggers_;
   RfLoggerRows loggerRows_{loggers_};
   std::unique_ptr<RfLoggerListCommands> listCommands_;
-  RadioStateValue radioState_ = RadioNotConnected;
 
   MainActions* actions_ = nullptr;
   QTabWidget* tabs_ = nullptr;

@@ -135,6 +135,7 @@ TCommThread::OpenResult TCommThread::OpenLink(const QString& portName) {
   if (openError != 0) {
     portOpen_ = false;
     result.errorText = OpenErrorText(openError);
+    result.error = RadioStartError::PortFailed;
     log_.append(result.errorText);
     return result;
   }
@@ -149,6 +150,7 @@ TCommThread::OpenResult TCommThread::OpenLink(const QString& portName) {
   if (!step(port_->readLineSettings(), "GetCommState") || !step(port_->writeLineSettings({}), "SetCommState") ||
       !step(port_->setTimeouts({}), "SetCommTimeouts") ||
       !step(port_->setQueueSizes(kQueueSize, kQueueSize), "SetupComm")) {
+    result.error = RadioStartError::PortFailed;
     log_.append(result.errorText);
     return result;  // the port stays open until the object is discarded
   }
@@ -164,6 +166,7 @@ TCommThread::OpenResult TCommThread::OpenLink(const QString& portName) {
     log_.append(QStringLiteral("Create: New thread started: port=") + portName);
   } else {
     result.errorText = QStringLiteral("Радиомодем не обнаружен");
+    result.error = RadioStartError::ModemNotFound;
     closePort();
     log_.append(QStringLiteral("Create: Радиомодем не обнаружен на СОМ") + portName);
   }

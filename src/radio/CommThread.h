@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 
+#include "radio/RadioLink.h"
 #include "radio/RadioTimings.h"
 #include "radio/RfMessage.h"
 #include "radio/SerialPort.h"
@@ -49,6 +50,7 @@ class TCommThread : public QThread {
   struct OpenResult {
     QString errorText;  ///< empty on success
     QString modemText;  ///< "USB/PM " + the modem's seven characters, on success
+    RadioStartError error = RadioStartError::None;
     bool ok() const { return errorText.isEmpty(); }
   };
 

@@ -10,11 +10,20 @@
 
 /// The main window's side of the radio link: start and stop the communication thread,
 /// queue requests, cancel, and take answers over. Everything runs on the main thread.
+/// Why a start of the link failed.
+enum class RadioStartError : uint8_t {
+  None,
+  PortFailed,      ///< the port could not be opened or configured
+  ModemNotFound,   ///< the port opened but no modem identified itself (it may still be waking up)
+  AlreadyRunning,  ///< a link exists already
+};
+
 class RadioLink {
  public:
   struct StartResult {
     bool ok = false;
     QString text;  ///< the modem text on success, the error text otherwise
+    RadioStartError error = RadioStartError::None;
   };
 
   virtual ~RadioLink() = default;

@@ -29,6 +29,8 @@ const QString kBusy = QStringLiteral("Предыдущая команда не �
 const QString kThreadNotRunning = QStringLiteral("Коммуникационный поток не запущен!");
 const QString kCancelled = QStringLiteral("Command cancelled");
 const QString kOperationCancelled = QStringLiteral("Операция прервана");
+const QString kUnsavedData =
+    QStringLiteral("Ранее принятые данные не сохранены, данное действие приведет к их потере.\r\nПродолжить?");
 const QString kChannelChanged = QStringLiteral("Изменение частотного канала проведено успешно.");
 const QString kChannelNotChanged = QStringLiteral(
     "Критическая ошибка!\r\nНе все логгеры изменили частотный канал.\r\n"
@@ -36,7 +38,7 @@ const QString kChannelNotChanged = QStringLiteral(
 }  // namespace
 
 RadioOperations::RadioOperations(RadioLink& link, RadioOperationsView& view, UserPrompt& prompt, const Clock& clock,
-                                 MeasurementBook& book, RfLoggerRows& rows, RadioStateValue& state, QObject* parent)
+                                 MeasurementBook& book, RfLoggerRows& rows, QObject* parent)
     : QObject(parent),
       link_(link),
       view_(view),
@@ -44,12 +46,15 @@ RadioOperations::RadioOperations(RadioLink& link, RadioOperationsView& view, Use
       clock_(clock),
       book_(book),
       rows_(rows),
-      state_(state),
       wait_([](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }) {
   timerShowError_.setInterval(kShowErrorMs);
   connect(&timerShowError_, &QTimer::timeout, this, &RadioOperations::TimerShowErrorTimer);
   link_.setMessageHandler([this](const RfMessage& message) { onRfMessage(message); });
 }
+
+void RadioOperations::showFileData() { state_ = RadioFileData; }
+
+void RadioOperations::closing() { state_ = RadioClosing; }
 
 QString RadioOperations::stamp() const { return DateTimeValue::traceStamp(clock_.now()); }
 
@@ -81,7 +86,7 @@ bool RadioOperations::ConnectAndStartThread() {
   // reported rather than waited for without end.
   for (int attempt = 0; attempt < kConnectTries; ++attempt) {
     result = link_.StartCommThread(port);
-    if (result.ok || result.text != kModemNotFound) break;
+    if (result.ok || result.error != RadioStartError::ModemNotFound) break;
   }
   if (!result.ok) {
     prompt_.error(kThreadFailed + result.text);
@@ -107,6 +112,7 @@ bool RadioOperations::connectedWithLoggers(bool download) {
     return false;
   }
   if (rows_.list().empty()) {
+    // Only the download says so; the other commands refuse with the trace line alone.
     if (download) prompt_.error(kListEmpty);
     trace(kListEmpty);
     return false;
@@ -152,6 +158,7 @@ void RadioOperations::runLoggerCommand(const CommandAction& action) {
   view_.showRadioPage();
   view_.UpdateControls();
   if (connectedWithLoggers(false) && previousCommandFinished() &&
+      (!action.asksAboutUnsavedData || unsavedDataMayStay()) &&
       (!action.confirmation || prompt_.question(QString::fromUtf8(action.confirmation)))) {
     state_ = action.state;
     RunCommand(action.command);
@@ -164,8 +171,11 @@ void RadioOperations::ActionRfSyncTimeExecute() { runLoggerCommand({nullptr, Rad
 void RadioOperations::ActionRfStartMeasExecute() { runLoggerCommand({nullptr, RadioStartMeas, RfCmdStartMeas}); }
 
 void RadioOperations::ActionRfClearLoggerDataExecute() {
-  runLoggerCommand({"Стереть все данные из памяти приборов?", RadioClearMem, RfCmdErase});
+  // Erased loggers leave the downloaded records as their only copy.
+  runLoggerCommand({"Стереть все данные из памяти приборов?", RadioClearMem, RfCmdErase, true});
 }
+
+bool RadioOperations::unsavedDataMayStay() { return !book_.hasUnsavedRadioData() || prompt_.question(kUnsavedData); }
 
 void RadioOperations::ActionRfSetTkPollPeriodExecute() {
   runLoggerCommand({nullptr, RadioSetPollPeriod, RfCmdSetPollPeriod});
@@ -255,7 +265,7 @@ void RadioOperations::onRfMessage(const RfMessage& m) {
       }
       break;
     case WM_RF_DEV_STATUS:
-      view_.setCurrentDevStatus(rows_.OnDevStatus(index, static_cast<int>(m.LParam & 0xFF)));
+      view_.setCurrentDevStatus(rows_.OnDevStatus(index, static_cast<int>(m.LParam & 0xFF), RadioStateBusy(state_)));
       break;
     case WM_RF_PHASE:
       if (m.WParam == 0)
@@ -301,9 +311,9 @@ void RadioOperations::takeAnswer(const RfMessage& message) {
   if (!query) return;
   answer_.ErrorString = query->ErrorString;
   answer_.Command = query->Command;
-  answer_.skippedRecords.clear();
+  answer_.summary.clear();
+  answerKind_ = query->AnswerKind;
   if (query->Command == RfCmdDownload) {
-    answer_.skippedRecords = skippedRecordsText(query->Loggers, query->SkippedRecords);
     TRfLoggerArray& list = rows_.list();
     // Entry i of the list is logger i of the set: results of another shape (a request
     // refused before it started) leave the cleared set as it is.
@@ -313,13 +323,18 @@ void RadioOperations::takeAnswer(const RfMessage& message) {
     for (size_t i = 0; i < n; ++i) {
       const TRfLogger& from = query->Loggers[i];
       TRfLogger& to = list[i];
-      to.Status = from.Status;
+      // A cancelled request carries the statuses of its queuing time; the list already holds
+      // the ones the thread reported as it went.
+      if (answerKind_ != RfAnswerKind::Cancelled) to.Status = from.Status;
       to.ErrorCode = from.ErrorCode;
       to.SensorCount = from.SensorCount;
       to.PeriodHours = from.PeriodHours;
       to.StoredCount = from.StoredCount;
       to.ClockTime = from.ClockTime;
     }
+    // Nothing of a request refused before it started arrived; everything else is accounted for.
+    if (answerKind_ != RfAnswerKind::Refused)
+      answer_.summary = downloadSummary(list, book_.RadioSet, query->SkippedRecords);
   }
   if (LoggingOn())
     WriteLogLine(QStringLiteral("-------------- Answer received at ") +
@@ -335,14 +350,22 @@ void RadioOperations::HandleRfAnswer() {
   if (LoggingOn()) WriteLogLine(QStringLiteral("получен ответ, элементов в очереди: ") + QString::number(queued));
   if (state_ == RadioClosing) return;
   // Only a download replaces the radio set; other commands leave saved data saved.
-  const bool newData = answer_.Command == RfCmdDownload && book_.RadioReceivedCount > 0;
-  if (!answer_.skippedRecords.isEmpty()) {
-    view_.addMemo1Line(answer_.skippedRecords);
-    if (LoggingOn()) WriteLogLine(answer_.skippedRecords);
+  const bool download = answer_.Command == RfCmdDownload;
+  const bool newData = download && book_.RadioReceivedCount > 0;
+  if (download) {
+    // A logger whose download ended part of the way says so only now that it has ended.
+    const TRfLoggerArray& list = rows_.list();
+    for (size_t i = 0; i < list.size(); ++i)
+      if (list[i].Status == 3) rows_.OnDevStatus(static_cast<int>(i), 3, false);
   }
+  for (const QString& line : std::as_const(answer_.summary)) {
+    view_.addMemo1Line(line);
+    if (LoggingOn()) WriteLogLine(line);
+  }
+  const QString summary = answer_.summary.join(QLatin1Char('\n'));
   if (answer_.ErrorString.isEmpty()) {
     view_.ShowRadioData();
-    if (!answer_.skippedRecords.isEmpty()) view_.setExecutionText(answer_.skippedRecords);
+    if (!summary.isEmpty()) view_.setExecutionText(summary);
     if (newData) book_.RadioDataSaved = false;
     if (state_ == RadioSetChannel) {
       const TRfLoggerArray& list = rows_.list();
@@ -361,20 +384,81 @@ void RadioOperations::HandleRfAnswer() {
     if (LoggingOn())
       WriteLogLine(answer_.answerTime.time().toString(RegionalSettings::longTimeFormat()) +
                    QStringLiteral(" ErrorString: ") + answer_.ErrorString);
-    if (answer_.ErrorString == kCancelled) {
+    if (answerKind_ == RfAnswerKind::Cancelled) {
       view_.setStatusPanel(1, kOperationCancelled);
-      view_.ShowRadioData();
-      view_.setExecutionText(answer_.skippedRecords.isEmpty()
-                                 ? kOperationCancelled
-                                 : kOperationCancelled + QLatin1Char('\n') + answer_.skippedRecords);
-      view_.setProgressVisible(false);
-      view_.setCurrentDevStatusVisible(false);
-      if (newData) book_.RadioDataSaved = false;
+      view_.setExecutionText(summary.isEmpty() ? kOperationCancelled
+                                               : kOperationCancelled + QLatin1Char('\n') + summary);
+    } else if (!summary.isEmpty()) {
+      view_.setExecutionText(answer_.ErrorString + QLatin1Char('\n') + summary);
+    }
+    // Whatever ended the request, the records that arrived are shown and count as unsaved:
+    // the answer has replaced the set with them.
+    if (newData || answerKind_ == RfAnswerKind::Cancelled) view_.ShowRadioData();
+    view_.setProgressVisible(false);
+    view_.setCurrentDevStatusVisible(false);
+    if (newData) book_.RadioDataSaved = false;
+    if (answerKind_ == RfAnswerKind::LinkLost) {
+      linkLost(answer_.ErrorString);
+      return;
     }
     showError(answer_.ErrorString);
   }
   state_ = RadioIdle;
   view_.UpdateControls();
+}
+
+void RadioOperations::linkLost(const QString& text) {
+  // The thread is stopped here, so that a new connect finds none in its way.
+  link_.StopCommThread();
+  trace(stamp() + QStringLiteral(": ") + text);
+  view_.setStatusPanel(0, kNoConnection);
+  // The reason stays in view until something else is shown there.
+  timerShowError_.stop();
+  view_.setStatusPanel(1,
+                       clock_.now().time().toString(RegionalSettings::longTimeFormat()) + QStringLiteral(": ") + text);
+  state_ = RadioNotConnected;
+  view_.UpdateControls();
+}
+
+QStringList RadioOperations::downloadSummary(const TRfLoggerArray& loggers, const TMeasurementSet& set,
+                                             const std::vector<int32_t>& skipped) {
+  QStringList lines;
+  for (size_t i = 0; i < loggers.size(); ++i) {
+    const TRfLogger& logger = loggers[i];
+    if (!logger.Selected) continue;
+    const int index = static_cast<int>(i);
+    int records = 0;
+    if (index < set.loggerCount())
+      for (int tk = 0; tk < set.tkCount(index); ++tk) records += set.measurementCount(index, tk);
+    const int32_t bad = i < skipped.size() ? skipped[i] : 0;
+    QString status;
+    switch (logger.Status) {
+      case 0:
+        status = QStringLiteral("не опрашивался");
+        break;
+      case 1:
+        status = QStringLiteral("не обнаружен");
+        break;
+      case 2:
+        status = QStringLiteral("статус загружен, замеры не приняты");
+        break;
+      case 3:
+        status = QStringLiteral("загрузка измерений выполнена частично");
+        break;
+      case 4:
+        status = QStringLiteral("загрузка измерений выполнена");
+        break;
+      case 5:
+        status = QStringLiteral("измерения отсутствуют");
+        break;
+      default:
+        status = QStringLiteral("неизвестен");
+        break;
+    }
+    lines << logger.LoggerId + QStringLiteral(": принято замеров: ") + QString::number(records) +
+                 QStringLiteral(", пропущено: ") + QString::number(bad) + QStringLiteral(", статус: ") + status;
+  }
+  return lines;
 }
 
 QString RadioOperations::skippedRecordsText(const TRfLoggerArray& loggers, const std::vector<int32_t>& skipped) {
@@ -422,8 +506,9 @@ RadioControlStates RadioOperations::controlStates(int radioState, bool listShown
   s.changeList = s.listFileOpen;
   s.connect = idleOrFile;
   s.disconnect = idle;
-  // A command on an empty list would only refuse, so it is not offered.
-  s.commands = idle && listShown;
+  // Offered on an empty list too: the download then says the list is empty, the others
+  // refuse with a trace line.
+  s.commands = idle;
   s.cancel = busy;
   s.portBox = idleOrFile;
   s.exchange = idle || busy;

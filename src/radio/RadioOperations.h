@@ -9,9 +9,11 @@
 #include <functional>
 #include <vector>
 
+#include "data/MeasurementSet.h"
 #include "data/RfLogger.h"
 #include "radio/RadioOperationsView.h"
 #include "radio/RadioState.h"
+#include "radio/TCmdQuery.h"
 
 class Clock;
 class MeasurementBook;
@@ -26,9 +28,8 @@ struct RfMessage;
 /// enabling the radio controls by RadioState. Headless: it reaches the user through the
 /// view and the prompt only. User-interface thread only.
 ///
-/// RadioState belongs to the main window, which also sets it while a data file is shown (8)
-/// and while it closes (9); this class drives every other transition through the reference
-/// it is given.
+/// RadioState belongs to this class alone: the window reads it through state() and asks for
+/// the two transitions that are its own (a radio data file shown, the window closing).
 class RadioOperations : public QObject {
   Q_OBJECT
 
@@ -40,8 +41,9 @@ class RadioOperations : public QObject {
     int failures = 0;
     int bytes = 0;
     QDateTime answerTime;
-    /// Records a download skipped as bad, by logger; empty when none was skipped.
-    QString skippedRecords;
+    /// One line per logger of the last download: what arrived, what was skipped, how it
+    /// ended; empty for other commands.
+    QStringList summary;
   };
 
   /// How often a start that finds no modem is tried before it is reported.
@@ -51,7 +53,13 @@ class RadioOperations : public QObject {
   static constexpr int kShowErrorMs = 10000;
 
   RadioOperations(RadioLink& link, RadioOperationsView& view, UserPrompt& prompt, const Clock& clock,
-                  MeasurementBook& book, RfLoggerRows& rows, RadioStateValue& state, QObject* parent = nullptr);
+                  MeasurementBook& book, RfLoggerRows& rows, QObject* parent = nullptr);
+
+  RadioStateValue state() const { return state_; }
+  /// A radio data file is shown (state 8); the caller has disconnected the modem first.
+  void showFileData();
+  /// The window closes (state 9): late messages of the link are ignored from now on.
+  void closing();
 
   /// Replaces the blocking wait after a cancellation (tests).
   void setWait(std::function<void(int ms)> wait) { wait_ = std::move(wait); }
@@ -90,6 +98,10 @@ class RadioOperations : public QObject {
   /// "Пропущено повреждённых записей: ID - N, ..." for the loggers of a download that
   /// skipped bad records (skipped[i] belongs to loggers[i]); empty when none did.
   static QString skippedRecordsText(const TRfLoggerArray& loggers, const std::vector<int32_t>& skipped);
+  /// One line per selected logger of a download: "ID: принято замеров: N, пропущено: M,
+  /// статус: …" (records of set, skipped[i], the logger's Status).
+  static QStringList downloadSummary(const TRfLoggerArray& loggers, const TMeasurementSet& set,
+                                     const std::vector<int32_t>& skipped);
 
   const RfAnswer& answer() const { return answer_; }
   bool showErrorTimerActive() const { return timerShowError_.isActive(); }
@@ -99,6 +111,7 @@ class RadioOperations : public QObject {
     const char* confirmation;  ///< question asked first, or null
     RadioStateValue state;
     int command;
+    bool asksAboutUnsavedData = false;
   };
 
   /// Checks 1 and 2 common to every command; download: whether an empty list shows a box.
@@ -107,6 +120,11 @@ class RadioOperations : public QObject {
   bool previousCommandFinished();
   void runLoggerCommand(const CommandAction& action);
   bool ConnectAndStartThread();
+  /// The link failed under a request: it is stopped, the page shows no connection, and the
+  /// reason stays in the status bar and the trace.
+  void linkLost(const QString& text);
+  /// The user agrees to an action that leaves unsaved radio data as the only copy.
+  bool unsavedDataMayStay();
   void takeAnswer(const RfMessage& message);
   void showError(const QString& text);
   void trace(const QString& line);
@@ -118,8 +136,9 @@ class RadioOperations : public QObject {
   const Clock& clock_;
   MeasurementBook& book_;
   RfLoggerRows& rows_;
-  RadioStateValue& state_;
+  RadioStateValue state_ = RadioNotConnected;
   RfAnswer answer_;
+  RfAnswerKind answerKind_ = RfAnswerKind::Completed;
   QTimer timerShowError_;
   std::function<void(int)> wait_;
 };

@@ -18,13 +18,13 @@ RadioLink::StartResult RfComm::StartCommThread(const QString& portName) {
   if (thread_) {
     const QString text = QStringLiteral("Коммуникационный поток уже существует!");
     if (prompt_) prompt_->show(UserPrompt::Kind::Warning, QStringLiteral("Внимание!"), text);
-    return {false, text};
+    return {false, text, RadioStartError::AlreadyRunning};
   }
   queue_.clear();
   auto thread = std::make_unique<TCommThread>(portFactory_(), clock_, threadLogFile_);
   thread->setVerboseTrace(LoggingOn());
   const TCommThread::OpenResult opened = thread->OpenLink(portName);
-  if (!opened.ok()) return {false, opened.errorText};  // the discarded object closes the port
+  if (!opened.ok()) return {false, opened.errorText, opened.error};  // the discarded object closes the port
   // Messages leave the thread through the inbox, one queued call on this object each:
   // delivered on its thread, in posting order, and dropped should this object go first.
   thread->attachQueue(

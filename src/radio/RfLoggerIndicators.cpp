@@ -58,7 +58,7 @@ QString LoggerErrorText(int code) {
   return QString::fromUtf16(texts[code]);
 }
 
-bool StatusIndicator(int status, RfLoggerIndicators::Dot* dot, QString* hint) {
+bool StatusIndicator(int status, RfLoggerIndicators::Dot* dot, QString* hint, bool running) {
   using Dot = RfLoggerIndicators::Dot;
   struct Entry {
     Dot dot;
@@ -71,7 +71,7 @@ bool StatusIndicator(int status, RfLoggerIndicators::Dot* dot, QString* hint) {
   };
   if (status < 0 || status > 5) return false;
   *dot = entries[status].dot;
-  *hint = QString::fromUtf16(entries[status].hint);
+  *hint = running && status == 3 ? QStringLiteral("Идёт загрузка измерений") : QString::fromUtf16(entries[status].hint);
   return true;
 }
 

@@ -49,8 +49,10 @@ int SignalBarWidth(double levelDbm);
 /// Text of a logger error code, "Неизвестная ошибка" above 12.
 QString LoggerErrorText(int code);
 
-/// Status dot colour and hint for a logger status 0..5; false for any other status.
-bool StatusIndicator(int status, RfLoggerIndicators::Dot* dot, QString* hint);
+/// Status dot colour and hint for a logger status 0..5; false for any other status. While
+/// running, status 3 (blocks arriving) reads "Идёт загрузка измерений": "Загрузка измерений
+/// выполнена частично" is said only of a download that has ended.
+bool StatusIndicator(int status, RfLoggerIndicators::Dot* dot, QString* hint, bool running = false);
 
 /// Column widths of a logger grid of the given width: the base widths up to divisor pixels,
 /// above that each base width scaled by width / divisor (integer arithmetic, truncating).

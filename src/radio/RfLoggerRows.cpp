@@ -95,12 +95,12 @@ void RfLoggerRows::HideErrorsAndBatteries() {
   }
 }
 
-QString RfLoggerRows::OnDevStatus(int index, int status) {
+QString RfLoggerRows::OnDevStatus(int index, int status, bool running) {
   if (!validLogger(index)) return {};
   list_[static_cast<size_t>(index)].Status = static_cast<uint8_t>(status);
   RfLoggerIndicators::Dot dot;
   QString hint;
-  if (!StatusIndicator(status, &dot, &hint)) return {};
+  if (!StatusIndicator(status, &dot, &hint, running)) return {};
   if (hasIndicators(index)) {
     RfLoggerIndicators& ind = indicators_[static_cast<size_t>(index)];
     ind.statusDot = dot;

@@ -75,8 +75,9 @@ class RfLoggerRows : public QObject {
 
   /// Reactions to the per-logger messages of the communication thread; index = wParam.
   /// OnDevStatus returns the text for the current-logger status label (empty for a status
-  /// above 5).
-  QString OnDevStatus(int index, int status);
+  /// above 5). running: the logger's download is still under way, so status 3 means
+  /// "loading", not "ended part of the way".
+  QString OnDevStatus(int index, int status, bool running = false);
   void OnSignal(int index, uint8_t signalByte);
   void OnErrorCode(int index, int code);
   void OnVoltage(int index, int hundredths);

@@ -75,6 +75,12 @@ void RadioSimulator::stop() {
   closeFd(wakeWrite_);
 }
 
+void RadioSimulator::dropPort() {
+  // Closing the master end is what the client notices; the serial end held here goes too, so
+  // the kernel hangs the line up instead of keeping it for a next client.
+  stop();
+}
+
 bool RadioSimulator::pause(int ms) {
   if (ms <= 0) return !stopping_;
   pollfd p{wakeRead_, POLLIN, 0};

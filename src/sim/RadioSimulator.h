@@ -18,6 +18,7 @@ class Clock;
 ///   if (!sim.start(&error)) …;
 ///   port path = sim.ptyPath();
 ///   sim.engine().injectFault(id, RadioFault::CounterGap);
+///   sim.dropPort(); sim.start();   // the port drops out and comes back on a new path
 ///   sim.stop();   // also done by the destructor
 class RadioSimulator {
  public:
@@ -33,6 +34,11 @@ class RadioSimulator {
   bool start(QString* error = nullptr);
   /// Stops serving and closes the pair; waits for the thread, which always ends promptly.
   void stop();
+  /// The modem's port drops out, as when its adapter is pulled: serving stops and both ends
+  /// of the pseudo-terminal close, so a client still holding the port sees a hang-up (a read
+  /// error) at its next read. The engine and its loggers keep their state; start() again
+  /// brings the modem back on a new pseudo-terminal (a new ptyPath()).
+  void dropPort();
   bool isRunning() const { return thread_.joinable(); }
   /// Path of the pseudo-terminal's serial side ("/dev/pts/N"); empty before start().
   QString ptyPath() const { return ptyPath_; }

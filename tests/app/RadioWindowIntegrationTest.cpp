@@ -1,6 +1,8 @@
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QtTest>
 
 #include <gtest/gtest.h>
@@ -9,9 +11,17 @@
 #include "MainWindowFixture.h"
 #include "TestSupport.h"
 #include "app/RadioPage.h"
+#include "base/Clock.h"
 #include "radio/RfLoggerGrid.h"
+#include "sim/RadioSimulator.h"
 
 using mainwindowtest::Fixture;
+
+namespace {
+QString panelText(const MainWindow& w, int panel) {
+  return w.findChild<QLabel*>(QStringLiteral("StatusBarPanel%1").arg(panel))->text();
+}
+}  // namespace
 
 // The window under --simulate: the real serial port code on the simulated modem's
 // pseudo-terminal, the real polling engine, and the answer shown and saved.
@@ -61,4 +71,56 @@ TEST(RadioWindowIntegration, SimulationOffersTheSimulatedLoggers) {
   ids.removeAll(QString());
   EXPECT_EQ(ids,
             QStringList({QStringLiteral("D122SN00101"), QStringLiteral("D123SN00042"), QStringLiteral("D123SN00057")}));
+}
+
+// The modem's port drops out in the middle of a download, through the real serial port code:
+// the link ends, the page shows no connection, the records that arrived wait to be saved, and
+// the modem, back on a new port, connects again.
+TEST(RadioWindowIntegration, AModemThatDropsOutMidDownloadCanBeConnectedAgain) {
+  Fixture fx;
+  auto w = fx.make();
+  RadioSimConfig config = RadioSimConfig::generated(1, 2000, 3, QDateTime::currentDateTime());
+  config.lineBaud = 57600;
+  RadioSimulator sim(config, Clock::system());
+  QString error;
+  ASSERT_TRUE(sim.start(&error)) << error.toStdString();
+  const QString id = sim.engine().loggerIds().first();
+  fx.files.answer(writeTestFile(fx.dir.filePath(QStringLiteral("one.lst")), id.toLatin1() + "\r\n"));
+  w->action(Command::RfDevListFileOpen)->trigger();
+  w->radioPage().portBox()->setEditText(sim.ptyPath());
+  w->action(Command::RfComPortConnect)->trigger();
+  ASSERT_EQ(w->radioState(), RadioIdle) << fx.prompt.texts().join('\n').toStdString();
+
+  w->radioPage().allDataBox()->click();
+  w->action(Command::RfDownloadData)->trigger();
+  ASSERT_EQ(w->radioState(), RadioDownload);
+  const QLabel* status = w->radioPage().currentDevStatusLabel();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return status->text() == QStringLiteral("Идёт загрузка измерений"); }, 20000));
+  sim.dropPort();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w->radioState() == RadioNotConnected; }, 10000));
+
+  const QString lost = QStringLiteral("Нет связи с радиомодемом: ошибка чтения COM-порта");
+  EXPECT_EQ(panelText(*w, 0), QStringLiteral("Нет подключения"));
+  EXPECT_TRUE(panelText(*w, 1).endsWith(lost)) << panelText(*w, 1).toStdString();
+  EXPECT_TRUE(w->radioPage().memo()->toPlainText().contains(lost));
+  EXPECT_TRUE(w->action(Command::RfComPortConnect)->isEnabled());
+  EXPECT_FALSE(w->action(Command::RfComPortDisconnect)->isEnabled());
+  const int received = w->book().RadioReceivedCount;
+  EXPECT_GT(received, 0);
+  EXPECT_LT(received, 2000);
+  EXPECT_EQ(w->book().RadioSet.measurementCount(0, 0), received);
+  EXPECT_FALSE(w->book().RadioDataSaved);
+  EXPECT_TRUE(w->radioPage().memo()->toPlainText().contains(id + QStringLiteral(": принято замеров: ") +
+                                                            QString::number(received)));
+
+  ASSERT_TRUE(sim.start(&error)) << error.toStdString();
+  w->radioPage().portBox()->setEditText(sim.ptyPath());
+  w->action(Command::RfComPortConnect)->trigger();
+  EXPECT_EQ(w->radioState(), RadioIdle);
+  EXPECT_TRUE(panelText(*w, 0).startsWith(QStringLiteral("USB/PM ")));
+  EXPECT_TRUE(fx.prompt.texts().isEmpty()) << fx.prompt.texts().join('\n').toStdString();
+  // The records are still there, unsaved, after the new connection.
+  EXPECT_EQ(w->book().RadioReceivedCount, received);
+  w->action(Command::RfComPortDisconnect)->trigger();
+  EXPECT_EQ(w->radioState(), RadioNotConnected);
 }

@@ -5,6 +5,7 @@
 #include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
 #include <QSpinBox>
@@ -170,4 +171,31 @@ TEST(RadioWindow, AllDataAndAttemptBoxesEnableTheirControls) {
   emit finish->calendarWidget()->clicked(past);
   QCoreApplication::processEvents();
   EXPECT_EQ(finish->dateTime(), QDateTime(past, QTime(23, 59, 59)));
+}
+
+// Connected with an empty logger list, the radio commands stay offered: the download says
+// the list is empty, the others refuse with a trace line only.
+TEST(RadioWindow, AnEmptyListStillOffersTheCommandsWhichSayWhyTheyRefuse) {
+  RadioWindow r;
+  MainWindow& w = *r.w;
+  w.radioPage().portBox()->setEditText(QStringLiteral("/dev/pts/9"));
+  w.action(Command::RfComPortConnect)->trigger();
+  ASSERT_EQ(w.radioState(), RadioIdle);
+  const QString empty = QStringLiteral("Список логгеров пуст!");
+  const Command silent[] = {Command::RfStartMeas, Command::RfClearLoggerData, Command::RfSyncTime,
+                            Command::RfSetTkPollPeriod, Command::RfSetRadiochannel};
+  for (const Command c : silent) {
+    SCOPED_TRACE(static_cast<int>(c));
+    ASSERT_TRUE(r.enabled(c));
+    const qsizetype refusals = w.radioPage().memo()->toPlainText().count(empty);
+    w.action(c)->trigger();
+    EXPECT_TRUE(r.fx.prompt.texts().isEmpty());
+    EXPECT_EQ(w.radioPage().memo()->toPlainText().count(empty), refusals + 1);
+    EXPECT_TRUE(r.link->queued.empty());
+  }
+  ASSERT_TRUE(r.enabled(Command::RfDownloadData));
+  w.action(Command::RfDownloadData)->trigger();
+  EXPECT_EQ(r.fx.prompt.texts(), QStringList{empty});
+  EXPECT_TRUE(r.link->queued.empty());
+  EXPECT_EQ(w.radioState(), RadioIdle);
 }

@@ -92,8 +92,7 @@ struct Ops {
   TRfLoggerArray list;
   RfLoggerRows rows{list};
   RecordingView view{book, rows, prompt};
-  RadioStateValue state = RadioNotConnected;
-  RadioOperations ops{link, view, prompt, clock, book, rows, state};
+  RadioOperations ops{link, view, prompt, clock, book, rows};
   std::vector<int> waits;
 
   explicit Ops(int loggers = 2) {
@@ -127,9 +126,14 @@ using Action = void (RadioOperations::*)();
 }  // namespace
 
 TEST(RadioOperations, ConnectRetriesASilentModemAFewTimesThenReportsIt) {
-  const RadioLink::StartResult notFound{false, QStringLiteral("Радиомодем не обнаружен")};
+  const RadioLink::StartResult notFound{false, QStringLiteral("Радиомодем не обнаружен"),
+                                        RadioStartError::ModemNotFound};
   const RadioLink::StartResult ok{true, QStringLiteral("USB/PM D130A00")};
-  const RadioLink::StartResult busy{false, QStringLiteral("Порт занят другим приложением")};
+  const RadioLink::StartResult busy{false, QStringLiteral("Порт занят другим приложением"),
+                                    RadioStartError::PortFailed};
+  // The retry is decided by the kind of failure, whatever the text says.
+  const RadioLink::StartResult sameTextOtherKind{false, QStringLiteral("Радиомодем не обнаружен"),
+                                                 RadioStartError::PortFailed};
   struct Case {
     const char* name;
     QString port;
@@ -157,6 +161,13 @@ TEST(RadioOperations, ConnectRetriesASilentModemAFewTimesThenReportsIt) {
        RadioNotConnected,
        {"Не удалось создать коммуникационный поток! Порт занят другим приложением"},
        {}},
+      {"the text alone is no reason to retry",
+       QStringLiteral("/dev/pts/3"),
+       {sameTextOtherKind, ok},
+       1,
+       RadioNotConnected,
+       {"Не удалось создать коммуникационный поток! Радиомодем не обнаружен"},
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -168,7 +179,7 @@ TEST(RadioOperations, ConnectRetriesASilentModemAFewTimesThenReportsIt) {
     if (c.starts > 0) {
       EXPECT_EQ(o.link.startedPorts.first(), QStringLiteral("/dev/pts/3"));
     }
-    EXPECT_EQ(o.state, c.state);
+    EXPECT_EQ(o.ops.state(), c.state);
     EXPECT_EQ(o.prompt.texts(), c.boxes);
     for (const auto& box : o.prompt.boxes()) EXPECT_EQ(box.kind, UserPrompt::Kind::Error);
     EXPECT_EQ(o.view.panels[0], c.panel0);
@@ -177,16 +188,16 @@ TEST(RadioOperations, ConnectRetriesASilentModemAFewTimesThenReportsIt) {
 
 TEST(RadioOperations, ConnectFromFileDataEmptiesTheListAndDisconnectReturnsToState0) {
   Ops o;
-  o.state = RadioFileData;
+  o.ops.showFileData();
   o.ops.ActionRfComPortConnectExecute();
   EXPECT_TRUE(o.list.empty());
   EXPECT_EQ(o.rows.rowCount(), 0);
-  EXPECT_EQ(o.state, RadioIdle);
+  EXPECT_EQ(o.ops.state(), RadioIdle);
 
   o.ops.ActionRfComPortDisconnectExecute();
   EXPECT_EQ(o.link.stops, 1);
   EXPECT_FALSE(o.link.connected);
-  EXPECT_EQ(o.state, RadioNotConnected);
+  EXPECT_EQ(o.ops.state(), RadioNotConnected);
   EXPECT_EQ(o.view.panels[0], QStringLiteral("Нет подключения"));
 }
 
@@ -218,10 +229,12 @@ TEST(RadioOperations, CommandsAreRefusedWithoutAnIdleLinkOrWithAnEmptyList) {
     {
       Ops o;  // connected, but a request still holds the state
       o.connect();
-      o.state = RadioSyncTime;
+      o.ops.ActionRfSyncTimeExecute();
+      ASSERT_EQ(o.ops.state(), RadioSyncTime);
+      o.prompt.clear();
       (o.ops.*c.action)();
       EXPECT_EQ(o.prompt.texts(), QStringList{notConnected});
-      EXPECT_TRUE(o.link.queued.empty());
+      EXPECT_EQ(o.link.queued.size(), 1u);
     }
     {
       Ops o(0);
@@ -231,7 +244,7 @@ TEST(RadioOperations, CommandsAreRefusedWithoutAnIdleLinkOrWithAnEmptyList) {
       EXPECT_EQ(o.prompt.texts(), c.downloadBox ? QStringList{empty} : QStringList{});
       EXPECT_EQ(o.view.memo, QStringList{empty});
       EXPECT_TRUE(o.link.queued.empty());
-      EXPECT_EQ(o.state, RadioIdle);
+      EXPECT_EQ(o.ops.state(), RadioIdle);
     }
   }
 }
@@ -266,7 +279,7 @@ TEST(RadioOperations, CommandsAskWhatTheyMustAndSetTheirStateAndCommand) {
       EXPECT_EQ(o.prompt.boxes()[0].kind, UserPrompt::Kind::Question);
       EXPECT_EQ(o.prompt.boxes()[0].text, QString::fromUtf8(c.confirmation));
       EXPECT_TRUE(o.link.queued.empty());
-      EXPECT_EQ(o.state, RadioIdle);
+      EXPECT_EQ(o.ops.state(), RadioIdle);
     }
     {
       // A request still running, and the user keeps it.
@@ -280,7 +293,7 @@ TEST(RadioOperations, CommandsAskWhatTheyMustAndSetTheirStateAndCommand) {
       EXPECT_EQ(o.prompt.boxes()[0].text, busyQuestion);
       EXPECT_EQ(o.link.cancels, 0);
       EXPECT_TRUE(o.link.queued.empty());
-      EXPECT_EQ(o.state, RadioIdle);
+      EXPECT_EQ(o.ops.state(), RadioIdle);
     }
     {
       // The user ends it: cancelled, waited for, then the new request goes out.
@@ -292,7 +305,7 @@ TEST(RadioOperations, CommandsAskWhatTheyMustAndSetTheirStateAndCommand) {
       EXPECT_EQ(o.waits, std::vector<int>{RadioOperations::kCancelWaitMs});
       ASSERT_EQ(o.link.queued.size(), 1u);
       EXPECT_EQ(o.link.queued[0]->Command, c.command);
-      EXPECT_EQ(o.state, c.state);
+      EXPECT_EQ(o.ops.state(), c.state);
       EXPECT_TRUE(
           o.view.memo.contains(QStringLiteral("05/03/2026 10:11:12.345: in RunCommand; Cmd=%1").arg(c.command)));
     }
@@ -354,7 +367,7 @@ TEST(RadioOperations, DownloadChecksStrategyPeriodAndUnsavedData) {
     o.ops.ActionRfDownloadDataExecute();
     EXPECT_EQ(o.prompt.texts(), c.boxes);
     EXPECT_EQ(o.link.queued.size(), c.queued ? 1u : 0u);
-    EXPECT_EQ(o.state, c.queued ? RadioDownload : RadioIdle);
+    EXPECT_EQ(o.ops.state(), c.queued ? RadioDownload : RadioIdle);
     if (c.queued) {
       EXPECT_EQ(o.book.RadioReceivedCount, 0);
     }
@@ -397,7 +410,7 @@ TEST(RadioOperations, DownloadAnswerReplacesTheSetAndCopiesLoggerValues) {
   Ops o;
   o.connect();
   o.ops.ActionRfDownloadDataExecute();
-  ASSERT_EQ(o.state, RadioDownload);
+  ASSERT_EQ(o.ops.state(), RadioDownload);
   o.answer([](TCmdQuery& q) {
     q.Results.reset(2);
     // A thermal string serial above 32767 arrives as a negative 16-bit value.
@@ -417,7 +430,7 @@ TEST(RadioOperations, DownloadAnswerReplacesTheSetAndCopiesLoggerValues) {
     q.Loggers[1].Status = 1;
     q.SkippedRecords = {3, 0};
   });
-  EXPECT_EQ(o.state, RadioIdle);
+  EXPECT_EQ(o.ops.state(), RadioIdle);
   EXPECT_EQ(o.book.RadioReceivedCount, 2);
   EXPECT_FALSE(o.book.RadioDataSaved);
   EXPECT_EQ(o.book.RadioSet.measurementCount(0, 0), 2);
@@ -428,11 +441,14 @@ TEST(RadioOperations, DownloadAnswerReplacesTheSetAndCopiesLoggerValues) {
   EXPECT_EQ(o.list[1].Status, 1);
   EXPECT_EQ(o.view.dataShown, 1);
   EXPECT_EQ(o.rows.cell(0, 2), QStringLiteral("40000"));
-  // Records skipped as bad are said where the user looks, by logger.
-  const QString skipped = QStringLiteral("Пропущено повреждённых записей: D123SN00001 - 3");
-  EXPECT_EQ(o.view.execution, skipped);
-  EXPECT_EQ(o.view.memo.mid(o.view.memo.size() - 2),
-            QStringList({"05/03/2026 10:11:12.345: in HandleRfAnswer; элементов в очереди: 0; err str=", skipped}));
+  // What arrived, what was skipped as bad and how each logger ended, one line per logger.
+  const QStringList summary = {
+      QStringLiteral("D123SN00001: принято замеров: 2, пропущено: 3, статус: загрузка измерений выполнена"),
+      QStringLiteral("D123SN00002: принято замеров: 0, пропущено: 0, статус: не обнаружен")};
+  EXPECT_EQ(o.view.execution, summary.join('\n'));
+  EXPECT_EQ(o.view.memo.mid(o.view.memo.size() - 3),
+            QStringList({"05/03/2026 10:11:12.345: in HandleRfAnswer; элементов в очереди: 0; err str=", summary[0],
+                         summary[1]}));
   // The same answer again is no longer registered and changes nothing.
   o.book.RadioDataSaved = true;
   o.link.post(WM_RF_ANSWER, 0, 0, o.link.queued[0]);
@@ -448,7 +464,7 @@ TEST(RadioOperations, OtherCommandsLeaveSavedDataSaved) {
   o.book.RadioDataSaved = true;
   o.ops.ActionRfSyncTimeExecute();
   o.answer();
-  EXPECT_EQ(o.state, RadioIdle);
+  EXPECT_EQ(o.ops.state(), RadioIdle);
   EXPECT_EQ(o.view.dataShown, 1);
   EXPECT_TRUE(o.book.RadioDataSaved);
   EXPECT_EQ(o.book.RadioReceivedCount, 40);
@@ -461,6 +477,10 @@ TEST(RadioOperations, CancelledDownloadShowsWhatArrivedAndTheErrorFor10Seconds) 
   o.ops.ActionRfCancelOperationExecute();
   EXPECT_EQ(o.link.cancels, 1);
   o.view.progressVisible = true;
+  o.link.post(WM_RF_DEV_STATUS, 1, 3);
+  // Blocks are arriving: the download has not ended part of the way yet.
+  EXPECT_EQ(o.view.devStatus, QStringLiteral("Идёт загрузка измерений"));
+  EXPECT_EQ(o.rows.indicators(1).statusHint, QStringLiteral("Идёт загрузка измерений"));
   o.answer([](TCmdQuery& q) {
     q.Results.reset(2);
     q.Results.Distance[1][0] = {100};
@@ -469,12 +489,20 @@ TEST(RadioOperations, CancelledDownloadShowsWhatArrivedAndTheErrorFor10Seconds) 
     q.Results.appendMeasurement(1, 0, 46000.5, 700, &v);
     q.RecordCount = 1;
     q.ErrorString = QStringLiteral("Command cancelled");
+    q.AnswerKind = RfAnswerKind::Cancelled;
     q.SkippedRecords = {0, 2};
   });
-  EXPECT_EQ(o.state, RadioIdle);
+  EXPECT_EQ(o.ops.state(), RadioIdle);
   EXPECT_EQ(o.view.dataShown, 1);
   EXPECT_FALSE(o.book.RadioDataSaved);
-  EXPECT_EQ(o.view.execution, QStringLiteral("Операция прервана\nПропущено повреждённых записей: D123SN00002 - 2"));
+  EXPECT_EQ(
+      o.view.execution,
+      QStringLiteral("Операция прервана\n"
+                     "D123SN00001: принято замеров: 0, пропущено: 0, статус: не опрашивался\n"
+                     "D123SN00002: принято замеров: 1, пропущено: 2, статус: загрузка измерений выполнена частично"));
+  // Now that it has ended, the logger's status says it ended part of the way.
+  EXPECT_EQ(o.list[1].Status, 3);
+  EXPECT_EQ(o.rows.indicators(1).statusHint, QStringLiteral("Загрузка измерений выполнена частично"));
   EXPECT_FALSE(o.view.progressVisible);
   EXPECT_FALSE(o.view.devStatusVisible);
   EXPECT_EQ(o.view.panels[1], QStringLiteral("10:11:12: Command cancelled"));
@@ -489,7 +517,7 @@ TEST(RadioOperations, FailedRequestShowsItsErrorAndReturnsToIdle) {
   o.connect();
   o.ops.ActionRfStartMeasExecute();
   o.answer([](TCmdQuery& q) { q.ErrorString = QStringLiteral("Порт не подключен"); });
-  EXPECT_EQ(o.state, RadioIdle);
+  EXPECT_EQ(o.ops.state(), RadioIdle);
   EXPECT_EQ(o.view.dataShown, 0);
   EXPECT_EQ(o.view.panels[1], QStringLiteral("10:11:12: Порт не подключен"));
   EXPECT_TRUE(o.prompt.texts().isEmpty());
@@ -515,12 +543,12 @@ TEST(RadioOperations, ChannelChangeCountsOnlySelectedLoggers) {
     o.view.inputs.newChannel = 18;
     for (size_t i = 0; i < c.loggers.size(); ++i) o.list[i].Selected = c.loggers[i].first;
     o.ops.ActionRfSetRadiochannelExecute();
-    ASSERT_EQ(o.state, RadioSetChannel);
+    ASSERT_EQ(o.ops.state(), RadioSetChannel);
     for (size_t i = 0; i < c.loggers.size(); ++i)
       o.link.post(WM_RF_DEV_STATUS, static_cast<int64_t>(i), c.loggers[i].second);
     o.prompt.clear();
     o.answer();
-    EXPECT_EQ(o.state, RadioIdle);
+    EXPECT_EQ(o.ops.state(), RadioIdle);
     EXPECT_EQ(o.view.inputs.channel, c.changed ? 18 : 20);
     ASSERT_EQ(o.prompt.boxes().size(), 1u);
     if (c.changed) {
@@ -592,12 +620,12 @@ TEST(RadioOperations, ProgressMessagesDriveThePage) {
   EXPECT_FALSE(v.devStatusVisible);
 
   // While the window closes nothing reaches the page any more.
-  o.state = RadioClosing;
+  o.ops.closing();
   o.link.post(WM_RF_PHASE, 1);
   o.link.answerLast();
   QCoreApplication::processEvents();
   EXPECT_EQ(v.execution, QString());
-  EXPECT_EQ(o.state, RadioClosing);
+  EXPECT_EQ(o.ops.state(), RadioClosing);
 }
 
 TEST(RadioOperations, DatePickersKeepThePeriodInThePast) {
@@ -656,7 +684,8 @@ TEST(RadioOperations, ControlStatesFollowRadioState) {
     // Without a logger there is nothing to save or to command.
     const RadioControlStates empty = RadioOperations::controlStates(r.state, false, false);
     EXPECT_FALSE(empty.listFileSave);
-    EXPECT_FALSE(empty.commands);
+    // The commands are offered on an empty list too, where they say it is empty.
+    EXPECT_EQ(empty.commands, s.commands);
     EXPECT_EQ(empty.listFileOpen, s.listFileOpen);
   }
   const RadioControlStates all = RadioOperations::controlStates(RadioIdle, true, true);
@@ -678,4 +707,79 @@ TEST(RadioOperations, DiagnosticLoggingShowsTheQueueInTheCaption) {
   EXPECT_EQ(o.view.caption, QStringLiteral("Tundrabase. Элементов в очереди: 0"));
   SetLoggingOn(false);
   QFile::remove(DefaultLogFileName());
+}
+
+TEST(RadioOperations, EraseAsksAboutUnsavedDataBeforeTheLoggersLoseTheirCopy) {
+  const QString unsaved =
+      QStringLiteral("Ранее принятые данные не сохранены, данное действие приведет к их потере.\r\nПродолжить?");
+  const QString erase = QStringLiteral("Стереть все данные из памяти приборов?");
+  struct Case {
+    const char* name;
+    bool unsavedData;
+    std::vector<bool> answers;
+    QStringList boxes;
+    bool queued;
+  };
+  const Case cases[] = {
+      {"no unsaved data", false, {true}, {erase}, true},
+      {"unsaved data, No", true, {false}, {unsaved}, false},
+      {"unsaved data, Yes", true, {true, true}, {unsaved, erase}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ops o;
+    o.connect();
+    o.book.RadioReceivedCount = 5;
+    o.book.RadioDataSaved = !c.unsavedData;
+    for (const bool a : c.answers) o.prompt.answerNext(a);
+    o.ops.ActionRfClearLoggerDataExecute();
+    EXPECT_EQ(o.prompt.texts(), c.boxes);
+    EXPECT_EQ(o.link.queued.size(), c.queued ? 1u : 0u);
+    EXPECT_EQ(o.ops.state(), c.queued ? RadioClearMem : RadioIdle);
+    // The downloaded records stay as they were, unsaved.
+    EXPECT_EQ(o.book.RadioReceivedCount, 5);
+    EXPECT_EQ(o.book.RadioDataSaved, !c.unsavedData);
+  }
+}
+
+TEST(RadioOperations, ALostLinkEndsTheConnectionKeepsTheRecordsAndConnectsAgain) {
+  Ops o;
+  o.connect();
+  o.ops.ActionRfDownloadDataExecute();
+  o.link.post(WM_RF_DEV_STATUS, 0, 3);
+  const QString error = QStringLiteral("Нет связи с радиомодемом: ошибка чтения COM-порта");
+  o.answer([&](TCmdQuery& q) {
+    q.Results.reset(2);
+    q.Results.Distance[0][0] = {100};
+    q.Results.Temp[0][0].resize(1);
+    const int16_t v = 10;
+    q.Results.appendMeasurement(0, 0, 46000.5, 700, &v);
+    q.RecordCount = 1;
+    q.Loggers[0].Status = 3;
+    q.ErrorString = error;
+    q.AnswerKind = RfAnswerKind::LinkLost;
+  });
+  // The thread is gone and the page says so; the reason stays in view and in the trace.
+  EXPECT_EQ(o.link.stops, 1);
+  EXPECT_FALSE(o.link.connected);
+  EXPECT_EQ(o.ops.state(), RadioNotConnected);
+  EXPECT_EQ(o.view.panels[0], QStringLiteral("Нет подключения"));
+  EXPECT_EQ(o.view.panels[1], QStringLiteral("10:11:12: ") + error);
+  EXPECT_FALSE(o.ops.showErrorTimerActive());
+  EXPECT_TRUE(o.view.memo.contains(QStringLiteral("05/03/2026 10:11:12.345: ") + error));
+  o.ops.UpdateRadioControls();
+  EXPECT_TRUE(o.view.states.connect);
+  EXPECT_FALSE(o.view.states.disconnect);
+  // What arrived before the drop is shown and waits to be saved.
+  EXPECT_EQ(o.book.RadioReceivedCount, 1);
+  EXPECT_FALSE(o.book.RadioDataSaved);
+  EXPECT_EQ(o.book.RadioSet.measurementCount(0, 0), 1);
+  EXPECT_EQ(o.view.dataShown, 1);
+  EXPECT_TRUE(o.view.memo.contains(
+      QStringLiteral("D123SN00001: принято замеров: 1, пропущено: 0, статус: загрузка измерений выполнена частично")));
+
+  o.ops.ActionRfComPortConnectExecute();
+  EXPECT_EQ(o.link.startedPorts.size(), 2);
+  EXPECT_EQ(o.ops.state(), RadioIdle);
+  EXPECT_TRUE(o.prompt.texts().isEmpty());
 }

@@ -220,8 +220,8 @@ TEST(RfCommIntegration, ARevisitThatGetsOnlyTheHeaderKeepsTheFirstVisitsRecords)
     int silentBlocks;  // data answers missing from the fourth on
     bool complete;     // the second visit gets everything
   };
-  for (const Case& c : {Case{"second visit gets the header only", 2, false},
-                        Case{"second visit gets everything", 1, true}}) {
+  for (const Case& c :
+       {Case{"second visit gets the header only", 2, false}, Case{"second visit gets everything", 1, true}}) {
     SCOPED_TRACE(c.name);
     RfCommHarness h(RadioSimConfig::generated(1, kRecords, kSensors, RfCommHarness::now()), Wire::Pty);
     ASSERT_TRUE(h.start());
