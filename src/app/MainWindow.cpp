@@ -154,10 +154,10 @@ void MainWindow::createDevices() {
       radioSim_.reset();
     }
     auto backend = std::make_unique<SimulatedHidBackend>();
-    UsbLoggerSimulator* usbSim = UsbLoggerSimulator::attachDemo(  // owned by the backend
+    usbSim_ = UsbLoggerSimulator::attachDemo(  // owned by the backend
         *backend, UsbLoggerSimulator::kindFromName(options_.simulateKind).value_or(UsbSimKind::GsmRf));
     // Slow enough that a download's progress can be watched and cancelled.
-    usbSim->setAnswerDelayMs(kDemoAnswerDelayMs);
+    usbSim_->setAnswerDelayMs(kDemoAnswerDelayMs);
     hidBackend_ = std::move(backend);
   } else {
     hidBackend_ = std::make_unique<HidapiBackend>();
@@ -230,10 +230,10 @@ void MainWindow::bindCommands() {
     saveCommands_->ActionRfSaveDataToFile(book_.RadioSet, loggers_, book_.RadioReceivedCount, book_.RadioDataSaved,
                                           paths_.dataFilesDir);
   });
+  // The USB set is saved and exported under the identity of the logger it came from: the
+  // logger may have been disconnected, or another one connected, since.
   a.bind(Command::UsbSaveDataToFile, [this] {
-    const TLoggerHidDevice* device = hidModule_->currentDevice();
-    saveCommands_->ActionUsbSaveDataToFile(book_.UsbSet, device ? device->loggerId : QString(), book_.UsbReceivedCount,
-                                           book_.UsbDataSaved);
+    saveCommands_->ActionUsbSaveDataToFile(book_.UsbSet, book_.UsbLoggerId, book_.UsbReceivedCount, book_.UsbDataSaved);
   });
   a.bind(Command::UsbDownloadData, [this] {
     UsbDownload::Request request;
@@ -357,7 +357,30 @@ void MainWindow::UpdateControls() {
   if (currentTab() != RadioTab) RefreshUsbPage();
   // The radio commands also sit in the menus, so their states follow RadioState on every page.
   if (radioOps_) radioOps_->UpdateRadioControls();
+  showLinkStatus();
   FormResize();
+}
+
+void MainWindow::showLinkStatus() {
+  QLabel* panel = statusPanels_[0];
+  if (usbPanelText_.isEmpty() || panel->text() != usbPanelText_) radioPanelText_ = panel->text();
+  if (currentTab() == RadioTab) {
+    usbPanelText_.clear();
+    panel->setText(radioPanelText_);
+    return;
+  }
+  usbPanelText_ = usbLinkText();
+  panel->setText(usbPanelText_);
+}
+
+QString MainWindow::usbLinkText() const {
+  const int state = usbState();
+  if (state == PSUsbNotConnected) return QStringLiteral("USB: нет подключения");
+  if (state == PSUsbInit) return QStringLiteral("USB: подключение...");
+  if (state == PSUsbFileData) return QStringLiteral("USB: данные из файла");
+  const TLoggerHidDevice* device = hidModule_->currentDevice();
+  return device && !device->loggerId.isEmpty() ? QStringLiteral("USB: ") + device->loggerId
+                                               : QStringLiteral("USB: подключен");
 }
 
 void MainWindow::RefreshUsbPage() {
@@ -381,9 +404,12 @@ void MainWindow::RefreshUsbPage() {
   } else if (!running) {
     usbPage_->emptyLoggerInfo();
     usbSummary_->clear();
-    usbPage_->table()->FillDataGrid(-1);
+    if (book_.UsbReceivedCount == 0) usbPage_->table()->FillDataGrid(-1);
   }
-  graphLines_->BuildUsbGraphLines(book_.UsbSet, ready || fileData, device ? device->sensorCount : 0,
+  // Downloaded records whose logger has gone are still shown, graphed and saved.
+  const bool keptRecords = !ready && !fileData && !running && book_.UsbReceivedCount > 0 && book_.UsbSet.hasData(0);
+  const int sensors = ready || fileData ? device->sensorCount : keptRecords ? book_.UsbSet.sensorCount(0, 0) : 0;
+  graphLines_->BuildUsbGraphLines(book_.UsbSet, ready || fileData || keptRecords, sensors,
                                   [this] { usbPage_->table()->FillDataGrid(0); });
 }
 
@@ -433,11 +459,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::ActionShowGraphicExecute() {
   const Tab tab = currentTab();
   const GraphPage graphPage = tab == RadioTab ? GraphPage::Radio : tab == UsbTab ? GraphPage::Usb : GraphPage::Settings;
-  const TLoggerHidDevice* device = hidModule_->currentDevice();
   graphLines_->ActionShowGraphicExecute(graphPage, book_.RadioSet, loggers_, book_.SelectedRfLogger,
                                         static_cast<GraphPresentation>(radioPage_->table()->view()), book_.UsbSet,
-                                        device ? device->loggerId : QString(),
-                                        static_cast<GraphPresentation>(usbPage_->table()->view()));
+                                        book_.UsbLoggerId, static_cast<GraphPresentation>(usbPage_->table()->view()));
 }
 
 void MainWindow::ActionExportToExcelExecute() {
@@ -450,11 +474,9 @@ void MainWindow::ActionExportToExcelExecute() {
       excel_->ExportToXls(DataPage::Radio, book_.RadioSet, logger, id);
       break;
     }
-    case UsbTab: {
-      const TLoggerHidDevice* device = hidModule_->currentDevice();
-      excel_->ExportToXls(DataPage::Usb, book_.UsbSet, 0, device ? device->loggerId : QString());
+    case UsbTab:
+      excel_->ExportToXls(DataPage::Usb, book_.UsbSet, 0, book_.UsbLoggerId);
       break;
-    }
     case ConfigTab:
       excel_->ExportToXls(DataPage::Settings, TMeasurementSet(), 0, {});
       break;
@@ -472,8 +494,7 @@ void MainWindow::ActionExportToCsvExecute() {
     csv_->ExportToCsv(book_.RadioSet, {logger, id});
     return;
   }
-  const TLoggerHidDevice* device = hidModule_->currentDevice();
-  csv_->ExportToCsv(book_.UsbSet, {0, device ? device->loggerId : QString()});
+  csv_->ExportToCsv(book_.UsbSet, {0, book_.UsbLoggerId});
 }
 
 void MainWindow::ShowRadioData() {
@@ -522,6 +543,8 @@ void MainWindow::setRadioStateFileData() {
   if (radioOps_) radioOps_->showFileData();
 }
 
+bool MainWindow::confirmUsbDataLoss() { return book_.confirmUsbDataLoss(*prompt_); }
+
 void MainWindow::disconnectComPort() {
   if (radioOps_) radioOps_->ActionRfComPortDisconnectExecute();
 }
@@ -545,6 +568,7 @@ void MainWindow::setUsbFileImage(const UsbFileHeader& header) {
   image->measPeriodHours = header.measurementPeriod;
   image->measCount = header.measurementCount;
   hidModule_->adoptImage(std::move(image));
+  book_.UsbLoggerId = header.loggerId;
 }
 
 void MainWindow::dropUsbImage() { hidModule_->setCurrentDevice(nullptr); }

@@ -39,6 +39,7 @@ class THidDataModule1;
 class UsbConnectionController;
 class UsbSettingsController;
 class UsbDownload;
+class UsbLoggerSimulator;
 class UsbLoggerSummaryGrids;
 class UsbViewGui;
 class UsbViewInterface;
@@ -93,6 +94,8 @@ class MainWindow : public QMainWindow,
   QTabWidget& tabs() const { return *tabs_; }
   UsbViewInterface& usbView();
   UsbDownload& usbDownload() { return *usbDownload_; }
+  /// The simulated USB logger of --simulate (owned by its backend); null otherwise.
+  UsbLoggerSimulator* usbSimulator() const { return usbSim_; }
 
   /// Enables the commands by page and state, then runs the page's refresh and FormResize.
   void UpdateControls() override;
@@ -117,6 +120,10 @@ class MainWindow : public QMainWindow,
   void ActionExportToExcelExecute();
   void ActionExportToCsvExecute();
   void RefreshUsbPage();
+  /// Status panel 0 tells the connection of the page shown: the radio side's text on the
+  /// radio page, the USB logger's connection on the USB and settings pages.
+  void showLinkStatus();
+  QString usbLinkText() const;
   void ShowRadioData() override;
   void selectRfLogger(int logger);
 
@@ -143,6 +150,7 @@ class MainWindow : public QMainWindow,
   void ShowListEditor() override;
   // UsbHost
   bool ClearUsbData(bool askUser, bool all) override;
+  bool confirmUsbDataLoss() override;
   // DataFileHost, XlsExportView
   bool radioConnectedIdle() const override { return radioState() == RadioIdle; }
   void disconnectComPort() override;
@@ -180,6 +188,10 @@ class MainWindow : public QMainWindow,
   UsbPage* usbPage_ = nullptr;
   LoggerSettingsPage* settingsPage_ = nullptr;
   QLabel* statusPanels_[2] = {};
+  /// The radio side's text of panel 0 while the USB pages show theirs, and the USB text last
+  /// shown (a different text in the panel was written by the radio side meanwhile).
+  QString radioPanelText_;
+  QString usbPanelText_;
   std::unique_ptr<ProgramSettingsBinding> settings_;
 
   AboutDialog* about_ = nullptr;
@@ -195,6 +207,7 @@ class MainWindow : public QMainWindow,
   // transport, page view and controller.
   std::unique_ptr<RadioSimulator> radioSim_;
   std::unique_ptr<HidBackend> hidBackend_;
+  UsbLoggerSimulator* usbSim_ = nullptr;
   std::unique_ptr<THidDataModule1> hidModule_;
   std::unique_ptr<UsbViewGui> usbView_;
   std::unique_ptr<UsbConnectionController> usbController_;

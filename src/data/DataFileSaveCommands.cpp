@@ -65,6 +65,11 @@ bool DataFileSaveCommands::ActionUsbSaveDataToFile(const TMeasurementSet& usbSet
     prompt_.error(kNothingToSave);
     return false;
   }
+  // Said before the dialog: no name the user picks could make such a file readable.
+  if (usbSet.hasData(0) && loggerId.trimmed().isEmpty()) {
+    prompt_.error(kNoLoggerIdText);
+    return false;
+  }
   const QString name = chooseFile();
   if (name.isEmpty()) return false;
   host_.setBusyCursor(true);

@@ -23,7 +23,8 @@ class DataFileSaveCommands {
   /// Returns true when a file was written.
   bool ActionRfSaveDataToFile(const TMeasurementSet& radioSet, const TRfLoggerArray& loggers, int radioReceivedCount,
                               bool& dataSaved, const QString& dataFilesDir);
-  /// ActionUsbSaveDataToFile; loggerId is the identifier of the USB logger image.
+  /// ActionUsbSaveDataToFile; loggerId is the identity of the logger the set came from. A set
+  /// without one is refused with kNoLoggerIdText and stays unsaved.
   bool ActionUsbSaveDataToFile(const TMeasurementSet& usbSet, const QString& loggerId, int usbReceivedCount,
                                bool& dataSaved);
 

@@ -192,6 +192,10 @@ bool DataFileWriter::writeRadio(const TMeasurementSet& set, const TRfLoggerArray
 }
 
 bool DataFileWriter::writeUsb(const TMeasurementSet& set, const QString& loggerId, const QDateTime& written) {
+  if (set.hasData(0) && loggerId.trimmed().isEmpty()) {
+    ok_ = false;
+    return false;
+  }
   writeHead(true, written);
   if (set.hasData(0)) writeLogger(set, 0, Cp1251::encode(SpacedLoggerId(loggerId) + QStringLiteral(" © ")));
   return flush(true);
@@ -221,6 +225,10 @@ bool WriteRadioDataFile(const QString& fileName, bool showErrors, const TMeasure
 
 bool WriteUsbDataFile(const QString& fileName, bool showErrors, const TMeasurementSet& set, const QString& loggerId,
                       UserPrompt& prompt, const Clock& clock) {
+  if (set.hasData(0) && loggerId.trimmed().isEmpty()) {
+    if (showErrors) prompt.error(kNoLoggerIdText);
+    return false;
+  }
   return writeDataFile(fileName, showErrors, prompt,
                        QStringLiteral("Файл ") + fileName + QStringLiteral(" занят другим приложением"),
                        [&](DataFileWriter& w) { return w.writeUsb(set, loggerId, clock.now()); });

@@ -34,6 +34,8 @@ class DataFileWriter {
 
   /// written: date and time of line 1. false when a write to the device failed.
   bool writeRadio(const TMeasurementSet& set, const TRfLoggerArray& loggers, const QDateTime& written);
+  /// false, with nothing written, when the set has a logger's data but loggerId is blank:
+  /// a logger line without an identity makes the file unreadable.
   bool writeUsb(const TMeasurementSet& set, const QString& loggerId, const QDateTime& written);
 
   /// The whole file in memory (tests, tools).
@@ -53,10 +55,14 @@ class DataFileWriter {
   bool ok_ = true;
 };
 
+/// Why a USB set was not saved: it has no identity to put on its logger line.
+inline const QString kNoLoggerIdText = QStringLiteral("Не известен идентификатор логгера: файл не записан");
+
 /// The writer as the save commands run it: makes the file's folder (one level), writes the
 /// file under a temporary name and renames it over any earlier file only when every byte
 /// was written, so a failed save leaves an earlier file as it was. Messages (when
-/// showErrors) go to prompt. True when the file was written completely.
+/// showErrors) go to prompt. True when the file was written completely. A USB set with data
+/// but no logger identity is refused (kNoLoggerIdText) before any file is touched.
 bool WriteRadioDataFile(const QString& fileName, bool showErrors, const TMeasurementSet& set,
                         const TRfLoggerArray& loggers, UserPrompt& prompt, const Clock& clock);
 bool WriteUsbDataFile(const QString& fileName, bool showErrors, const TMeasurementSet& set, const QString& loggerId,

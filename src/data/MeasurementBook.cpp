@@ -25,12 +25,16 @@ bool MeasurementBook::FreeAllDynamicVariable(bool askUser, bool destroy, UserPro
   return true;
 }
 
+bool MeasurementBook::confirmUsbDataLoss(UserPrompt& prompt) const {
+  return !hasUnsavedUsbData() ||
+         prompt.question(QStringLiteral(
+             "Ранее принятые по USB данные не сохранены, данное действие приведет к их потере.\r\nПродолжить?"));
+}
+
 bool MeasurementBook::ClearUsbData(bool askUser, bool all, UserPrompt& prompt, MeasurementBookView& view) {
-  if (askUser && hasUnsavedUsbData() &&
-      !prompt.question(QStringLiteral(
-          "Ранее принятые по USB данные не сохранены, данное действие приведет к их потере.\r\nПродолжить?")))
-    return false;
+  if (askUser && !confirmUsbDataLoss(prompt)) return false;
   UsbReceivedCount = 0;
+  UsbLoggerId.clear();
   if (all) {
     UsbSet.clear();
     return true;
@@ -40,8 +44,10 @@ bool MeasurementBook::ClearUsbData(bool askUser, bool all, UserPrompt& prompt, M
   return true;
 }
 
-void MeasurementBook::PrepareUsbData(uint16_t tkSerial, uint8_t tkType, const std::vector<int16_t>& distances) {
+void MeasurementBook::PrepareUsbData(const QString& loggerId, uint16_t tkSerial, uint8_t tkType,
+                                     const std::vector<int16_t>& distances) {
   if (UsbSet.loggerCount() == 0) UsbSet.reset(1);
+  UsbLoggerId = loggerId;
   UsbSet.TkSn[0][0] = static_cast<int16_t>(tkSerial);
   UsbSet.TkType[0][0] = tkType;
   UsbSet.Distance[0][0] = distances;

@@ -31,6 +31,10 @@ class MeasurementBook {
   bool RadioDataSaved = true;
   int UsbReceivedCount = 0;
   bool UsbDataSaved = true;
+  /// Identity of the logger the USB set came from (its download or its data file). The set
+  /// outlives the connection: after a Disconnect or an unplug it is still saved and exported
+  /// under this identity. Empty while the set holds nothing of a logger.
+  QString UsbLoggerId;
   int SelectedRfLogger = 0;
 
   bool hasUnsavedRadioData() const { return RadioReceivedCount > 0 && !RadioDataSaved; }
@@ -45,11 +49,16 @@ class MeasurementBook {
   /// otherwise it becomes one logger with one empty thermal string of serial 0 and type 0.
   bool ClearUsbData(bool askUser, bool all, UserPrompt& prompt, MeasurementBookView& view);
 
-  /// Shapes the USB set for a download from the logger image: serial, type, positions and
-  /// one empty series per sensor. Expects the set cleared with all false. The serial is
+  /// Shapes the USB set for a download from the logger image: its identity, serial, type,
+  /// positions and one empty series per sensor. Expects the set cleared with all false. The serial is
   /// unsigned (0..65535); the set's 16-bit serial column holds its bits, and the file
   /// writer and the exports read them back unsigned.
-  void PrepareUsbData(uint16_t tkSerial, uint8_t tkType, const std::vector<int16_t>& distances);
+  void PrepareUsbData(const QString& loggerId, uint16_t tkSerial, uint8_t tkType,
+                      const std::vector<int16_t>& distances);
+
+  /// Asks the unsaved-USB-data question when there are unsaved USB data; false when the user
+  /// says No. Nothing is cleared: for an action that will clear the set only once it is done.
+  bool confirmUsbDataLoss(UserPrompt& prompt) const;
 
   /// Appends one downloaded USB record and marks the USB data unsaved.
   void addUsbRecord(double time, int16_t battery, const int16_t* values);

@@ -126,6 +126,14 @@ void UsbConnectionController::setCompletionHandler(uint8_t code, CompletionHandl
   handlers_[code] = std::move(handler);
 }
 
+void UsbConnectionController::setFailureHandler(uint8_t code, FailureHandler handler) {
+  failureHandlers_[code] = std::move(handler);
+}
+
+void UsbConnectionController::addDisconnectHandler(DisconnectHandler handler) {
+  disconnectHandlers_.push_back(std::move(handler));
+}
+
 QString UsbConnectionController::stampedNow(const QString& text) const {
   return DateTimeValue::traceStamp(clock_.now()) + QStringLiteral(": ") + text;
 }
@@ -164,6 +172,7 @@ void UsbConnectionController::ActionUsbConnectExecute() {
   }
   if (!host_.ClearUsbData(true, true)) return;
   if (!module_.SearchDevices()) return;
+  clearSettingsResult();
   if (const TLoggerHidDevice* dev = connectedDevice()) {
     const HidDeviceInfo& info = dev->hidDevice->info();
     memo2(QStringLiteral("Connected to %1:%2 SN: %3").arg(info.vendorId).arg(info.productId).arg(info.serialNumber));
@@ -185,12 +194,14 @@ void UsbConnectionController::ActionUsbConnectExecute() {
 
 void UsbConnectionController::ActionUsbDisconnectExecute() {
   if (!UsbActionEnabled(state_, UsbAction::Disconnect)) return;
+  const uint8_t ended = state_;
   module_.setCurrentDevice(nullptr);  // a command still pending is abandoned
   state_ = PSUsbNotConnected;
   // A task cut off by Disconnect never completes: its progress display goes with it.
   stopProgress();
   hideBar(Bar::Usb);
   hideBar(Bar::Settings);
+  for (const DisconnectHandler& handler : disconnectHandlers_) handler(ended);
   view_.showPage(Page::Usb);
   host_.UpdateControls();
 }
@@ -277,6 +288,7 @@ void UsbConnectionController::ActionUsbReadSettingsExecute() {
     return;
   }
   view_.showPage(Page::Settings);
+  clearSettingsResult();
   UsbReadSettings();
 }
 
@@ -291,7 +303,10 @@ void UsbConnectionController::UsbCommandDone() {
   memo1(verdictLine(dev->verdict));
   if (dev->verdict == UsbVerdict::Failed) {
     memo1(dev->errorText);
-    if (dev->errorText.contains(QStringLiteral("Истёк таймаут ожидания")))
+    const bool timeout = dev->errorText.contains(QStringLiteral("Истёк таймаут ожидания"));
+    const auto own = failureHandlers_.find(dev->pendingCode);
+    if (own != failureHandlers_.end() && own->second(*dev, timeout)) return;
+    if (timeout)
       handleTimeout(*dev);
     else
       handleWrongReport(*dev);
@@ -380,6 +395,7 @@ void UsbConnectionController::startTask(const Task& t) {
   }
   state_ = t.state;
   view_.setActionEnabled(t.action, false);
+  clearSettingsResult();
   for (const auto& [bar, used] : {std::pair{Bar::Usb, t.usbBar}, std::pair{Bar::Settings, t.settingsBar}}) {
     if (!used) continue;
     view_.setProgressRange(bar, 0, t.maximum);
@@ -423,6 +439,9 @@ void UsbConnectionController::ActionUsbClearLoggerDataExecute() {
   if (state_ != PSUsbReady) return;
   if (!prompt_.question(QStringLiteral("Стереть все данные из памяти приборов? Это может занять несколько минут.")))
     return;
+  // The erase empties the USB set when it is done: unsaved records are given up here or not
+  // at all. The boxes may have outlived the logger.
+  if (!host_.confirmUsbDataLoss() || state_ != PSUsbReady) return;
   startTask({CMD_CLEAR_MEM,
              {},
              PSUsbClearMem,

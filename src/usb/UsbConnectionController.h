@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "usb/UsbState.h"
 #include "usb/UsbTimer.h"
@@ -65,6 +66,17 @@ class UsbConnectionController : public QObject {
   /// download and the settings write chain register their codes here.
   using CompletionHandler = std::function<bool(TLoggerHidDevice& device)>;
   void setCompletionHandler(uint8_t code, CompletionHandler handler);
+  /// Reaction to a failed command of one pending code: timeout tells a time-out from a report
+  /// that did not fit. Returns true when it dealt with the failure; otherwise the controller's
+  /// own reaction follows.
+  using FailureHandler = std::function<bool(TLoggerHidDevice& device, bool timeout)>;
+  void setFailureHandler(uint8_t code, FailureHandler handler);
+  /// Called after every Disconnect (the action or an unplug) with the state it ended.
+  using DisconnectHandler = std::function<void(uint8_t endedState)>;
+  void addDisconnectHandler(DisconnectHandler handler);
+  /// Clears the settings page's result label: a result ("Настройки записаны") stays only until
+  /// the next operation on the logger starts.
+  void clearSettingsResult() { view_.setProgressStatus(UsbViewInterface::Bar::Settings, QString()); }
 
   /// Trace helpers for the chains that plug in here.
   void memo1(const QString& line) { view_.addMemo1Line(line); }
@@ -102,4 +114,6 @@ class UsbConnectionController : public QObject {
   std::unique_ptr<UsbTimer> progress_;
   uint8_t state_ = PSUsbNotConnected;
   std::map<uint8_t, CompletionHandler> handlers_;
+  std::map<uint8_t, FailureHandler> failureHandlers_;
+  std::vector<DisconnectHandler> disconnectHandlers_;
 };

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "base/Clock.h"
@@ -24,6 +25,10 @@ namespace {
 using Bar = UsbViewInterface::Bar;
 using Page = UsbViewInterface::Page;
 
+void log(const QString& line) {
+  if (LoggingOn()) WriteLogLine(line);
+}
+
 /// Takes the decoder's S-mark and CRC complaints instead of showing them: a damaged record
 /// is asked for again, not announced box by box.
 class RecordCheck : public UserPrompt {
@@ -38,11 +43,26 @@ class RecordCheck : public UserPrompt {
 }  // namespace
 
 UsbDownload::UsbDownload(UsbConnectionController& controller, THidDataModule1& module, UsbViewInterface& view,
-                         UsbHost& host, UserPrompt& prompt, Clock& clock, MeasurementBook& book)
-    : controller_(controller), module_(module), view_(view), host_(host), prompt_(prompt), clock_(clock), book_(book) {
+                         UsbHost& host, UserPrompt& prompt, Clock& clock, MeasurementBook& book,
+                         std::unique_ptr<UsbTimer> drainTimer)
+    : controller_(controller),
+      module_(module),
+      view_(view),
+      host_(host),
+      prompt_(prompt),
+      clock_(clock),
+      book_(book),
+      drain_(std::move(drainTimer)) {
+  if (!drain_) drain_ = std::make_unique<QtUsbTimer>(true);
+  drain_->onTimeout = [this] { lateAnswerGivenUp(); };
   controller_.setCompletionHandler(CMD_GET_DATA_RECORD,
                                    [this](TLoggerHidDevice& device) { return recordAnswer(device); });
+  controller_.setFailureHandler(CMD_GET_DATA_RECORD,
+                                [this](TLoggerHidDevice&, bool timeout) { return requestFailed(timeout); });
+  controller_.addDisconnectHandler([this](uint8_t ended) { disconnected(ended); });
 }
+
+UsbDownload::~UsbDownload() { drain_->onTimeout = nullptr; }
 
 void UsbDownload::ActionUsbDownloadDataExecute(const Request& req) {
   const TLoggerHidDevice* dev = module_.currentDevice();
@@ -71,41 +91,82 @@ void UsbDownload::ActionUsbDownloadDataExecute(const Request& req) {
   dev = module_.currentDevice();
   if (controller_.UsbState() != PSUsbReady || !dev || !dev->hidDevice) return;
   std::vector<int16_t> distances(dev->distances.begin(), dev->distances.end());
-  book_.PrepareUsbData(dev->tkSerial, dev->tkType, distances);
+  book_.PrepareUsbData(dev->loggerId, dev->tkSerial, dev->tkType, distances);
 
   range_ = range;
   current_ = range_.first;
   retries_ = 0;
   skipped_ = 0;
   awaitingCancelled_ = false;
+  cancelRequested_ = false;
+  controller_.clearSettingsResult();
   controller_.setUsbState(PSUsbDownloadData);
+  const qint64 waited = owed_ ? owedSince_.msecsTo(clock_.now()) : kLateAnswerMs;
+  if (waited >= 0 && waited < kLateAnswerMs) {
+    // The logger may still answer the earlier request: that answer would be taken for this
+    // download's first record and file every record one place late.
+    draining_ = true;
+    controller_.memo2(QStringLiteral("Waiting for the late answer to record %1").arg(owedRecord_));
+    drain_->start(static_cast<int>(kLateAnswerMs - waited));
+    showRunning(kWaitingLate);
+    return;
+  }
+  owed_ = false;
+  begin();
+}
+
+void UsbDownload::begin() {
   controller_.memo2(QStringLiteral("RunCommand(CMD_GET_DATA_RECORD)"));
   if (!request()) {
     // Nothing went out: the logger stays idle rather than waiting for an answer that
     // cannot come.
     controller_.setUsbState(PSUsbReady);
+    view_.setProgressPosition(Bar::Usb, 0);
+    view_.setProgressVisible(Bar::Usb, false);
+    view_.setActionEnabled(UsbAction::CancelDataLoading, false);
+    view_.setExecutionTitle(Bar::Usb, QString());
+    view_.setProgressStatus(Bar::Usb, QString());
     host_.UpdateControls();
     prompt_.error(kReadError);
     return;
   }
+  showRunning(QStringLiteral("Идёт приём данных..."));
+}
+
+void UsbDownload::showRunning(const QString& status) {
   view_.setActionEnabled(UsbAction::DownloadData, false);
   view_.setProgressRange(Bar::Usb, 0, range_.last - range_.first);
   view_.setProgressPosition(Bar::Usb, 0);
   view_.setProgressVisible(Bar::Usb, true);
   view_.setActionEnabled(UsbAction::CancelDataLoading, true);
-  cancelRequested_ = false;
   executionLabel();
-  view_.setProgressStatus(Bar::Usb, QStringLiteral("Идёт приём данных..."));
+  view_.setProgressStatus(Bar::Usb, status);
   view_.showPage(Page::Usb);
   host_.UpdateControls();
+}
+
+void UsbDownload::lateAnswerGivenUp() {
+  if (!draining_) return;
+  draining_ = false;
+  owed_ = false;
+  controller_.memo2(QStringLiteral("No late answer to record %1").arg(owedRecord_));
+  if (controller_.UsbState() == PSUsbDownloadData) begin();
 }
 
 void UsbDownload::ActionUsbCancelDataLoadingExecute() {
   cancelRequested_ = true;
   if (controller_.UsbState() != PSUsbDownloadData) return;
   controller_.setUsbState(PSUsbReady);
-  awaitingCancelled_ = true;
-  view_.setProgressStatus(Bar::Usb, kCancelled);
+  if (std::exchange(draining_, false)) {
+    // Nothing of this download is in flight; the earlier request's answer is still dropped
+    // by the next download.
+    drain_->stop();
+    cancelRequested_ = false;
+    view_.setActionEnabled(UsbAction::DownloadData, true);
+  } else {
+    awaitingCancelled_ = true;
+  }
+  report(kCancelled);
   view_.setProgressPosition(Bar::Usb, 0);
   view_.setProgressVisible(Bar::Usb, false);
   view_.setActionEnabled(UsbAction::CancelDataLoading, false);
@@ -120,11 +181,77 @@ void UsbDownload::executionLabel() {
 }
 
 bool UsbDownload::request() {
-  return module_.RunCommand(CMD_GET_DATA_RECORD, UsbPayloads::recordNumber(static_cast<uint32_t>(current_)));
+  if (!module_.RunCommand(CMD_GET_DATA_RECORD, UsbPayloads::recordNumber(static_cast<uint32_t>(current_))))
+    return false;
+  owed_ = true;
+  owedRecord_ = current_;
+  owedSince_ = clock_.now();
+  return true;
+}
+
+bool UsbDownload::requestFailed(bool timeout) {
+  // A report that did not fit is the logger's answer, wrong as it is: nothing more is owed.
+  // After a time-out the answer may still come.
+  if (!timeout) owed_ = false;
+  if (draining_) {
+    if (!timeout) lateAnswerGivenUp();
+    return true;
+  }
+  if (controller_.UsbState() == PSUsbDownloadData) {
+    log(QStringLiteral("%1! CmdCode=0x").arg(timeout ? QStringLiteral("Timeout") : QStringLiteral("Wrong answer")) +
+        Hex2(CMD_GET_DATA_RECORD));
+    stop(timeout ? UsbConnectionController::kTimeoutBox : UsbConnectionController::kWrongAnswerBox,
+         timeout ? kTimedOut : kWrongAnswer);
+    return true;
+  }
+  // The answer a Cancel left in flight never came, or came wrong: the download was over
+  // already and the user waits for nothing, so no box.
+  if (std::exchange(awaitingCancelled_, false)) {
+    cancelRequested_ = false;
+    controller_.memo2(QStringLiteral("No answer to the cancelled request for record %1").arg(owedRecord_));
+    host_.UpdateControls();
+  }
+  return true;
+}
+
+void UsbDownload::disconnected(uint8_t endedState) {
+  drain_->stop();
+  draining_ = false;
+  owed_ = false;  // a new connection starts with nothing in flight
+  awaitingCancelled_ = false;
+  cancelRequested_ = false;
+  // The records received so far stay in the set, unsaved, and the user is told so.
+  if (endedState == PSUsbDownloadData) {
+    view_.setActionEnabled(UsbAction::CancelDataLoading, false);
+    view_.setExecutionTitle(Bar::Usb, QString());
+    report(kUnplugged);
+  }
+}
+
+QString UsbDownload::summary(const QString& outcome) const {
+  return outcome + QStringLiteral(". Принято замеров: %1 из %2, пропущено: %3")
+                       .arg(book_.UsbReceivedCount)
+                       .arg(range_.empty() ? 0 : range_.last - range_.first + 1)
+                       .arg(skipped_);
+}
+
+void UsbDownload::report(const QString& outcome) {
+  const QString line = summary(outcome);
+  view_.setProgressStatus(Bar::Usb, line);
+  controller_.memo2(controller_.stampedNow(book_.UsbLoggerId + QStringLiteral(": ") + line));
 }
 
 bool UsbDownload::recordAnswer(TLoggerHidDevice& dev) {
   controller_.memo2(UsbAnswerDecoder::dataRecordTitle(dev));
+  // Whatever it holds, this is the answer to the request in flight.
+  owed_ = false;
+  if (draining_) {
+    draining_ = false;
+    drain_->stop();
+    controller_.memo2(QStringLiteral("Late answer to record %1 dropped").arg(owedRecord_));
+    if (controller_.UsbState() == PSUsbDownloadData) begin();
+    return false;
+  }
   const bool downloading = controller_.UsbState() == PSUsbDownloadData;
   // Only an answer that was asked for is stored: the running download's, or the one a
   // Cancel left in flight.
@@ -190,6 +317,7 @@ bool UsbDownload::recordAnswer(TLoggerHidDevice& dev) {
   if (cancelledAnswer) {
     awaitingCancelled_ = false;
     cancelRequested_ = false;
+    report(kCancelled);
     view_.setActionEnabled(UsbAction::DownloadData, true);
     view_.showPage(Page::Usb);
     host_.UpdateControls();
@@ -213,7 +341,7 @@ void UsbDownload::next() {
 
 void UsbDownload::finish(bool cancelled) {
   controller_.setUsbState(PSUsbReady);
-  view_.setProgressStatus(Bar::Usb, cancelled ? kCancelled : QString());
+  report(cancelled ? kCancelled : kDone);
   view_.setActionEnabled(UsbAction::DownloadData, true);
   view_.setProgressPosition(Bar::Usb, 0);
   view_.setProgressVisible(Bar::Usb, false);
@@ -230,11 +358,11 @@ void UsbDownload::finish(bool cancelled) {
   controller_.UsbReadSettings();
 }
 
-void UsbDownload::stop(const QString& error) {
+void UsbDownload::stop(const QString& error, const QString& outcome) {
   // The state changes before the box: a Disconnect inside it must not be undone afterwards.
   controller_.setUsbState(PSUsbReady);
   cancelRequested_ = false;
-  view_.setProgressStatus(Bar::Usb, kCancelled);
+  report(outcome);
   view_.setProgressPosition(Bar::Usb, 0);
   view_.setProgressVisible(Bar::Usb, false);
   view_.setActionEnabled(UsbAction::CancelDataLoading, false);

@@ -4,8 +4,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 #include "usb/UsbDownloadRange.h"
+#include "usb/UsbTimer.h"
 
 class Clock;
 class MeasurementBook;
@@ -25,13 +27,26 @@ struct TLoggerHidDevice;
 /// (the logger cannot deliver it); one that stays damaged is left out and counted, and the
 /// download goes on. Records received before any failure stay in the set.
 ///
+/// A record answer does not say which record it is: it belongs to the request it answers
+/// only because the logger answers one request at a time, in order. A request left without
+/// its answer (by Cancel or a time-out) may still be answered late, so a new download first
+/// waits for that answer, up to kLateAnswerMs after the request, and drops it; only then does
+/// it ask for its own first record.
+///
+/// After every download the progress box and Memo2 say in one line how it ended and what
+/// arrived (summary()).
+///
 /// Main thread only.
 class UsbDownload {
  public:
   static constexpr int kMaxRetries = 3;
+  /// The longest a request's late answer is waited for, counted from the request.
+  static constexpr int kLateAnswerMs = 3000;
 
+  /// drainTimer: the wait for a late answer (a single-shot QTimer when none is given).
   UsbDownload(UsbConnectionController& controller, THidDataModule1& module, UsbViewInterface& view, UsbHost& host,
-              UserPrompt& prompt, Clock& clock, MeasurementBook& book);
+              UserPrompt& prompt, Clock& clock, MeasurementBook& book, std::unique_ptr<UsbTimer> drainTimer = nullptr);
+  ~UsbDownload();
 
   /// What the download page offers: "Все данные", or the two date pickers.
   struct Request {
@@ -55,17 +70,31 @@ class UsbDownload {
   bool cancelRequested() const { return cancelRequested_; }
   /// Records left out of the last download because they stayed damaged.
   int skippedRecords() const { return skipped_; }
+  /// The download waits for the late answer to an earlier request before its first one.
+  bool waitingForLateAnswer() const { return draining_; }
+  /// "<how it ended>. Принято замеров: N из M, пропущено: K".
+  QString summary(const QString& outcome) const;
 
   static inline const QString kReadError = QStringLiteral("Ошибка чтения данных!");
   static inline const QString kCancelled = QStringLiteral("Приём данных прерван");
+  static inline const QString kDone = QStringLiteral("Приём данных завершён");
+  static inline const QString kUnplugged = QStringLiteral("Приём данных прерван: логгер отключен");
+  static inline const QString kTimedOut = QStringLiteral("Приём данных прерван: истёк таймаут ожидания");
+  static inline const QString kWrongAnswer = QStringLiteral("Приём данных прерван: логгер ответил неверно");
+  static inline const QString kWaitingLate = QStringLiteral("Ожидание ответа на прерванный запрос...");
 
  private:
   bool recordAnswer(TLoggerHidDevice& device);
-  bool retry(const QString& reason);
+  bool requestFailed(bool timeout);
+  void disconnected(uint8_t endedState);
+  void begin();
+  void showRunning(const QString& status);
+  void lateAnswerGivenUp();
   void next();
   bool request();
   void finish(bool cancelled);
-  void stop(const QString& error);
+  void stop(const QString& error, const QString& outcome = kCancelled);
+  void report(const QString& outcome);
   void executionLabel();
 
   UsbConnectionController& controller_;
@@ -75,6 +104,7 @@ class UsbDownload {
   UserPrompt& prompt_;
   Clock& clock_;
   MeasurementBook& book_;
+  std::unique_ptr<UsbTimer> drain_;
   UsbDownloadRange range_;
   int current_ = 0;
   int retries_ = 0;
@@ -82,5 +112,12 @@ class UsbDownload {
   bool cancelRequested_ = false;
   /// Cancel left a request unanswered: its answer is still stored.
   bool awaitingCancelled_ = false;
+  /// A request went out whose answer has not come (it may still come late): its record
+  /// number and when it was written.
+  bool owed_ = false;
+  int owedRecord_ = 0;
+  QDateTime owedSince_;
+  /// The download waits for that answer before it asks for its first record.
+  bool draining_ = false;
   bool recordTrace_ = true;
 };

@@ -17,8 +17,10 @@
 #include "app/LoggerSettingsPage.h"
 #include "app/MainWindow.h"
 #include "app/UsbPage.h"
+#include "data/DataFileReader.h"
 #include "data/DataTableGrid.h"
 #include "data/DataTableWidget.h"
+#include "sim/UsbLoggerSimulator.h"
 #include "usb/UsbDownload.h"
 #include "usb/UsbState.h"
 
@@ -145,6 +147,87 @@ TEST(UsbDownloadGui, PlainLoggerShowsNoGsm) {
   QTest::qWait(50);
   EXPECT_EQ(page.lastEdit()->dateTime(), QDateTime(yesterday, QTime(23, 59, 59)));
   EXPECT_EQ(page.firstEdit()->dateTime(), QDateTime(yesterday.addDays(-1), QTime(0, 0)));
+  w->hide();
+}
+
+// A logger pulled out after its download: the records are saved under its identity and the
+// file reads back whole, signature good. The status bar's first panel tells the USB link on
+// the USB page and gives the radio side's text back on the radio page.
+TEST(UsbDownloadGui, RecordsOfAnUnpluggedLoggerAreSavedUnderItsIdentity) {
+  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+  Fixture fx;
+  auto w = fx.make({}, true);
+  w->resize(1366, 768);
+  w->show();
+  ASSERT_TRUE(waitFor([&] { return w->usbState() == PSUsbReady; }));
+  UsbLoggerSimulator* sim = w->usbSimulator();
+  ASSERT_NE(sim, nullptr);
+  sim->setAnswerDelayMs(0);
+  auto* panel = w->findChild<QLabel*>(QStringLiteral("StatusBarPanel0"));
+  ASSERT_NE(panel, nullptr);
+  w->tabs().setCurrentIndex(MainWindow::RadioTab);
+  const QString radioText = panel->text();
+  EXPECT_FALSE(radioText.startsWith("USB"));
+  w->tabs().setCurrentIndex(MainWindow::UsbTab);
+  EXPECT_EQ(panel->text(), "USB: D124SN00042");
+
+  UsbPage& page = w->usbPage();
+  page.allDataBox()->setChecked(true);
+  w->action(Command::UsbDownloadData)->trigger();
+  ASSERT_TRUE(waitFor([&] { return w->usbState() == PSUsbReady; }, 60000));
+  ASSERT_EQ(w->book().UsbReceivedCount, 300);
+  EXPECT_EQ(page.progressStatusLabel()->text(), "Приём данных завершён. Принято замеров: 300 из 300, пропущено: 0");
+
+  sim->unplug();
+  ASSERT_TRUE(waitFor([&] { return w->usbState() == PSUsbNotConnected; }));
+  EXPECT_EQ(panel->text(), "USB: нет подключения");
+  EXPECT_GE(page.table()->grid()->model()->rowCount(), 300) << "the records stay in view until saved";
+  const QString file = fx.dir.filePath("pulled.tmd");
+  fx.files.answer(file);
+  w->action(Command::UsbSaveDataToFile)->trigger();
+  EXPECT_TRUE(fx.prompt.boxes().empty()) << fx.prompt.texts().join('|').toStdString();
+  EXPECT_TRUE(w->book().UsbDataSaved);
+  DataFileContent content;
+  QString error;
+  ASSERT_TRUE(DataFileReader(2000).readFile(file, content, error)) << error.toStdString();
+  EXPECT_TRUE(content.usbFile);
+  EXPECT_TRUE(content.signatureOk);
+  EXPECT_EQ(content.usbHeader.loggerId, "D124SN00042");
+  ASSERT_EQ(content.usbSet.loggerCount(), 1);
+  EXPECT_EQ(content.usbSet.measurementCount(0, 0), 300);
+  EXPECT_EQ(content.usbSet.MeasTime[0][0], w->book().UsbSet.MeasTime[0][0]);
+  EXPECT_EQ(content.usbSet.Temp[0][0], w->book().UsbSet.Temp[0][0]);
+  EXPECT_EQ(content.usbSet.TkSn[0][0], w->book().UsbSet.TkSn[0][0]);
+
+  w->tabs().setCurrentIndex(MainWindow::RadioTab);
+  EXPECT_EQ(panel->text(), radioText);
+  w->hide();
+  QLocale::setDefault(QLocale::c());
+}
+
+// Erasing the logger asks first when downloaded records are unsaved; No sends nothing.
+TEST(UsbDownloadGui, EraseAsksAboutUnsavedRecords) {
+  Fixture fx;
+  auto w = fx.make({}, true);
+  w->show();
+  ASSERT_TRUE(waitFor([&] { return w->usbState() == PSUsbReady; }));
+  UsbLoggerSimulator* sim = w->usbSimulator();
+  sim->setAnswerDelayMs(0);
+  w->usbPage().allDataBox()->setChecked(true);
+  w->action(Command::UsbDownloadData)->trigger();
+  ASSERT_TRUE(waitFor([&] { return w->usbState() == PSUsbReady; }, 60000));
+  ASSERT_TRUE(w->book().hasUnsavedUsbData());
+  const size_t before = sim->commandLog().size();
+  fx.prompt.answerNext(true);
+  fx.prompt.answerNext(false);
+  w->action(Command::UsbClearLoggerData)->trigger();
+  QTest::qWait(50);
+  EXPECT_EQ(fx.prompt.texts().size(), 2);
+  EXPECT_EQ(fx.prompt.texts().value(1),
+            "Ранее принятые по USB данные не сохранены, данное действие приведет к их потере.\r\nПродолжить?");
+  EXPECT_EQ(sim->commandLog().size(), before);
+  EXPECT_EQ(w->book().UsbSet.measurementCount(0, 0), 300);
+  EXPECT_EQ(sim->image().records.size(), 300u);
   w->hide();
 }
 

@@ -12,6 +12,7 @@
 #include "base/Clock.h"
 #include "base/FileChooser.h"
 #include "data/DataFileSaveCommands.h"
+#include "data/DataFileWriter.h"
 
 using ::testing::ElementsAre;
 
@@ -102,6 +103,16 @@ TEST_F(DataFileSaveCommandsTest, UsbSaveKeepsTheDialogFolder) {
   EXPECT_TRUE(saved);
   EXPECT_TRUE(read(dir.filePath("usb.tmd")).startsWith("//[tmd] Created by Tundrabase (USB) 05.03.24 21:30:15\r\n"));
   EXPECT_EQ(host.calls.mid(host.calls.size() - 2), (QStringList{"usbPage", "updateControls"}));
+
+  // Without the logger's identity nothing is asked or written, and the data stay unsaved.
+  saved = false;
+  prompt.clear();
+  const QStringList callsBefore = host.calls;
+  EXPECT_FALSE(commands.ActionUsbSaveDataToFile(set, QString(), 5, saved));
+  EXPECT_FALSE(saved);
+  EXPECT_THAT(prompt.texts(), ElementsAre(kNoLoggerIdText));
+  EXPECT_EQ(host.calls, callsBefore);
+  prompt.clear();
 
   // A failed write keeps the data unsaved.
   saved = false;

@@ -167,6 +167,30 @@ TEST(DataFileWriter, UnwritableTargetLeavesFilesAlone) {
   EXPECT_TRUE(QFile::exists(oneLevel));
 }
 
+// A logger line without an identity makes a file that reads back with no logger at all: a
+// USB set with data is never written without one, and an earlier file stays as it was.
+TEST(DataFileWriter, UsbSetWithoutIdentityIsRefused) {
+  TMeasurementSet set;
+  TRfLoggerArray loggers;
+  samples::example(set, loggers);
+  ManualClock clock(samples::exampleWritten());
+  QTemporaryDir dir;
+  const QString name = dir.filePath("usb.tmd");
+  writeTestFile(name, "earlier");
+  for (const QString& id : {QString(), QStringLiteral("   ")}) {
+    RecordingPrompt prompt;
+    EXPECT_FALSE(WriteUsbDataFile(name, true, set, id, prompt, clock));
+    EXPECT_THAT(prompt.texts(), ElementsAre(kNoLoggerIdText));
+    EXPECT_EQ(prompt.boxes()[0].kind, UserPrompt::Kind::Error);
+    EXPECT_EQ(readTestFile(name), QByteArray("earlier"));
+    EXPECT_TRUE(DataFileWriter::usbBytes(set, id, samples::exampleWritten()).isEmpty());
+  }
+  // An empty set has no logger line to write: its file of comment lines stays possible.
+  RecordingPrompt prompt;
+  EXPECT_TRUE(WriteUsbDataFile(name, true, TMeasurementSet(), QString(), prompt, clock));
+  EXPECT_TRUE(prompt.boxes().empty());
+}
+
 TEST(DataFileWriter, FailedWriteKeepsThePreviousFile) {
   // A file-size limit makes the writes fail part-way, as a full disk would. A large file
   // fails while it is being written; a small one sits in the file's write buffer until the

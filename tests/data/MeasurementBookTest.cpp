@@ -67,10 +67,24 @@ TEST(MeasurementBook, UsbClearAndDownloadShape) {
   RecordingView view;
   MeasurementBook book;
   book.ClearUsbData(false, false, prompt, view);
-  book.PrepareUsbData(321, 1, {50, 150, 250});
+  book.PrepareUsbData("D124SN00042", 321, 1, {50, 150, 250});
   const int16_t values[] = {10, 20, NoTempValue};
   book.addUsbRecord(46001.25, 355, values);
   EXPECT_TRUE(book.hasUnsavedUsbData());
+  EXPECT_EQ(book.UsbLoggerId, "D124SN00042");
+
+  // Asking alone clears nothing, whatever the answer; with nothing unsaved it does not ask.
+  prompt.answerNext(false);
+  EXPECT_FALSE(book.confirmUsbDataLoss(prompt));
+  prompt.answerNext(true);
+  EXPECT_TRUE(book.confirmUsbDataLoss(prompt));
+  EXPECT_EQ(prompt.boxes().size(), 2u);
+  EXPECT_EQ(book.UsbReceivedCount, 1);
+  EXPECT_EQ(book.UsbSet.measurementCount(0, 0), 1);
+  book.UsbDataSaved = true;
+  EXPECT_TRUE(book.confirmUsbDataLoss(prompt));
+  EXPECT_EQ(prompt.boxes().size(), 2u);
+  book.UsbDataSaved = false;
   EXPECT_TRUE(book.UsbSet.isConsistent());
   EXPECT_EQ(book.UsbSet.measurementCount(0, 0), 1);
   EXPECT_EQ(book.UsbSet.Temp[0][0][2][0], NoTempValue);
@@ -83,6 +97,7 @@ TEST(MeasurementBook, UsbClearAndDownloadShape) {
   EXPECT_EQ(book.UsbSet.loggerCount(), 1);
   EXPECT_FALSE(book.UsbSet.hasData(0));
   EXPECT_EQ(book.UsbReceivedCount, 0);
+  EXPECT_TRUE(book.UsbLoggerId.isEmpty()) << "the identity goes with the records";
   EXPECT_EQ(view.usbCleared, 2);
 }
 

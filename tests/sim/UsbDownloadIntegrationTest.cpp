@@ -9,6 +9,7 @@
 #include "../usb/UsbTestDoubles.h"
 #include "ManualClock.h"
 #include "TestSupport.h"
+#include "base/DateTimeValue.h"
 #include "data/MeasurementBook.h"
 #include "sim/UsbLoggerSimulator.h"
 #include "usb/HidDataModule.h"
@@ -44,7 +45,11 @@ class BookHost : public RecordingUsbHost {
       book_.UsbSet.clear();
     else
       book_.UsbSet.reset(1);
+    book_.UsbLoggerId.clear();
     return true;
+  }
+  bool confirmUsbDataLoss() override {
+    return !book_.hasUnsavedUsbData() || prompt_.question(QStringLiteral("unsaved"));
   }
 
  private:
@@ -61,6 +66,7 @@ struct Link {
   HookedPrompt prompt;
   BookHost host{book, prompt};
   ManualUsbTimer* timeout = new ManualUsbTimer(true);
+  ManualUsbTimer* drain = new ManualUsbTimer(true);
   std::unique_ptr<THidDataModule1> module;
   std::unique_ptr<UsbConnectionController> ctl;
   std::unique_ptr<UsbDownload> download;
@@ -73,7 +79,8 @@ struct Link {
     module->setView(&view);
     ctl = std::make_unique<UsbConnectionController>(*module, view, host, prompt, clock,
                                                     std::make_unique<ManualUsbTimer>(false));
-    download = std::make_unique<UsbDownload>(*ctl, *module, view, host, prompt, clock, book);
+    download =
+        std::make_unique<UsbDownload>(*ctl, *module, view, host, prompt, clock, book, std::unique_ptr<UsbTimer>(drain));
     ctl->ActionUsbConnectExecute();
     pump();
   }
@@ -97,6 +104,17 @@ struct Link {
   std::vector<uint8_t> commandsSince(size_t from) const {
     const auto& log = sim.commandLog();
     return {log.begin() + static_cast<long>(from), log.end()};
+  }
+  /// The stored measurement times, oldest first.
+  std::vector<double> storedTimes() const { return book.UsbSet.MeasTime[0][0]; }
+  /// The times of the logger's records first .. last, as the download stores them.
+  std::vector<double> loggerTimes(int first, int last) {
+    std::vector<double> times;
+    for (int n = first; n <= last; ++n) {
+      const QDateTime t = sim.image().records[static_cast<size_t>(n - 1)].time;
+      times.push_back(DateTimeValue::fromQDateTime(t.addMSecs(-t.time().msec())));
+    }
+    return times;
   }
 };
 
@@ -126,7 +144,8 @@ TEST(UsbDownloadIntegrationTest, AllDataRequestsEveryRecordThenReReads) {
   EXPECT_EQ(link.book.UsbSet.BatteryVoltage[0][0][0], first.battery);
   // Finished: bar hidden, Cancel off, the logger read again.
   EXPECT_FALSE(link.view.bars[Bar::Usb].visible);
-  EXPECT_EQ(link.view.bars[Bar::Usb].status, "");
+  EXPECT_EQ(link.view.bars[Bar::Usb].status, "Приём данных завершён. Принято замеров: 5 из 5, пропущено: 0");
+  EXPECT_TRUE(link.view.memo2.filter("D124SN00042: Приём данных завершён. Принято замеров: 5 из 5").size() == 1);
   EXPECT_FALSE(link.view.actions[UsbAction::CancelDataLoading]);
   const std::vector<uint8_t> after = link.commandsSince(before);
   ASSERT_EQ(after.size(), 10u);
@@ -238,7 +257,8 @@ TEST(UsbDownloadIntegrationTest, ShortAndDamagedRecordsAreAskedForAgain) {
     EXPECT_EQ(link.requested(), (std::vector<uint32_t>{1, 2, 3, 4, 4, 4, 4}));
     ASSERT_EQ(link.prompt.boxes().size(), 1u);
     EXPECT_TRUE(link.prompt.texts()[0].startsWith("Логгер не выдал замер № 4")) << link.prompt.texts()[0].toStdString();
-    EXPECT_EQ(link.view.bars[Bar::Usb].status, UsbDownload::kCancelled);
+    EXPECT_EQ(link.view.bars[Bar::Usb].status, link.download->summary(UsbDownload::kCancelled));
+    EXPECT_TRUE(link.view.bars[Bar::Usb].status.endsWith("3 из 5, пропущено: 0"));
   }
 }
 
@@ -249,10 +269,11 @@ TEST(UsbDownloadIntegrationTest, CancelKeepsTheAnswerInFlight) {
   // The request for record 1 is out; its answer is queued, not yet handled.
   link.download->ActionUsbCancelDataLoadingExecute();
   EXPECT_EQ(link.state(), PSUsbReady);
-  EXPECT_EQ(link.view.bars[Bar::Usb].status, "Приём данных прерван");
+  EXPECT_EQ(link.view.bars[Bar::Usb].status, "Приём данных прерван. Принято замеров: 0 из 5, пропущено: 0");
   EXPECT_FALSE(link.view.bars[Bar::Usb].visible);
   link.pump();
   EXPECT_EQ(link.stored(), 1) << "the answer in flight is stored";
+  EXPECT_EQ(link.view.bars[Bar::Usb].status, "Приём данных прерван. Принято замеров: 1 из 5, пропущено: 0");
   EXPECT_EQ(link.book.UsbReceivedCount, 1);
   EXPECT_EQ(link.commandsSince(before), std::vector<uint8_t>{CMD_GET_DATA_RECORD}) << "no re-read after Cancel";
   EXPECT_TRUE(link.view.actions[UsbAction::DownloadData]);
@@ -269,6 +290,8 @@ TEST(UsbDownloadIntegrationTest, FailuresMidwayKeepWhatArrived) {
     link.pump();
     EXPECT_EQ(link.state(), PSUsbReady);
     EXPECT_EQ(link.prompt.texts(), QStringList{UsbConnectionController::kTimeoutBox});
+    EXPECT_EQ(link.view.bars[Bar::Usb].status,
+              "Приём данных прерван: истёк таймаут ожидания. Принято замеров: 0 из 5, пропущено: 0");
   }
   {  // Pulled out while the time-out box is open: Disconnect stands afterwards.
     Link link(5);
@@ -298,10 +321,29 @@ TEST(UsbDownloadIntegrationTest, FailuresMidwayKeepWhatArrived) {
     link.start();
     link.pump();
     EXPECT_EQ(link.state(), PSUsbNotConnected);
-    EXPECT_GE(link.stored(), 3);
-    EXPECT_LT(link.stored(), 5);
+    EXPECT_EQ(link.stored(), 3);
     EXPECT_TRUE(link.book.UsbSet.isConsistent());
     EXPECT_TRUE(link.book.hasUnsavedUsbData());
+    EXPECT_EQ(link.book.UsbLoggerId, "D124SN00042") << "saved under the logger it came from";
+    // The user is told what stays.
+    EXPECT_EQ(link.view.bars[Bar::Usb].status,
+              "Приём данных прерван: логгер отключен. Принято замеров: 3 из 5, пропущено: 0");
+    EXPECT_FALSE(link.view.actions[UsbAction::CancelDataLoading]);
+    // Plugged in again: connecting asks before the records go; No keeps them.
+    link.prompt.answerNext(false);
+    link.sim.plug();
+    link.pump();
+    EXPECT_EQ(link.prompt.texts().last(), "unsaved");
+    EXPECT_EQ(link.state(), PSUsbNotConnected);
+    EXPECT_EQ(link.stored(), 3);
+    // Yes: a new download runs at once (nothing of the old link is waited for) and is whole.
+    link.ctl->ActionUsbConnectExecute();
+    link.pump();
+    ASSERT_EQ(link.state(), PSUsbReady);
+    link.start();
+    EXPECT_FALSE(link.download->waitingForLateAnswer());
+    link.pump();
+    EXPECT_EQ(link.storedTimes(), link.loggerTimes(1, 5));
   }
   {  // A write failing in the loop ends the download; the records before it stay.
     Link link(5);
@@ -320,6 +362,113 @@ TEST(UsbDownloadIntegrationTest, FailuresMidwayKeepWhatArrived) {
     EXPECT_EQ(link.state(), PSUsbReady);
     EXPECT_EQ(link.prompt.texts(), QStringList{UsbConnectionController::kWrongAnswerBox});
   }
+}
+
+// A record answer does not say which record it is: the answer to a request that a Cancel or
+// a time-out left behind is never filed under the next download.
+TEST(UsbDownloadIntegrationTest, ALateAnswerIsNeverTakenForTheNextDownloadsRecord) {
+  {  // Cancel, and at once a new download: the cancelled request's answer is dropped.
+    Link link(5);
+    link.start();
+    link.download->ActionUsbCancelDataLoadingExecute();
+    link.start();
+    EXPECT_TRUE(link.download->waitingForLateAnswer());
+    EXPECT_EQ(link.view.bars[Bar::Usb].status, UsbDownload::kWaitingLate);
+    link.pump();
+    EXPECT_EQ(link.state(), PSUsbReady);
+    EXPECT_EQ(link.storedTimes(), link.loggerTimes(1, 5));
+    EXPECT_TRUE(link.view.memo2.contains("Late answer to record 1 dropped"));
+  }
+  {  // A request times out; its answer comes once the next download has begun.
+    Link link(5);
+    link.sim.injectFault(UsbSimFault::LateAcknowledgement, 1, CMD_GET_DATA_RECORD);
+    link.start();
+    link.pump();
+    ASSERT_TRUE(link.timeout->fire());
+    link.pump();
+    ASSERT_EQ(link.state(), PSUsbReady);
+    link.start();
+    link.sim.releaseHeld();
+    link.pump();
+    EXPECT_EQ(link.state(), PSUsbReady);
+    EXPECT_EQ(link.storedTimes(), link.loggerTimes(1, 5));
+    EXPECT_EQ(link.prompt.texts(), QStringList{UsbConnectionController::kTimeoutBox});
+  }
+  {  // An answer that never comes is waited for only so long after its request.
+    Link link(5);
+    link.sim.injectFault(UsbSimFault::NoAnswer, 1, CMD_GET_DATA_RECORD);
+    link.start();
+    link.pump();
+    ASSERT_TRUE(link.timeout->fire());
+    link.pump();
+    link.clock.advanceMs(1000);
+    const size_t before = link.sim.commandLog().size();
+    link.start();
+    link.pump();
+    EXPECT_EQ(link.state(), PSUsbDownloadData);
+    EXPECT_TRUE(link.commandsSince(before).empty());
+    EXPECT_EQ(link.drain->interval(), UsbDownload::kLateAnswerMs - 1000);
+    ASSERT_TRUE(link.drain->fire());
+    link.pump();
+    EXPECT_EQ(link.storedTimes(), link.loggerTimes(1, 5));
+    // Past the wait no late answer is expected any more.
+    link.sim.injectFault(UsbSimFault::NoAnswer, 1, CMD_GET_DATA_RECORD);
+    link.start();
+    link.pump();
+    ASSERT_TRUE(link.timeout->fire());
+    link.pump();
+    link.clock.advanceMs(UsbDownload::kLateAnswerMs);
+    link.start();
+    EXPECT_FALSE(link.download->waitingForLateAnswer());
+    EXPECT_EQ(link.state(), PSUsbDownloadData);
+  }
+  {  // Cancel while waiting: nothing of the download was asked for; the next one still waits.
+    Link link(5);
+    link.start();
+    link.download->ActionUsbCancelDataLoadingExecute();
+    link.start();
+    link.download->ActionUsbCancelDataLoadingExecute();
+    EXPECT_EQ(link.state(), PSUsbReady);
+    EXPECT_FALSE(link.drain->isActive());
+    link.pump();
+    EXPECT_EQ(link.stored(), 0) << "the first download's answer belongs to a cleared set";
+    EXPECT_TRUE(link.view.actions[UsbAction::DownloadData]);
+  }
+}
+
+// Erasing the logger empties the USB set once it is done: unsaved records are asked for first.
+TEST(UsbDownloadIntegrationTest, EraseAsksBeforeUnsavedRecordsGo) {
+  Link link(5);
+  link.start();
+  link.pump();
+  ASSERT_TRUE(link.book.hasUnsavedUsbData());
+  const QString erase = QStringLiteral("Стереть все данные из памяти приборов? Это может занять несколько минут.");
+  const size_t before = link.sim.commandLog().size();
+  link.prompt.answerNext(true);
+  link.prompt.answerNext(false);
+  link.ctl->ActionUsbClearLoggerDataExecute();
+  link.pump();
+  EXPECT_EQ(link.prompt.texts(), (QStringList{erase, "unsaved"}));
+  EXPECT_TRUE(link.commandsSince(before).empty());
+  EXPECT_EQ(link.state(), PSUsbReady);
+  EXPECT_EQ(link.stored(), 5);
+  EXPECT_EQ(link.sim.image().records.size(), 5u);
+
+  link.prompt.clear();
+  link.ctl->ActionUsbClearLoggerDataExecute();  // Yes to both
+  for (int i = 0; i < 20 && link.sim.image().records.size() > 0; ++i) link.pump();
+  EXPECT_EQ(link.prompt.texts(), (QStringList{erase, "unsaved"}));
+  ASSERT_FALSE(link.commandsSince(before).empty());
+  EXPECT_EQ(link.commandsSince(before).front(), CMD_CLEAR_MEM);
+  EXPECT_TRUE(link.sim.image().records.empty());
+  EXPECT_EQ(link.stored(), 0);
+
+  // Nothing unsaved: only the erase question.
+  for (int i = 0; i < 20 && link.state() != PSUsbReady; ++i) link.pump();
+  ASSERT_EQ(link.state(), PSUsbReady);
+  link.prompt.clear();
+  link.ctl->ActionUsbClearLoggerDataExecute();
+  EXPECT_EQ(link.prompt.texts(), QStringList{erase});
 }
 
 TEST(UsbDownloadIntegrationTest, RebootNoticeWhileConnectingResumesTheChain) {

@@ -1,6 +1,8 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "ManualClock.h"
@@ -273,6 +275,25 @@ TEST(UsbSettingsControllerIntegrationTest, EachKindOfLoggerGetsWhatItsModulesTak
       EXPECT_EQ(link.page.values.rfChannel, 17) << c.modules;
     }
     EXPECT_EQ(link.view.bars[Bar::Settings].status, QStringLiteral("Настройки записаны"));
+  }
+}
+
+// The result of a write speaks of that write only: the next read or task of the logger takes
+// it away.
+TEST(UsbSettingsControllerIntegrationTest, WrittenResultGoesWithTheNextOperation) {
+  const std::function<void(Link&)> next[] = {
+      [](Link& link) { link.usb->ActionUsbReadSettingsExecute(); },
+      [](Link& link) { link.usb->ActionUsbStartMeasExecute(); },
+  };
+  for (const auto& operation : next) {
+    Link link(Plain);
+    link.page.values.tkPollPeriod = 3;
+    link.write();
+    ASSERT_EQ(link.view.bars[Bar::Settings].status, QStringLiteral("Настройки записаны"));
+    operation(link);
+    EXPECT_EQ(link.view.bars[Bar::Settings].status, QString());
+    link.runUntilReady();
+    EXPECT_EQ(link.view.bars[Bar::Settings].status, QString());
   }
 }
 
