@@ -1,5 +1,7 @@
 #include "cli/CliDataFile.h"
 
+#include <QRegularExpression>
+
 #include <cstdio>
 
 #include "base/Clock.h"
@@ -27,7 +29,13 @@ bool CliReadDataFile(const QString& fileName, DataFileContent& content) {
     return false;
   }
   DataFileSource::Refusal refusal;
-  if (DataFileReader(DataFileParser::currentCenturyBase()).readFile(fileName, content, refusal)) return true;
+  if (DataFileReader(DataFileParser::currentCenturyBase()).readFile(fileName, content, refusal)) {
+    // Read to its end without a logger line, it is no data file at all; one that broke off
+    // early is reported as such by the caller.
+    if (content.loggerLines > 0 || !content.endReached) return true;
+    CliError(DataFileLoader::NotDataFileText(fileName));
+    return false;
+  }
   switch (refusal.kind) {
     case DataFileSource::Refusal::Kind::Missing:
       // A name that names nothing is a missing file, not a refused one.
@@ -44,7 +52,24 @@ bool CliReadDataFile(const QString& fileName, DataFileContent& content) {
   return false;
 }
 
+bool CliIsDateText(const QString& text) {
+  // Anchored whole: "$" would also match before a final line break, and "\\d" takes digits
+  // of every script.
+  static const QRegularExpression form(QRegularExpression::anchoredPattern(
+      QStringLiteral("[0-9]{4}-[0-9]{2}-[0-9]{2}(?:T[0-9]{2}:[0-9]{2}:[0-9]{2})?")));
+  return form.match(text).hasMatch();
+}
+
+std::optional<int> CliParseInt(const QString& text, int low, int high) {
+  static const QRegularExpression form(QRegularExpression::anchoredPattern(QStringLiteral("-?[0-9]{1,9}")));
+  if (!form.match(text).hasMatch()) return std::nullopt;
+  const int value = text.toInt();
+  if (value < low || value > high) return std::nullopt;
+  return value;
+}
+
 std::optional<QDateTime> CliParseDate(const QString& text, bool endOfDay) {
+  if (!CliIsDateText(text)) return std::nullopt;
   if (text.size() == 10) {
     const QDate d = QDate::fromString(text, Qt::ISODate);
     if (!d.isValid()) return std::nullopt;

@@ -5,7 +5,8 @@
 #include "base/DateTimeValue.h"
 
 std::optional<double> CliParseDay(const QString& text, bool endOfDay) {
-  static const QRegularExpression form(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:T(\\d{2}):(\\d{2}):(\\d{2}))?$"));
+  static const QRegularExpression form(QRegularExpression::anchoredPattern(
+      QStringLiteral("([0-9]{4})-([0-9]{2})-([0-9]{2})(?:T([0-9]{2}):([0-9]{2}):([0-9]{2}))?")));
   const QRegularExpressionMatch m = form.match(text);
   if (!m.hasMatch()) return std::nullopt;
   const auto part = [&m](int i) { return m.captured(i).toInt(); };

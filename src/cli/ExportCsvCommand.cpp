@@ -1,3 +1,4 @@
+#include <climits>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -19,10 +20,10 @@ int runExportCsv(const QStringList& args) {
   CsvExport::Layout layout = CsvExport::Layout::Wide;
   for (int i = 0; i < args.size(); ++i) {
     if (args[i] == QStringLiteral("--logger")) {
-      bool ok = false;
       if (i + 1 >= args.size()) return usage();
-      logger = args[++i].toInt(&ok);
-      if (!ok || *logger < 0) return usage();
+      const std::optional<int> n = CliParseInt(args[++i], 0, INT_MAX);
+      if (!n) return usage();
+      logger = *n;
     } else if (args[i] == QStringLiteral("--long")) {
       layout = CsvExport::Layout::Long;
     } else if (args[i].startsWith(QStringLiteral("--"))) {

@@ -1,5 +1,10 @@
-#include <cstdio>
+#include <QLocale>
 
+#include <climits>
+#include <cstdio>
+#include <optional>
+
+#include "base/RegionalSettings.h"
 #include "cli/CliCommand.h"
 #include "cli/CliDataFile.h"
 #include "graph/ExcelExport.h"
@@ -17,10 +22,10 @@ int runExportXls(const QStringList& args) {
   int logger = 0;
   for (int i = 0; i < args.size(); ++i) {
     if (args[i] == QStringLiteral("--logger")) {
-      bool ok = false;
       if (i + 1 >= args.size()) return usage();
-      logger = args[++i].toInt(&ok);
-      if (!ok || logger < 0) return usage();
+      const std::optional<int> n = CliParseInt(args[++i], 0, INT_MAX);
+      if (!n) return usage();
+      logger = *n;
     } else if (args[i].startsWith(QStringLiteral("--"))) {
       return usage();
     } else {
@@ -29,6 +34,8 @@ int runExportXls(const QStringList& args) {
   }
   if (files.size() != 2) return usage();
 
+  // Dates as the program writes them, whatever locale the shell runs in.
+  QLocale::setDefault(RegionalSettings::programLocale(QLocale::system()));
   DataFileContent content;
   if (!CliReadMeasurements(files[0], content)) return 1;
 
@@ -57,6 +64,9 @@ int runExportXls(const QStringList& args) {
              writer.errorString() + QLatin1Char(')'));
     return 1;
   }
+  if (const QString leftOut = ExcelExport::LeftOutText(ExcelExport::MeasurementCount(page, content.set(), logger));
+      !leftOut.isEmpty())
+    CliError(QStringLiteral("предупреждение: ") + leftOut);
   std::printf("%s\n", writer.fileName().toUtf8().constData());
   return 0;
 }

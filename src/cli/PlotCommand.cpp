@@ -11,6 +11,7 @@
 #include <qcustomplot.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -60,9 +61,9 @@ constexpr int kLargestSide = 10000;  // pixels
 const OptionSpec kOptions[] = {
     {"--logger", true,
      [](PlotOptions& o, const QString& v) {
-       bool ok = false;
-       o.logger = v.toInt(&ok);
-       return ok && o.logger >= 0;
+       const std::optional<int> n = CliParseInt(v, 0, INT_MAX);
+       o.logger = n.value_or(0);
+       return n.has_value();
      }},
     {"--by-sensor", false,
      [](PlotOptions& o, const QString&) {
@@ -81,9 +82,9 @@ const OptionSpec kOptions[] = {
      }},
     {"--string", true,
      [](PlotOptions& o, const QString& v) {
-       bool ok = false;
-       o.string = v.toInt(&ok);
-       return ok && o.string >= 1;
+       const std::optional<int> n = CliParseInt(v, 1, INT_MAX);
+       o.string = n.value_or(1);
+       return n.has_value();
      }},
     {"--at", true,
      [](PlotOptions& o, const QString& v) {
@@ -92,7 +93,8 @@ const OptionSpec kOptions[] = {
      }},
     {"--size", true,
      [](PlotOptions& o, const QString& v) {
-       static const QRegularExpression form(QStringLiteral("^(\\d{1,5})[xX](\\d{1,5})$"));
+       static const QRegularExpression form(
+           QRegularExpression::anchoredPattern(QStringLiteral("([0-9]{1,5})[xX]([0-9]{1,5})")));
        const auto m = form.match(v);
        if (!m.hasMatch()) return false;
        o.size = QSize(m.captured(1).toInt(), m.captured(2).toInt());

@@ -69,18 +69,16 @@ struct Options {
   QString out;
 };
 
-std::optional<int> parseInt(const QString& text, int low, int high) {
-  bool ok = false;
-  const int v = text.toInt(&ok);
-  if (!ok || v < low || v > high) return std::nullopt;
-  return v;
-}
+std::optional<int> parseInt(const QString& text, int low, int high) { return CliParseInt(text, low, high); }
 
 /// "2026-03-05" or "2026-03-05T10:00:00" in local time; a bare date means the start of the
 /// day, or its last second for the end of a period.
 std::optional<QDateTime> parseDate(const QString& text, bool endOfDay) {
-  static const QRegularExpression dateOnly(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
-  static const QRegularExpression dateTime(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}$"));
+  // Anchored whole, in ASCII digits: "$" alone also matches before a final line break.
+  static const QRegularExpression dateOnly(
+      QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{4}-[0-9]{2}-[0-9]{2}")));
+  static const QRegularExpression dateTime(
+      QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}")));
   if (dateOnly.match(text).hasMatch()) {
     const QDate d = QDate::fromString(text, Qt::ISODate);
     if (!d.isValid()) return std::nullopt;
@@ -127,7 +125,9 @@ QString parse(const QStringList& args, Options& o) {
   std::optional<QDateTime> from, to;
   QStringList attempts = {QStringLiteral("1"), QStringLiteral("2")};
   QStringList powers = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
-  static const QRegularExpression idPattern(QStringLiteral("^D12[1-4]SN\\d{5}$"));
+  // The modem is sent the text as it stands: a line break after a good identifier would make
+  // an address no logger answers.
+  static const QRegularExpression idPattern(QRegularExpression::anchoredPattern(QStringLiteral("D12[1-4]SN[0-9]{5}")));
   for (; i < args.size(); ++i) {
     const QString& a = args[i];
     const bool takesValue = a != QLatin1String("--all");

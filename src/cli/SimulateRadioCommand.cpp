@@ -8,15 +8,16 @@
 
 #include "base/Clock.h"
 #include "cli/CliCommand.h"
+#include "cli/CliDataFile.h"
 #include "sim/RadioSimulator.h"
 
 namespace {
 
 bool takeInt(const QStringList& args, int& i, int low, int high, int& value) {
   if (i + 1 >= args.size()) return false;
-  bool ok = false;
-  value = args.at(++i).toInt(&ok);
-  return ok && value >= low && value <= high;
+  const std::optional<int> n = CliParseInt(args.at(++i), low, high);
+  value = n.value_or(value);
+  return n.has_value();
 }
 
 int usageError() {

@@ -16,6 +16,7 @@
 
 #include "base/Clock.h"
 #include "base/UserPrompt.h"
+#include "cli/CliDataFile.h"
 #include "cli/CliUsbView.h"
 #include "data/DataFileWriter.h"
 #include "data/MeasurementBook.h"
@@ -91,6 +92,7 @@ class DownloadPrompt : public UserPrompt {
 
 /// YYYY-MM-DD (the start or the end of that day) or YYYY-MM-DDThh:mm:ss, local time.
 std::optional<QDateTime> parseDate(const QString& text, bool endOfDay) {
+  if (!CliIsDateText(text)) return std::nullopt;
   if (text.size() == 10) {
     const QDate d = QDate::fromString(text, Qt::ISODate);
     if (!d.isValid()) return std::nullopt;

@@ -37,6 +37,11 @@ QString DataFileLoader::CriticalErrorText(const QString& fileName) {
          QStringLiteral("Игнорировать и продолжить?");
 }
 
+QString DataFileLoader::NotDataFileText(const QString& fileName) {
+  return QStringLiteral("Файл ") + fileName +
+         QStringLiteral(" не является файлом данных: в нём нет ни одной строки логгера.");
+}
+
 QString DataFileLoader::DamagedText(const QString& fileName, int damagedCount) {
   return QStringLiteral("Файл ") + fileName + kCrLf + QStringLiteral("содержит поврежденные записи (") +
          QString::number(damagedCount) + QStringLiteral(").") + kCrLf + QStringLiteral("Игнорировать и продолжить?");
@@ -72,6 +77,12 @@ DataFileLoader::Outcome DataFileLoader::DataFileOpen(const QString& fileName) {
     else
       prompt_.error(AccessDeniedText(fileName, clock_));
     return Outcome::NotOpened;
+  }
+  // Any other file named like a data file would otherwise read as an empty one and clear the
+  // page (and drop the link) it was opened over.
+  if (content.loggerLines == 0) {
+    prompt_.error(NotDataFileText(fileName));
+    return Outcome::NotData;
   }
 
   const bool dataSeen = content.radioTaken || content.usbFile;

@@ -22,6 +22,7 @@ class DataFileLoader {
   enum class Outcome {
     Refused,    ///< name not a data file name; nothing changed
     NotOpened,  ///< file could not be opened, is no regular file or is too large; nothing changed
+    NotData,    ///< file holds no logger line: no data file; nothing changed
     Kept,       ///< data read and kept
     Discarded,  ///< data read and discarded after a question
   };
@@ -37,6 +38,8 @@ class DataFileLoader {
   /// A file whose decoded data would take more memory than the program may use.
   static QString TooLargeText(const QString& fileName, const QString& reason);
   static QString CriticalErrorText(const QString& fileName);
+  /// A file without a single logger line.
+  static QString NotDataFileText(const QString& fileName);
   static QString DamagedText(const QString& fileName, int damagedCount);
   static QString NoSignatureText(const QString& fileName);
 

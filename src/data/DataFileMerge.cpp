@@ -206,6 +206,10 @@ bool DataFileMerge::readInputs(const QStringList& names, const std::function<boo
       error = QStringLiteral("Файл %1 не открывается: %2").arg(name, reason);
       return false;
     }
+    if (in.content.loggerLines == 0 && in.content.endReached) {
+      error = DataFileLoader::NotDataFileText(name) + QStringLiteral(" Объединение отменено.");
+      return false;
+    }
     if (!in.content.endReached) {
       error = QStringLiteral("Файл %1 не читается до конца (строка %2): объединение отменено.")
                   .arg(name)

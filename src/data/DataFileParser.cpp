@@ -453,6 +453,7 @@ bool DataFileParser::ParseLoggerLine(std::string_view line) {
   reg_ = crcOf(line, reg_);
   reg_ = crcOf(kCrLf, reg_);
   stage_ = 1;
+  ++c_.loggerLines;
   return true;
 }
 

@@ -23,6 +23,9 @@ struct DataFileContent {
   bool signatureOk = true;
   /// Lines that looked like data but could not be read.
   int damagedCount = 0;
+  /// Logger lines read, of either variant. A file without one is no data file at all,
+  /// whatever else it holds.
+  int loggerLines = 0;
   /// Width of the value fields measured on the last thermal-string line read.
   int valueFieldWidth = 7;
   /// Where reading stopped early: 1-based line number and the reason (English, for tools).

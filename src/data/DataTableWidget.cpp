@@ -1,7 +1,6 @@
 #include "data/DataTableWidget.h"
 
 #include <QButtonGroup>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -10,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "base/DecimalSpinBox.h"
 #include "data/DataTableModel.h"
 
 DataTableWidget::DataTableWidget(Page page, QWidget* parent) : QWidget(parent), grid_(new DataTableGrid(page, this)) {
@@ -35,11 +35,11 @@ DataTableWidget::DataTableWidget(Page page, QWidget* parent) : QWidget(parent), 
   rangeGroup_->setObjectName(QStringLiteral("JvGroupBox%1HighlightOutOfRangeData").arg(p));
   rangeGroup_->setCheckable(true);
   rangeGroup_->setChecked(false);
-  maxLimit_ = new QDoubleSpinBox(rangeGroup_);
+  maxLimit_ = new DecimalSpinBox(rangeGroup_);
   maxLimit_->setObjectName(QStringLiteral("JvSpinEdit%1MaxLimit").arg(p));
-  minLimit_ = new QDoubleSpinBox(rangeGroup_);
+  minLimit_ = new DecimalSpinBox(rangeGroup_);
   minLimit_->setObjectName(QStringLiteral("JvSpinEdit%1MinLimit").arg(p));
-  for (QDoubleSpinBox* box : {maxLimit_, minLimit_}) {
+  for (DecimalSpinBox* box : {maxLimit_, minLimit_}) {
     box->setDecimals(2);
     box->setRange(-99999.99, 99999.99);
     box->setValue(0);

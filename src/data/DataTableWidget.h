@@ -6,9 +6,9 @@
 #include "data/DataTableLayout.h"
 #include "data/DataTableModel.h"
 
+class DecimalSpinBox;
 class QAction;
 class QButtonGroup;
-class QDoubleSpinBox;
 class QGroupBox;
 class QToolButton;
 
@@ -66,8 +66,8 @@ class DataTableWidget : public QWidget {
   QGroupBox* sortGroup_;
   QButtonGroup* sortButtons_;
   QGroupBox* rangeGroup_;
-  QDoubleSpinBox* maxLimit_;
-  QDoubleSpinBox* minLimit_;
+  DecimalSpinBox* maxLimit_;
+  DecimalSpinBox* minLimit_;
   QToolButton* graphButton_;
   QToolButton* exportButton_;
 };

@@ -38,6 +38,20 @@ QString ExcelExport::MeasurementTimeText(double value) {
              .arg(t.second(), 2, 10, QLatin1Char('0'));
 }
 
+int ExcelExport::MeasurementCount(DataPage page, const TMeasurementSet& set, int logger) {
+  if (page == DataPage::Settings) return 0;
+  int count = 0;
+  for (int k = 0; k < set.tkCount(logger); ++k) count = std::max(count, set.measurementCount(logger, k));
+  return count;
+}
+
+QString ExcelExport::LeftOutText(int measurementCount) {
+  if (measurementCount <= MaxMeasurements) return QString();
+  return QStringLiteral("в файл записаны %1 замеров из %2; все замеры сохраняет экспорт в CSV")
+      .arg(MaxMeasurements)
+      .arg(measurementCount);
+}
+
 void ExcelExport::WriteSheet(XlsWriter& w, DataPage page, const TMeasurementSet& set, int logger,
                              const QString& loggerId) {
   w.writeText(4, 1, QStringLiteral("Nomer zamera:"));
@@ -105,7 +119,16 @@ bool ExcelExport::ExportToXls(DataPage page, const TMeasurementSet& set, int log
     writer.end();
     saved = writer.save();
     if (saved) {
-      view_.addMemo1Line(stamp() + QStringLiteral(" > Файл ") + name + QStringLiteral(" сохранен"));
+      // The format has no column for the rest; a workbook taken for the whole download would
+      // lose them without anyone noticing.
+      const QString leftOut = LeftOutText(MeasurementCount(page, set, logger));
+      if (leftOut.isEmpty()) {
+        view_.addMemo1Line(stamp() + QStringLiteral(" > Файл ") + name + QStringLiteral(" сохранен"));
+      } else {
+        view_.addMemo1Line(stamp() + QStringLiteral(" > Файл ") + name + QStringLiteral(" сохранен: ") + leftOut);
+        prompt_.warning(QStringLiteral("Файл ") + name + QStringLiteral(" сохранен не полностью: ") + leftOut +
+                        QLatin1Char('.'));
+      }
     } else {
       // The message's own words name one cause only; the system's reason tells a full disk or a
       // read-only folder apart.

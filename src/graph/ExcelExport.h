@@ -45,6 +45,11 @@ class ExcelExport {
                          const QString& loggerId);
   /// The date-time text of row 5: regional short date, a blank, "hh:nn:ss".
   static QString MeasurementTimeText(double value);
+  /// Measurements of the logger the workbook would hold were there no column limit: those of
+  /// its longest thermal string (every string writes into the same columns).
+  static int MeasurementCount(DataPage page, const TMeasurementSet& set, int logger);
+  /// What the user is told when a workbook leaves measurements out; empty when it holds them all.
+  static QString LeftOutText(int measurementCount);
 
  private:
   FileChooser& chooser_;

@@ -315,8 +315,9 @@ void UsbSettingsController::ActionConfigFileSaveAsExecute(FileChooser& files, co
   host_.UpdateControls();
   const QString path = files.saveFileName(fileRequest(QStringLiteral("Сохранить настройки в файл"), folder));
   if (path.isEmpty() || !ValidateUsbSettings()) return;
-  if (!UsbSettingsFile::save(path, page_.settings()))
-    prompt_.error(QStringLiteral("Не удалось записать файл настроек ") + path + QLatin1Char('!'));
+  QString problem;
+  if (!UsbSettingsFile::save(path, page_.settings(), &problem))
+    prompt_.error(QStringLiteral("Не удалось записать файл настроек ") + path + QStringLiteral("!\n") + problem);
 }
 
 void UsbSettingsController::ActionConfigFileOpenExecute(FileChooser& files, const QString& folder) {
@@ -330,7 +331,5 @@ void UsbSettingsController::ActionConfigFileOpenExecute(FileChooser& files, cons
     return;
   }
   page_.setSettings(r.settings);
-  if (!r.missingKeys.isEmpty())
-    prompt_.warning(QStringLiteral("В файле настроек нет ключей %1; для них взяты значения по умолчанию.")
-                        .arg(r.missingKeys.join(QStringLiteral(", "))));
+  if (const QString warning = r.warningText(); !warning.isEmpty()) prompt_.warning(warning);
 }

@@ -74,6 +74,10 @@ QString junkLine(const QString& text) {
 
 QByteArray UsbSettingsFile::toBytes(const UsbSettings& s) {
   IniFile ini(IniFile::Encoding::Cp1251);
+  return toBytes(s, ini);
+}
+
+QByteArray UsbSettingsFile::toBytes(const UsbSettings& s, IniFile& ini) {
   const auto texts = s.textFields();
   for (size_t i = 0; i < texts.size(); ++i)
     ini.setValue(QLatin1String(kTextKeys[i].section), QLatin1String(kTextKeys[i].key), *texts[i]);
@@ -87,7 +91,41 @@ QByteArray UsbSettingsFile::toBytes(const UsbSettings& s) {
   return bytes;
 }
 
-bool UsbSettingsFile::save(const QString& path, const UsbSettings& s) { return SaveFileAtomically(path, toBytes(s)); }
+bool UsbSettingsFile::save(const QString& path, const UsbSettings& s, QString* problem) {
+  IniFile ini(IniFile::Encoding::Cp1251);
+  ini.load(path);  // a missing file reads as empty and is created
+  if (ini.unreadable()) {
+    // Replacing it would lose whatever it holds.
+    if (problem)
+      *problem =
+          QStringLiteral("Не удалось прочитать файл %1; он оставлен без изменений, настройки в него не записаны.")
+              .arg(path);
+    return false;
+  }
+  QString reason;
+  if (SaveFileAtomically(path, toBytes(s, ini), &reason)) return true;
+  if (problem) *problem = QStringLiteral("Не удалось записать файл настроек %1 (%2).").arg(path, reason);
+  return false;
+}
+
+QString UsbSettingsFile::Reading::warningText() const {
+  QStringList parts;
+  const QStringList defaulted = missingKeys + unreadableKeys;
+  if (!missingKeys.isEmpty()) parts << QStringLiteral("нет ключей %1").arg(missingKeys.join(QStringLiteral(", ")));
+  if (!unreadableKeys.isEmpty())
+    parts << QStringLiteral("не являются целыми числами значения ключей %1")
+                 .arg(unreadableKeys.join(QStringLiteral(", ")));
+  QString text;
+  if (!defaulted.isEmpty())
+    text = QStringLiteral("В файле настроек ") + parts.join(QStringLiteral("; ")) +
+           QStringLiteral(": для них взяты значения по умолчанию.");
+  if (!longKeys.isEmpty()) {
+    if (!text.isEmpty()) text += QLatin1Char('\n');
+    text += QStringLiteral("Значения ключей %1 длиннее полей логгера: при записи в логгер они будут обрезаны.")
+                .arg(longKeys.join(QStringLiteral(", ")));
+  }
+  return text;
+}
 
 UsbSettingsFile::Reading UsbSettingsFile::read(const QString& path) {
   QFile file(path);
@@ -116,12 +154,10 @@ UsbSettingsFile::Reading UsbSettingsFile::fromBytes(const QByteArray& bytes) {
       r.missingKeys << section + QLatin1Char('/') + key;
       continue;
     }
-    // Surrounding blanks are not part of a value, as the Windows routines read it.
+    // Surrounding blanks are not part of a value, as the Windows routines read it. A longer
+    // text stands as it is: the write to the logger cuts it, and the page shows the cut.
     const QString value = ini.value(section, key).trimmed();
-    const int width = UsbSettings::textWidth(static_cast<int>(i));
-    if (value.size() > width)
-      return refused(
-          QStringLiteral("Значение ключа %1 длиннее %2 символов, которые принимает логгер.").arg(key).arg(width));
+    if (value.size() > UsbSettings::textWidth(static_cast<int>(i))) r.longKeys << section + QLatin1Char('/') + key;
     *texts[i] = value;
   }
   for (int i = 0; i < 4; ++i) {
@@ -133,8 +169,10 @@ UsbSettingsFile::Reading UsbSettingsFile::fromBytes(const QByteArray& bytes) {
     const QString value = ini.value(QLatin1String(kMain), key).trimmed();
     bool ok = false;
     const int number = value.toInt(&ok, 10);
-    if (!ok) return refused(QStringLiteral("Значение ключа %1 не является целым числом: «%2».").arg(key, value));
-    *intField(r.settings, i) = number;
+    if (ok)
+      *intField(r.settings, i) = number;
+    else
+      r.unreadableKeys << QLatin1String(kMain) + QLatin1Char('/') + key;
   }
   r.ok = true;
   return r;

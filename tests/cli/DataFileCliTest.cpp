@@ -22,8 +22,15 @@ struct CliRun {
   QByteArray out, err;
 };
 
-CliRun cli(const QStringList& args) {
+/// locale: the run's LANG and LC_ALL when not empty.
+CliRun cli(const QStringList& args, const QString& locale = QString()) {
   ChildProcess p;
+  if (!locale.isEmpty()) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LANG"), locale);
+    env.insert(QStringLiteral("LC_ALL"), locale);
+    p.setProcessEnvironment(env);
+  }
   p.start(QStringLiteral(TUNDRA_CLI_PATH), args);
   CliRun r;
   if (!p.waitForFinished(60000)) return r;
@@ -161,29 +168,62 @@ TEST_F(DataFileCliTest, ExportXlsWritesTheSameWorkbookAsTheProgram) {
   loggers[1].LoggerId = QStringLiteral("D124SN00018");
   const QString name = write("two.tmd", DataFileWriter::radioBytes(set, loggers, samples::exampleWritten()));
   const QString out = dir.filePath("out.xls");
-  const CliRun r = cli({"export-xls", name, out, "--logger", "1"});
+  // A shell without regional settings: the dates still follow the program's (Russian) ones,
+  // which this test process has too.
+  const CliRun r = cli({"export-xls", name, out, "--logger", "1"}, QStringLiteral("C.UTF-8"));
   ASSERT_EQ(r.exitCode, 0) << r.err.constData();
+  EXPECT_TRUE(r.err.isEmpty()) << r.err.constData();
 
   XlsWriter expected;
   ExcelExport::WriteSheet(expected, DataPage::Radio, set, 1, loggers[1].LoggerId);
   expected.end();
   QFile f(out);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  // Row 5 holds dates in the regional short form, which is the tool's locale, not this
-  // test's; every other record must agree exactly.
-  const auto withoutDates = [](const QByteArray& book) {
-    QStringList records = describeAll(book);
-    const qsizetype all = records.size();
-    records.removeIf(
-        [](const QString& record) { return record.startsWith("LABEL 5,") && record != "LABEL 5,1 Data, vremya:"; });
-    EXPECT_EQ(all - records.size(), 5);
-    return records;
-  };
   const QByteArray got = f.readAll();
-  EXPECT_EQ(withoutDates(got), withoutDates(expected.buffer()));
+  EXPECT_EQ(describeAll(got), describeAll(expected.buffer()));
   EXPECT_TRUE(got.contains("Logger TKL-2-GSM \"D124SN00018\""));
 
   EXPECT_EQ(cli({"export-xls", name, out, "--logger", "2"}).exitCode, 1);
+
+  // More measurements than the workbook has columns: written, and said on stderr.
+  TMeasurementSet usb;
+  samples::addLogger(usb, {2}, 300, 3);
+  const QString longName =
+      write("long.tmd", DataFileWriter::usbBytes(usb, QStringLiteral("D121SN00033"), samples::exampleWritten()));
+  const CliRun cut = cli({"export-xls", longName, dir.filePath("long.xls")});
+  ASSERT_EQ(cut.exitCode, 0) << cut.err.constData();
+  EXPECT_TRUE(QString::fromUtf8(cut.err).contains(
+      QStringLiteral("в файл записаны 255 замеров из 300; все замеры сохраняет экспорт в CSV")))
+      << cut.err.constData();
+}
+
+// Whatever is named like a data file but holds no logger line is no data file: it is
+// refused by name, never reported as an empty file with a good signature.
+TEST_F(DataFileCliTest, FilesWithoutALoggerLineAreNoDataFiles) {
+  const QString good = write("good.tmd", readTestFile(fixturePath("datafile/example.tmd")));
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } files[] = {
+      {"text.tmd", "Dear colleagues, the borehole list follows.\nSecond line of the letter here\n"},
+      {"random.tmd", QByteArray("\x8a\x13\xfe\x00\x41\x42\x43\x44\x45\x46\x47\x48\x49\x4a\x4b\x4c\x4d", 17)},
+      {"comments.tmd", "//[tmd] Created by Tundrabase 05.03.24 21:30:15\r\n//\r\n"},
+  };
+  for (const auto& f : files) {
+    const QString name = write(f.name, f.bytes);
+    const QString refusal = QStringLiteral("Файл ") + name + QStringLiteral(" не является файлом данных");
+    const CliRun info = cli({"info", name});
+    EXPECT_EQ(info.exitCode, 1) << f.name;
+    EXPECT_FALSE(QString::fromUtf8(info.out).contains(QStringLiteral("подпись: верна"))) << f.name;
+    EXPECT_TRUE(QString::fromUtf8(info.err).contains(refusal)) << f.name << ": " << info.err.constData();
+    EXPECT_EQ(cli({"verify", name}).exitCode, 1) << f.name;
+
+    const QString merged = dir.filePath("merged.tmd");
+    const CliRun merge = cli({"merge", merged, good, name});
+    EXPECT_EQ(merge.exitCode, 1) << f.name;
+    EXPECT_TRUE(QString::fromUtf8(merge.err).contains(refusal)) << f.name << ": " << merge.err.constData();
+    EXPECT_FALSE(QFile::exists(merged));
+  }
 }
 
 }  // namespace

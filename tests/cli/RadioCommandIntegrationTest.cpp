@@ -81,6 +81,35 @@ TEST(RadioCommandCli, BadArgumentsExitWith2) {
   }
 }
 
+// An identifier, date or number followed by a line break (as a script's variable may carry
+// it) or written in other digits is refused whole: sent as it stands it would address no
+// logger, and the command would still report success.
+TEST(RadioCommandCli, ArgumentsWithATrailingLineBreakOrForeignDigitsExitWith2) {
+  const QString arabicDigits = QStringLiteral("D122SN\u0660\u0660\u0661\u0660\u0661");
+  const QList<QStringList> cases = {
+      {"radio", "set-period", "3", "--port", "simulate", "--channel", "20", "--loggers", "D122SN00101\n"},
+      {"radio", "set-period", "3", "--port", "simulate", "--channel", "20", "--loggers", "D122SN00101,D122SN00102\n"},
+      {"radio", "set-period", "3", "--port", "simulate", "--channel", "20", "--loggers", arabicDigits},
+      {"radio", "set-period", "3\n", "--port", "simulate", "--channel", "20", "--loggers", "D122SN00101"},
+      {"radio", "set-period", " 3", "--port", "simulate", "--channel", "20", "--loggers", "D122SN00101"},
+      {"radio", "measure", "--port", "simulate", "--channel", "20\n", "--loggers", "D122SN00101"},
+      {"radio", "download", "--port", "simulate", "--channel", "20", "--loggers", "D122SN00101", "--from",
+       "2026-01-01\n", "--to", "2026-01-05", "--out", "x.tmd"},
+      {"radio", "download", "--port", "simulate", "--channel", "20", "--loggers", "D122SN00101", "--from", "2026-01-01",
+       "--to", "2026-01-05T10:00:00\n", "--out", "x.tmd"},
+      {"usb", "download", "--simulate", "--from", "2026-01-01\n", "--to", "2026-01-05", "--out", "x.tmd"},
+      {"summary", "x.tmd", "--from", "2026-01-01\n"},
+      {"export-xls", "x.tmd", "x.xls", "--logger", "0\n"},
+      {"export-csv", "x.tmd", "x.csv", "--logger", "0\n"},
+      {"simulate-radio", "--loggers", "2\n"},
+  };
+  for (const QStringList& args : cases) {
+    const CliRun r = runCli(args);
+    EXPECT_EQ(r.code, 2) << args.join(' ').toStdString() << "\n" << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty()) << args.join(' ').toStdString();
+  }
+}
+
 // A modem served by another process, as an unattended job would meet it. A logger that
 // answers wrongly in the only attempt stays at status 1, and the job reports the failure.
 TEST(RadioCommandCli, CommandsLoggersBehindAnotherProcessesModem) {

@@ -52,6 +52,22 @@ TEST(UsbSettingsCommandIntegrationTest, ConfigureWritesAFileAndPrintsWhatTheLogg
     EXPECT_TRUE(r.out.contains(QString::fromUtf8(line))) << line << "\n" << r.out.toStdString();
 }
 
+// A file the program can read is configured: an over-long text is cut to its field, a
+// number that is none is taken at its default, and one warning on stderr names them.
+TEST(UsbSettingsCommandIntegrationTest, ConfigureTakesDefaultsAndCutsTextsWithAWarning) {
+  QTemporaryDir dir;
+  const QString path = writeTestFile(dir.filePath("field.opt"),
+                                     "[GSM]\r\nApnName= internet.tundra.example.ru \r\n[Main]\r\nTkPollPeriod=abc\r\n"
+                                     "RfChannel=17\r\nGsmSendPeriod=96\r\n");
+  const CliRun r = runCli({"usb", "configure", "--simulate", path});
+  ASSERT_EQ(r.code, 0) << r.err.toStdString();
+  for (const char* line : {"Имя точки доступа (APN): internet.tundra.exam\n", "Период опроса МЦДТ, ч: 8",
+                           "№ радиочастотного канала: 17", "Период отправки по GSM, ч: 96"})
+    EXPECT_TRUE(r.out.contains(QString::fromUtf8(line))) << line << "\n" << r.out.toStdString();
+  for (const char* key : {"GSM/ApnName", "Main/TkPollPeriod", "Main/ClockAdjust", "MQTT/Server"})
+    EXPECT_TRUE(r.err.contains(QLatin1String(key))) << key << ": " << r.err.toStdString();
+}
+
 TEST(UsbSettingsCommandIntegrationTest, EachKindOfLoggerTakesWhatItsModulesTake) {
   QTemporaryDir dir;
   UsbSettings s;

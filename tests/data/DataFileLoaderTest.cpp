@@ -161,15 +161,48 @@ TEST_F(DataFileLoaderTest, CriticalErrorQuestionAndNoSignatureWarning) {
   EXPECT_EQ(host.radio.loggerCount(), 0);
 }
 
-TEST_F(DataFileLoaderTest, CommentsOnlyChangeNothing) {
-  host.loggers.resize(2);
-  host.radio.reset(2);
-  const QString name = write("c.tmd", "//[tmd] Created by Tundrabase 05.03.24 21:30:15\r\n//\r\n");
+// A file without a single logger line is no data file, whatever it holds: refused before
+// the radio list is emptied or a link dropped.
+TEST_F(DataFileLoaderTest, FilesWithoutALoggerLineAreRefusedBeforeAnythingChanges) {
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } files[] = {
+      {"text.tmd", "Dear colleagues, the borehole list follows.\r\nSecond line of the letter here\r\n"},
+      {"random.tmd", QByteArray("\x8a\x13\xfe\x00\x41\x42\x43\x44\x45\x46\x47\x48\x49\x4a\x4b\x4c\x4d", 17)},
+      {"comments.tmd", "//[tmd] Created by Tundrabase 05.03.24 21:30:15\r\n//\r\n"},
+      {"usbcomment.tmd", "//[tmd] Created by Tundrabase (USB) 05.03.24 21:30:15\r\n123456789012345 junk\r\n"},
+      {"strings.tmd", "T1   SN 00042               0    100\r\n05.03.24 12:00:00 360V   2150   2125 (056)\r\n"},
+  };
+  for (const auto& f : files) {
+    host.radioIdle = true;
+    host.usbIsReady = true;
+    host.loggers.resize(2);
+    host.radio.reset(2);
+    host.calls.clear();
+    prompt.clear();
+    const QString name = write(f.name, f.bytes);
+    EXPECT_EQ(loader.DataFileOpen(name), DataFileLoader::Outcome::NotData) << f.name;
+    EXPECT_THAT(prompt.texts(), ElementsAre(QStringLiteral("Файл ") + name +
+                                            QStringLiteral(" не является файлом данных: в нём нет ни одной строки "
+                                                           "логгера.")))
+        << f.name;
+    ASSERT_EQ(prompt.boxes().size(), 1u);
+    EXPECT_EQ(prompt.boxes()[0].kind, UserPrompt::Kind::Error);
+    EXPECT_TRUE(host.calls.isEmpty()) << f.name << ": " << host.calls.join(' ').toStdString();
+    EXPECT_EQ(host.loggers.size(), 2u);
+    EXPECT_EQ(host.radio.loggerCount(), 2);
+  }
+}
+
+// A logger line is enough: a logger without measurements loads as before.
+TEST_F(DataFileLoaderTest, ALoggerWithoutMeasurementsStillLoads) {
+  const QString name =
+      write("empty.tmd", "//[tmd] Created by Tundrabase 05.03.24 21:30:15\r\n\r\nD122 SN 00017 \xa9 \r\n");
   EXPECT_EQ(loader.DataFileOpen(name), DataFileLoader::Outcome::Kept);
   EXPECT_TRUE(prompt.boxes().empty());
-  EXPECT_TRUE(host.calls.isEmpty());
-  EXPECT_EQ(host.loggers.size(), 2u);
-  EXPECT_EQ(host.radio.loggerCount(), 2);
+  ASSERT_EQ(host.loggers.size(), 1u);
+  EXPECT_EQ(host.loggers[0].LoggerId, QStringLiteral("D122SN00017"));
 }
 
 TEST_F(DataFileLoaderTest, UsbFileGoesToTheUsbPageOnly) {

@@ -9,6 +9,9 @@
 #include <QStyle>
 #include <QTest>
 
+#include <memory>
+#include <tuple>
+
 #include "base/DateTimeValue.h"
 #include "data/DataTableModel.h"
 #include "data/DataTableWidget.h"
@@ -201,6 +204,25 @@ class TestDataTableWidget : public QObject {
     QVERIFY(copy);
     copy->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("3,6\t21,5\t-0,05\t\r\n3,61\t25,01\t0\t\r\n"));
+  }
+
+  // "1.5" typed into the range is one and a half, not fifteen: the point is a decimal mark too.
+  void rangeFieldsTakeThePointAsTheDecimalMark() {
+    std::unique_ptr<DataTableWidget> w(make(DataTableWidget::Page::Usb));
+    w->setLocale(kRussian);  // the users' regional settings, whose decimal mark is the comma
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    w->setHighlightOutOfRange(true);
+    auto* max = w->findChild<QDoubleSpinBox*>("JvSpinEditUsbMaxLimit");
+    auto* min = w->findChild<QDoubleSpinBox*>("JvSpinEditUsbMinLimit");
+    for (auto [box, typed, value] : {std::tuple{max, "1.5", 1.5}, std::tuple{min, "-2.25", -2.25}}) {
+      box->selectAll();
+      QTest::keyClicks(box, QString::fromLatin1(typed));
+      QTest::keyClick(box, Qt::Key_Return);
+      QCOMPARE(box->value(), value);
+    }
+    QCOMPARE(w->maxLimit(), 1.5);
+    QCOMPARE(w->minLimit(), -2.25);
+    QCOMPARE(max->text(), QStringLiteral("1,50"));
   }
 
   void highlightsValuesOutsideTheRange() {

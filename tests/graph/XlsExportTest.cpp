@@ -138,6 +138,34 @@ TEST_F(ExportCommandTest, WritesWithXlsExtensionAndLogs) {
   EXPECT_EQ(view.memo.size(), 1);
 }
 
+// The workbook keeps its 255 columns, but a download that does not fit is never cut silently.
+TEST_F(ExportCommandTest, AWorkbookThatLeavesMeasurementsOutSaysHowMany) {
+  TMeasurementSet usb;
+  samples::addLogger(usb, {2}, 720, 1);
+  const QString name = dir.filePath("long.xls");
+  chooser.answer(name);
+  EXPECT_TRUE(exporter.ExportToXls(DataPage::Usb, usb, 0, "D121SN00033"));
+  const QString leftOut = QStringLiteral("в файл записаны 255 замеров из 720; все замеры сохраняет экспорт в CSV");
+  ASSERT_EQ(view.memo.size(), 1);
+  EXPECT_TRUE(view.memo[0].endsWith(QStringLiteral(" > Файл ") + name + QStringLiteral(" сохранен: ") + leftOut))
+      << view.memo[0].toStdString();
+  ASSERT_EQ(prompt.boxes().size(), 1u);
+  EXPECT_EQ(prompt.boxes()[0].kind, UserPrompt::Kind::Warning);
+  EXPECT_TRUE(prompt.texts()[0].contains(leftOut)) << prompt.texts()[0].toStdString();
+  EXPECT_TRUE(prompt.texts()[0].contains(name));
+
+  // Exactly as many as the columns: nothing is left out and nothing is said.
+  TMeasurementSet fits;
+  samples::addLogger(fits, {2}, 255, 1);
+  chooser.answer(dir.filePath("fits.xls"));
+  view.memo.clear();
+  prompt.clear();
+  EXPECT_TRUE(exporter.ExportToXls(DataPage::Usb, fits, 0, "D121SN00033"));
+  EXPECT_TRUE(prompt.boxes().empty());
+  ASSERT_EQ(view.memo.size(), 1);
+  EXPECT_TRUE(view.memo[0].endsWith(QStringLiteral(" сохранен")));
+}
+
 TEST_F(ExportCommandTest, RefusalsAndFailures) {
   EXPECT_FALSE(exporter.ExportToXls(DataPage::Usb, TMeasurementSet(), 0, ""));
   EXPECT_THAT(prompt.texts(), ElementsAre(QStringLiteral("Нет данных для сохранения!")));

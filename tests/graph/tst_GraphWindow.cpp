@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -333,6 +334,21 @@ class TestGraphWindow : public QObject {
     QCOMPARE(ini.readBool("Graphic ", "SetRange", false), true);
     QVERIFY(qAbs(ini.readReal("Graphic ", "RangeMax", 0) - 7.5) < 0.05);
     QCOMPARE(ini.readInteger("Graphic ", "BackColor", 0), -16777201);
+  }
+
+  // Typed with a point in the comma's regional settings, -2.5 stays -2.5 (it once became -25).
+  void limitTypedWithAPointKeepsItsDecimals() {
+    lines_->ShowRfGraph(set_, loggers_, 0, GraphPresentation::ByTime);
+    child<QGroupBox>("JvGroupBoxLimitLines")->setChecked(true);
+    child<QToolButton>("SpeedButtonMinLimit")->click();
+    auto* min = child<QDoubleSpinBox>("JvSpinEditMinLimit");
+    QVERIFY(min->isVisible());
+    min->selectAll();
+    QTest::keyClicks(min, QStringLiteral("-2.5"));
+    QTest::keyClick(min, Qt::Key_Return);
+    QCOMPARE(window_->limits().RangeMin, -2.5);
+    QVERIFY(!min->isVisible());
+    QVERIFY(child<QLabel>("LabelMinLimit")->text().startsWith(QStringLiteral("-2,50")));
   }
 
   void systemColoursOfTheSectionShowAsPaletteColours() {

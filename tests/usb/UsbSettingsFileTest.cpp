@@ -84,7 +84,34 @@ TEST(UsbSettingsFileTest, MissingKeysTakeTheirDefaultsAndAreNamed) {
   EXPECT_TRUE(r.missingKeys.contains(QStringLiteral("Main/GsmSendPeriod")));
 }
 
-TEST(UsbSettingsFileTest, RefusesWhatItWouldHaveToGuessAt) {
+// A file that can be read opens: what it lacks or cannot say is taken at its default, a
+// long text as it stands, and one warning names every such key.
+TEST(UsbSettingsFileTest, OpensWhatItCanAndNamesTheKeysTakenAtADefaultOrToBeCut) {
+  const QString apn = QStringLiteral("internet.tundra.example");  // 23 characters, the field takes 20
+  const UsbSettingsFile::Reading r = UsbSettingsFile::fromBytes(
+      "[GSM]\r\nApnName=  internet.tundra.example  \r\n[Main]\r\nTkPollPeriod=abc\r\nClockAdjust=99999999999\r\n"
+      "RfChannel=17\r\nGsmSendPeriod=\r\n");
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_EQ(r.settings.texts.apn, apn);
+  EXPECT_EQ(r.settings.tkPollPeriod, 8);
+  EXPECT_EQ(r.settings.clockAdjust, 0);
+  EXPECT_EQ(r.settings.rfChannel, 17);
+  EXPECT_EQ(r.settings.gsmSendPeriod, 24);
+  EXPECT_EQ(r.unreadableKeys, (QStringList{QStringLiteral("Main/TkPollPeriod"), QStringLiteral("Main/ClockAdjust"),
+                                           QStringLiteral("Main/GsmSendPeriod")}));
+  EXPECT_EQ(r.longKeys, QStringList{QStringLiteral("GSM/ApnName")});
+  EXPECT_EQ(r.missingKeys.size(), 9);
+  const QString warning = r.warningText();
+  for (const char* key : {"GSM/ApnUserName", "MQTT/ConfigTopic", "Main/TkPollPeriod", "Main/GsmSendPeriod",
+                          "GSM/ApnName", "по умолчанию", "обрезаны"})
+    EXPECT_TRUE(warning.contains(QString::fromUtf8(key))) << key << ": " << warning.toStdString();
+  EXPECT_FALSE(warning.contains(QStringLiteral("RfChannel")));
+
+  // A complete file asks for no warning at all.
+  EXPECT_TRUE(UsbSettingsFile::fromBytes(kSampleFile).warningText().isEmpty());
+}
+
+TEST(UsbSettingsFileTest, RefusesOnlyWhatItCannotReadAtAll) {
   const struct {
     const char* what;
     QByteArray bytes;
@@ -92,10 +119,6 @@ TEST(UsbSettingsFileTest, RefusesWhatItWouldHaveToGuessAt) {
   } cases[] = {
       {"plain text", "hello world\n", "Строка 1"},
       {"no known section", "[Other]\nA=1\n", "нет разделов"},
-      {"number that is none", "[Main]\nRfChannel=twenty\n", "RfChannel"},
-      {"number too large for an integer", "[Main]\nTkPollPeriod=99999999999\n", "TkPollPeriod"},
-      {"empty number", "[Main]\nGsmSendPeriod=\n", "GsmSendPeriod"},
-      {"text longer than its field", "[GSM]\nApnName=" + QByteArray(21, 'a') + "\n", "ApnName"},
       {"byte no Windows-1251 text has", "[GSM]\nApnName=a\x98z\n", "Windows-1251"},
       {"control byte", QByteArray("[GSM]\nApnName=a\0b\n", 18), "Windows-1251"},
       {"UTF-8 file", QStringLiteral("[GSM]\nApnName=интернет\n").toUtf8(), "UTF-8"},
@@ -116,6 +139,44 @@ TEST(UsbSettingsFileTest, RefusesWhatItWouldHaveToGuessAt) {
   const UsbSettingsFile::Reading missing = UsbSettingsFile::read(dir.filePath(QStringLiteral("none.opt")));
   EXPECT_FALSE(missing.ok);
   EXPECT_TRUE(missing.error.contains(QStringLiteral("не найден")));
+}
+
+// Saving into an existing file sets the 14 keys and leaves every other line as it was:
+// keys of its own, other sections, comments, CRLF, Windows-1251.
+TEST(UsbSettingsFileTest, SavingKeepsEveryOtherLineOfTheFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("logger.opt"));
+  const QByteArray head =
+      Cp1251::encode(QStringLiteral("; настройки скважины 7, полевой отряд\r\n[Site]\r\nName=Скважина 7\r\n\r\n"));
+  const QByteArray gsm =
+      Cp1251::encode(QStringLiteral("[GSM]\r\nApnName=old.apn\r\n; оператор сменится летом\r\nOperator=МТС\r\n"));
+  const QByteArray main = "[Main]\r\nTkPollPeriod=6\r\nNote = keep  this ,spacing\r\n";
+  writeTestFile(path, head + gsm + main);
+  UsbSettings s = sample();
+  s.tkPollPeriod = 12;
+  QString problem;
+  ASSERT_TRUE(UsbSettingsFile::save(path, s, &problem)) << problem.toStdString();
+  const QByteArray written = readTestFile(path);
+  EXPECT_TRUE(written.startsWith(
+      head + Cp1251::encode(
+                 QStringLiteral("[GSM]\r\nApnName=internet.tundra\r\n; оператор сменится летом\r\nOperator=МТС\r\n"))))
+      << written.toStdString();
+  EXPECT_TRUE(written.contains("[Main]\r\nTkPollPeriod=12\r\nNote = keep  this ,spacing\r\n")) << written.toStdString();
+  EXPECT_FALSE(written.contains("\n\n")) << "every line keeps its CRLF";
+  const UsbSettingsFile::Reading r = UsbSettingsFile::fromBytes(written);
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_TRUE(r.missingKeys.isEmpty());
+  EXPECT_TRUE(r.settings == s);
+
+  // Saving the same settings again changes nothing.
+  ASSERT_TRUE(UsbSettingsFile::save(path, s));
+  EXPECT_EQ(readTestFile(path), written);
+
+  // A file that cannot be read is never replaced.
+  const QString binary = writeTestFile(dir.filePath(QStringLiteral("binary.opt")), QByteArray("ab\0\0\0cd\0ef", 10));
+  EXPECT_FALSE(UsbSettingsFile::save(binary, s, &problem));
+  EXPECT_TRUE(problem.contains(QStringLiteral("без изменений"))) << problem.toStdString();
+  EXPECT_EQ(readTestFile(binary), QByteArray("ab\0\0\0cd\0ef", 10));
 }
 
 TEST(UsbSettingsFileTest, AFailedSaveLeavesTheEarlierFile) {
