@@ -147,7 +147,8 @@ void MainWindow::createPages() {
 
 void MainWindow::createDevices() {
   if (options_.simulate) {
-    radioSim_ = std::make_unique<RadioSimulator>();
+    radioSim_ = options_.radioSimConfig ? std::make_unique<RadioSimulator>(*options_.radioSimConfig, Clock::system())
+                                        : std::make_unique<RadioSimulator>();
     QString error;
     if (!radioSim_->start(&error)) {
       prompt_->warning(QStringLiteral("Имитатор радиомодема не запущен: ") + error);
@@ -347,10 +348,11 @@ void MainWindow::UpdateControls() {
   MainWindowRules::ControlInputs in;
   in.page = static_cast<MainWindowRules::Page>(currentTab());
   in.radioState = radioState();
-  in.radioHasData = book_.RadioSet.hasData(book_.SelectedRfLogger);
+  // A set shaped for a download that brought nothing has nothing to show, save or export.
+  in.radioHasData = book_.RadioSet.hasMeasurements(book_.SelectedRfLogger);
   in.radioListCount = static_cast<int>(loggerRows_.list().size());
   in.usbState = usbState();
-  in.usbHasData = book_.UsbSet.hasData(0);
+  in.usbHasData = book_.UsbSet.hasMeasurements(0);
   const TLoggerHidDevice* device = hidModule_->currentDevice();
   in.gsmModule = !device || device->gsmModule != 0;
   actions_->apply(MainWindowRules::controlStates(in));
@@ -457,8 +459,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::ActionShowGraphicExecute() {
-  const Tab tab = currentTab();
-  const GraphPage graphPage = tab == RadioTab ? GraphPage::Radio : tab == UsbTab ? GraphPage::Usb : GraphPage::Settings;
+  // The settings page belongs to the USB logger and offers the command for its data: it
+  // shows the USB graph rather than nothing.
+  const GraphPage graphPage = currentTab() == RadioTab ? GraphPage::Radio : GraphPage::Usb;
   graphLines_->ActionShowGraphicExecute(graphPage, book_.RadioSet, loggers_, book_.SelectedRfLogger,
                                         static_cast<GraphPresentation>(radioPage_->table()->view()), book_.UsbSet,
                                         book_.UsbLoggerId, static_cast<GraphPresentation>(usbPage_->table()->view()));
@@ -475,10 +478,8 @@ void MainWindow::ActionExportToExcelExecute() {
       break;
     }
     case UsbTab:
+    case ConfigTab:  // the USB logger's data, as the graph and the CSV export take them there
       excel_->ExportToXls(DataPage::Usb, book_.UsbSet, 0, book_.UsbLoggerId);
-      break;
-    case ConfigTab:
-      excel_->ExportToXls(DataPage::Settings, TMeasurementSet(), 0, {});
       break;
   }
 }
@@ -514,6 +515,7 @@ void MainWindow::selectRfLogger(int logger) {
 int MainWindow::usbState() const { return usbController_->UsbState(); }
 
 UsbViewInterface& MainWindow::usbView() { return *usbView_; }
+
 
 void MainWindow::addMemo1Line(const QString& line) { radioPage_->memo()->appendPlainText(line); }
 

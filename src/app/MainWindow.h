@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/MainActions.h"
 #include "app/ProgramPaths.h"
@@ -16,6 +17,7 @@
 #include "radio/RadioState.h"
 #include "radio/RfLoggerListHost.h"
 #include "radio/RfLoggerRows.h"
+#include "sim/RadioModemEngine.h"
 #include "usb/UsbHost.h"
 
 class QLabel;
@@ -32,6 +34,7 @@ class TFormChangeRfLoggerList;
 class GraphLines;
 class HidBackend;
 class RadioSimulator;
+class UsbLoggerSimulator;
 class CsvExport;
 class TFormGraphic;
 class TFormPrintDialog;
@@ -57,6 +60,8 @@ struct StartupOptions {
   bool simulate = false;
   /// Kind of simulated USB logger: "gsm", "rf", "plain"; empty for GSM and radio.
   QString simulateKind;
+  /// What the simulated modem serves with simulate; the demo loggers when empty.
+  std::optional<RadioSimConfig> radioSimConfig;
   /// Makes the radio link; the real one over the serial port when empty.
   std::function<std::unique_ptr<RadioLink>()> radioLink;
 };
@@ -94,7 +99,10 @@ class MainWindow : public QMainWindow,
   QTabWidget& tabs() const { return *tabs_; }
   UsbViewInterface& usbView();
   UsbDownload& usbDownload() { return *usbDownload_; }
-  /// The simulated USB logger of --simulate (owned by its backend); null otherwise.
+  TFormGraphic* graphWindow() const { return graphic_; }
+  const TRfLoggerArray& loggerList() const { return loggers_; }
+  /// The simulated devices of --simulate; null without it (or when the modem's failed).
+  RadioSimulator* radioSimulator() const { return radioSim_.get(); }
   UsbLoggerSimulator* usbSimulator() const { return usbSim_; }
 
   /// Enables the commands by page and state, then runs the page's refresh and FormResize.
@@ -207,7 +215,7 @@ class MainWindow : public QMainWindow,
   // transport, page view and controller.
   std::unique_ptr<RadioSimulator> radioSim_;
   std::unique_ptr<HidBackend> hidBackend_;
-  UsbLoggerSimulator* usbSim_ = nullptr;
+  UsbLoggerSimulator* usbSim_ = nullptr;  ///< owned by the simulated backend
   std::unique_ptr<THidDataModule1> hidModule_;
   std::unique_ptr<UsbViewGui> usbView_;
   std::unique_ptr<UsbConnectionController> usbController_;

@@ -16,6 +16,13 @@ int TMeasurementSet::measurementCount(int logger, int tk) const {
 
 bool TMeasurementSet::hasData(int logger) const { return sensorCount(logger, 0) > 0; }
 
+bool TMeasurementSet::hasMeasurements(int logger) const {
+  if (!hasData(logger)) return false;
+  for (int tk = 0; tk < tkCount(logger); ++tk)
+    if (measurementCount(logger, tk) > 0) return true;
+  return false;
+}
+
 void TMeasurementSet::clear() { reset(0); }
 
 void TMeasurementSet::reset(int loggers) {

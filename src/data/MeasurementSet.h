@@ -37,6 +37,8 @@ struct TMeasurementSet {
   int measurementCount(int logger, int tk) const;
   /// Logger exists, has a thermal string, and its first string has a sensor.
   bool hasData(int logger) const;
+  /// hasData, and one of the logger's thermal strings holds a measurement.
+  bool hasMeasurements(int logger) const;
 
   /// No loggers at all.
   void clear();

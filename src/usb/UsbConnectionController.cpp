@@ -16,6 +16,8 @@ namespace {
 using Bar = UsbViewInterface::Bar;
 using Page = UsbViewInterface::Page;
 
+const QString kNoLoggerFound = QStringLiteral("USB-логгер не найден: подключите его к компьютеру");
+
 void log(const QString& line) {
   if (LoggingOn()) WriteLogLine(line);
 }
@@ -171,7 +173,12 @@ void UsbConnectionController::ActionUsbConnectExecute() {
     return;
   }
   if (!host_.ClearUsbData(true, true)) return;
-  if (!module_.SearchDevices()) return;
+  if (!module_.SearchDevices()) {
+    // Said where it does not get in the way: the start-up connect comes here too.
+    view_.setStatusPanel2(kNoLoggerFound);
+    memo2(kNoLoggerFound);
+    return;
+  }
   clearSettingsResult();
   if (const TLoggerHidDevice* dev = connectedDevice()) {
     const HidDeviceInfo& info = dev->hidDevice->info();

@@ -16,12 +16,16 @@ class ScriptedFileChooser : public FileChooser {
     return a.isEmpty() ? QStringList() : a.split(QLatin1Char('\n'));
   }
   const Request& lastRequest() const { return last_; }
+  /// How many times a file was asked for.
+  int requests() const { return requests_; }
 
  private:
   QString take(const Request& request) {
     last_ = request;
+    ++requests_;
     return answers_.isEmpty() ? QString() : answers_.takeFirst();
   }
   QStringList answers_;
   Request last_;
+  int requests_ = 0;
 };
