@@ -105,7 +105,8 @@ class HostileDataFileCliTest : public ::testing::Test {
 TEST_F(HostileDataFileCliTest, EveryHostileFileEndsPromptlyWithAReason) {
   const QByteArray example = exampleBytes();
   const QByteArray header = example.left(example.indexOf("\r\n\r\n") + 4);
-  const QByteArray loggerAndString = example.left(example.indexOf("05.03.24"));
+  // Up to the first measurement line: the first line's date of writing is no measurement.
+  const QByteArray loggerAndString = example.left(example.indexOf("\r\n05.03.24") + 2);
   QByteArray wideString = "D122 SN 00017 \xA9 \r\nT1   SN 00042         ";
   for (int s = 0; s < 255; ++s) wideString += QByteArray::number(100 + s).rightJustified(5, ' ');
   wideString += "\r\n";
@@ -154,14 +155,9 @@ TEST_F(HostileDataFileCliTest, EveryHostileFileEndsPromptlyWithAReason) {
        {},
        1,
        "Отказано в доступе к %1! (это папка, а не файл)"},
-      {"empty", [&] { return file("empty.tmd", {}); }, "verify", {}, {}, 1, "ошибка: нет подписанных замеров\n"},
-      {"header only",
-       [&] { return file("header.tmd", header); },
-       "verify",
-       {},
-       {},
-       1,
-       "ошибка: нет подписанных замеров\n"},
+      // Without a single logger line a file is no data file.
+      {"empty", [&] { return file("empty.tmd", {}); }, "verify", {}, {}, 1, "не является файлом данных"},
+      {"header only", [&] { return file("header.tmd", header); }, "verify", {}, {}, 1, "не является файлом данных"},
       {"logger and string without measurements",
        [&] { return file("bare.tmd", loggerAndString); },
        "verify",
@@ -175,7 +171,7 @@ TEST_F(HostileDataFileCliTest, EveryHostileFileEndsPromptlyWithAReason) {
        {},
        {},
        1,
-       "ошибка: нет подписанных замеров\n"},
+       "не является файлом данных"},
       {"zero bytes past the longest line",
        [&] { return file("zeros.tmd", QByteArray(6 << 20, '\0')); },
        "verify",

@@ -29,23 +29,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const UsbSettingsFile::Reading r = UsbSettingsFile::fromBytes(bytes);
   if (r.ok != r.error.isEmpty()) std::abort();
   if (!r.ok) return 0;
+  // A text longer than its field is taken as it stands and named; the write to the logger
+  // cuts it, as the settings page's validation does.
   const auto texts = r.settings.textFields();
   for (size_t i = 0; i < texts.size(); ++i)
-    if (texts[i]->size() > UsbSettings::textWidth(static_cast<int>(i))) std::abort();
+    if (texts[i]->size() > UsbSettings::textWidth(static_cast<int>(i)) && r.longKeys.isEmpty()) std::abort();
+  if (!r.longKeys.isEmpty() && r.warningText().isEmpty()) std::abort();
   const QByteArray written = UsbSettingsFile::toBytes(r.settings);
   const UsbSettingsFile::Reading again = UsbSettingsFile::fromBytes(written);
   if (!again.ok || !again.missingKeys.isEmpty() || !(again.settings == r.settings)) std::abort();
   if (UsbSettingsFile::toBytes(again.settings) != written) std::abort();
 
-  const QByteArray payload = UsbPayloads::gsmConfig(r.settings.texts);
+  UsbSettings cut = r.settings;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    QString* text = cut.textFields()[i];
+    *text = text->trimmed().left(UsbSettings::textWidth(static_cast<int>(i)));
+  }
+  const auto cutTexts = cut.textFields();
+  const QByteArray payload = UsbPayloads::gsmConfig(cut.texts);
   for (size_t i = 0; i < texts.size(); ++i) {
     const UsbPayloads::TextField field = UsbPayloads::kGsmFields[i];
     const auto* at = reinterpret_cast<const uint8_t*>(payload.constData()) + field.offset;
-    if (UsbPayloads::textField(at, field.width) != *texts[i]) std::abort();
+    if (UsbPayloads::textField(at, field.width) != *cutTexts[i]) std::abort();
   }
 
   UsbSimImage image;
-  image.texts = r.settings.texts;
+  image.texts = cut.texts;
   const QByteArray answer = UsbLoggerSimulator::configAnswer(image, QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9)));
   TLoggerHidDevice device;
   device.loggerId = image.loggerId;
@@ -61,6 +70,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const UsbSettings reported = UsbSettings::fromImage(device);
   const auto back = reported.textFields();
   for (size_t i = 0; i < texts.size(); ++i)
-    if (*back[i] != *texts[i]) std::abort();
+    if (*back[i] != *cutTexts[i]) std::abort();
   return 0;
 }
