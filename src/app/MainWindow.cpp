@@ -516,7 +516,6 @@ int MainWindow::usbState() const { return usbController_->UsbState(); }
 
 UsbViewInterface& MainWindow::usbView() { return *usbView_; }
 
-
 void MainWindow::addMemo1Line(const QString& line) { radioPage_->memo()->appendPlainText(line); }
 
 void MainWindow::freeDevList() { loggerRows_.FreeDevList(); }

@@ -28,11 +28,11 @@
 #include <QStatusBar>
 #include <QtTest>
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <map>
 #include <optional>
+
+#include <gtest/gtest.h>
 
 #include "MainWindowFixture.h"
 #include "ScriptedFileChooser.h"
@@ -106,8 +106,7 @@ std::map<qint64, Record> recordsOf(const TMeasurementSet& set, int logger, QStri
     r.battery = set.BatteryVoltage[logger][0][m];
     for (int s = 0; s < sensors; ++s) r.values.push_back(set.Temp[logger][0][s][m]);
     const qint64 t = secondsOf(set.MeasTime[logger][0][m]);
-    if (!out.emplace(t, r).second && duplicates)
-      duplicates->append(timeText(t));
+    if (!out.emplace(t, r).second && duplicates) duplicates->append(timeText(t));
   }
   return out;
 }
@@ -138,10 +137,10 @@ enum class Kind {
 };
 
 const char* kindName(Kind k) {
-  static const char* names[] = {"RfConnect", "RfDisconnect", "RfDownload", "RfErase",    "RfCommand",
-                                "RfSave",    "ModemDrop",    "ModemBack",  "ListOpen",   "UsbConnect",
-                                "UsbDisconnect", "UsbDownload", "UsbErase", "UsbUnplug", "UsbReplug",
-                                "UsbSettings", "UsbSave",    "OpenFile",   "Graph",      "Page"};
+  static const char* names[] = {"RfConnect",     "RfDisconnect", "RfDownload", "RfErase",   "RfCommand",
+                                "RfSave",        "ModemDrop",    "ModemBack",  "ListOpen",  "UsbConnect",
+                                "UsbDisconnect", "UsbDownload",  "UsbErase",   "UsbUnplug", "UsbReplug",
+                                "UsbSettings",   "UsbSave",      "OpenFile",   "Graph",     "Page"};
   return names[static_cast<int>(k)];
 }
 
@@ -202,7 +201,8 @@ class Flow {
       done_.append(step.text());
       const QString failure = perform(step);
       if (!failure.isEmpty())
-        return failure + QStringLiteral("\nSequence (replay with Flow::replay):\n  ") + done_.join(QStringLiteral("\n  "));
+        return failure + QStringLiteral("\nSequence (replay with Flow::replay):\n  ") +
+               done_.join(QStringLiteral("\n  "));
     }
     return {};
   }
@@ -239,8 +239,9 @@ class Flow {
     do QTest::qWait(1);
     while (effectSignature() == before && t.elapsed() < kEffectMs);
     if (effectSignature() == before)
-      return QStringLiteral("Enabled command %1 had no effect (radio state %2, USB state %3, page %4, USB set %5 "
-                            "measurements of %6 sensors)")
+      return QStringLiteral(
+                 "Enabled command %1 had no effect (radio state %2, USB state %3, page %4, USB set %5 "
+                 "measurements of %6 sensors)")
           .arg(CommandName(c))
           .arg(w().radioState())
           .arg(w().usbState())
@@ -305,7 +306,8 @@ class Flow {
     }
     QStringList dup;
     out[QStringLiteral("usb:") + w().book().UsbLoggerId] = recordsOf(w().book().UsbSet, 0, &dup);
-    if (!dup.isEmpty()) problems->append(QStringLiteral("the USB set holds a record twice: ") + dup.join(QLatin1Char(' ')));
+    if (!dup.isEmpty())
+      problems->append(QStringLiteral("the USB set holds a record twice: ") + dup.join(QLatin1Char(' ')));
     return out;
   }
 
@@ -318,11 +320,10 @@ class Flow {
       for (const auto& [t, r] : records) {
         const auto s = served->second.find(t);
         if (s == served->second.end())
-          problems->append(QStringLiteral("%1 holds a record at %2 that was never served")
-                               .arg(key, timeText(t)));
+          problems->append(QStringLiteral("%1 holds a record at %2 that was never served").arg(key, timeText(t)));
         else if (!(s->second == r))
-          problems->append(QStringLiteral("%1 holds the record at %2 with other values than served")
-                               .arg(key, timeText(t)));
+          problems->append(
+              QStringLiteral("%1 holds the record at %2 with other values than served").arg(key, timeText(t)));
       }
     }
   }
@@ -384,8 +385,10 @@ class Flow {
 
     // Unsaved records may go only after the question, answered Yes.
     RecordBook beforeRadio, beforeUsb, afterRadio, afterUsb;
-    for (const auto& [key, records] : before) (key.startsWith(QLatin1String("usb:")) ? beforeUsb : beforeRadio)[key] = records;
-    for (const auto& [key, records] : after) (key.startsWith(QLatin1String("usb:")) ? afterUsb : afterRadio)[key] = records;
+    for (const auto& [key, records] : before)
+      (key.startsWith(QLatin1String("usb:")) ? beforeUsb : beforeRadio)[key] = records;
+    for (const auto& [key, records] : after)
+      (key.startsWith(QLatin1String("usb:")) ? afterUsb : afterRadio)[key] = records;
     const bool allowed = prompt_.unsavedAsked && prompt_.unsavedYes;
     if (unsavedRadio && lostRecords(beforeRadio, afterRadio) > 0 && !allowed)
       problems.append(QStringLiteral("%1 unsaved radio records were cleared without the unsaved-data question")
@@ -394,7 +397,8 @@ class Flow {
       problems.append(QStringLiteral("%1 unsaved USB records were cleared without the unsaved-data question")
                           .arg(lostRecords(beforeUsb, afterUsb)));
     if (!problems.isEmpty())
-      return problems.join(QLatin1Char('\n')) + QStringLiteral("\nBoxes of the step: ") + prompt_.boxes.join(QStringLiteral(" / "));
+      return problems.join(QLatin1Char('\n')) + QStringLiteral("\nBoxes of the step: ") +
+             prompt_.boxes.join(QStringLiteral(" / "));
     return {};
   }
 
