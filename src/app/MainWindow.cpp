@@ -246,7 +246,6 @@ void MainWindow::bindCommands() {
   a.bind(Command::UsbCancelDataLoading, [this] { usbDownload_->ActionUsbCancelDataLoadingExecute(); });
   UsbConnectionController* usb = usbController_.get();
   const std::pair<Command, void (UsbConnectionController::*)()> usbCommands[] = {
-      {Command::UsbConnect, &UsbConnectionController::ActionUsbConnectExecute},
       {Command::UsbDisconnect, &UsbConnectionController::ActionUsbDisconnectExecute},
       {Command::UsbStartMeas, &UsbConnectionController::ActionUsbStartMeasExecute},
       {Command::UsbClearLoggerData, &UsbConnectionController::ActionUsbClearLoggerDataExecute},
@@ -256,6 +255,12 @@ void MainWindow::bindCommands() {
       {Command::UsbReadSettings, &UsbConnectionController::ActionUsbReadSettingsExecute},
   };
   for (const auto& [command, execute] : usbCommands) a.bind(command, [usb, execute = execute] { (usb->*execute)(); });
+  a.bind(Command::UsbConnect, [this, usb] {
+    if (startupConnect_)
+      usb->ActionUsbConnectExecute();
+    else
+      usb->connectByUser();
+  });
   UsbSettingsController* settings = settingsController_.get();
   a.bind(Command::UsbWriteSettings, [settings] { settings->ActionUsbWriteSettingsExecute(); });
   a.bind(Command::UsbResetToDefaults, [settings] { settings->ActionUsbResetToDefaultsExecute(); });
@@ -338,7 +343,10 @@ void MainWindow::FormShow() {
   tabs_->setCurrentIndex(RadioTab);
   if (!usbAutoConnectDone_) {
     usbAutoConnectDone_ = true;
+    // No box at start when no logger is plugged in: the status bar says so.
+    startupConnect_ = true;
     action(Command::UsbConnect)->trigger();
+    startupConnect_ = false;
   }
 }
 
@@ -545,6 +553,10 @@ void MainWindow::setRadioStateFileData() {
 }
 
 bool MainWindow::confirmUsbDataLoss() { return book_.confirmUsbDataLoss(*prompt_); }
+
+bool MainWindow::confirmDataLoss(bool radio, bool usb) {
+  return (!radio || book_.confirmRadioDataLoss(*prompt_)) && (!usb || book_.confirmUsbDataLoss(*prompt_));
+}
 
 void MainWindow::disconnectComPort() {
   if (radioOps_) radioOps_->ActionRfComPortDisconnectExecute();

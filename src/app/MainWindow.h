@@ -159,6 +159,7 @@ class MainWindow : public QMainWindow,
   // UsbHost
   bool ClearUsbData(bool askUser, bool all) override;
   bool confirmUsbDataLoss() override;
+  bool confirmDataLoss(bool radio, bool usb) override;
   // DataFileHost, XlsExportView
   bool radioConnectedIdle() const override { return radioState() == RadioIdle; }
   void disconnectComPort() override;
@@ -184,6 +185,7 @@ class MainWindow : public QMainWindow,
   const SystemFolders& folders_;
   ProgramPaths paths_;
   bool usbAutoConnectDone_ = false;
+  bool startupConnect_ = false;  ///< the first showing's Connect runs
 
   MeasurementBook book_;
   TRfLoggerArray loggers_;

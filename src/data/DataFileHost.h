@@ -44,6 +44,10 @@ class DataFileHost {
   virtual void dropUsbImage() = 0;
   virtual void showUsbPage() = 0;
 
+  /// Asks the unsaved-data question of the radio page (radio) and of the USB page (usb)
+  /// where that page holds unsaved downloaded data; false when the user says No to one.
+  virtual bool confirmDataLoss(bool radio, bool usb) = 0;
+
   virtual void UpdateControls() = 0;
   virtual void setBusyCursor(bool busy) = 0;
 };

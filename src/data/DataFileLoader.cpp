@@ -85,6 +85,9 @@ DataFileLoader::Outcome DataFileLoader::DataFileOpen(const QString& fileName) {
     return Outcome::NotData;
   }
 
+  // The file replaces the data of its page: downloaded data not yet saved go only on Yes.
+  if (!host_.confirmDataLoss(content.radioTaken, content.usbFile)) return Outcome::Declined;
+
   const bool dataSeen = content.radioTaken || content.usbFile;
   if (dataSeen) host_.setBusyCursor(true);
   // The mode switches happen in file order: a radio part can only come before a USB one.

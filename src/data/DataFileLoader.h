@@ -23,6 +23,7 @@ class DataFileLoader {
     Refused,    ///< name not a data file name; nothing changed
     NotOpened,  ///< file could not be opened, is no regular file or is too large; nothing changed
     NotData,    ///< file holds no logger line: no data file; nothing changed
+    Declined,   ///< the user kept the page's unsaved downloaded data; nothing changed
     Kept,       ///< data read and kept
     Discarded,  ///< data read and discarded after a question
   };

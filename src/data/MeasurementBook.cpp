@@ -10,10 +10,7 @@ bool MeasurementBook::FreeAllDynamicVariable(bool askUser, bool destroy, UserPro
   view.addMemo1Line(DateTimeValue::traceStamp(QDateTime::currentDateTime()) +
                     QStringLiteral(": in FreeAllDynamicVariable; destroy=") +
                     (destroy ? QStringLiteral("-1") : QStringLiteral("0")));
-  if (askUser && hasUnsavedRadioData() &&
-      !prompt.question(
-          QStringLiteral("Ранее принятые данные не сохранены, данное действие приведет к их потере.\r\nПродолжить?")))
-    return false;
+  if (askUser && !confirmRadioDataLoss(prompt)) return false;
   RadioReceivedCount = 0;
   if (destroy) {
     view.freeDevList();
@@ -23,6 +20,12 @@ bool MeasurementBook::FreeAllDynamicVariable(bool askUser, bool destroy, UserPro
   view.clearRfLoggerIndicators();
   for (int i = 0; i < RadioSet.loggerCount(); ++i) RadioSet.clearFirstString(i);
   return true;
+}
+
+bool MeasurementBook::confirmRadioDataLoss(UserPrompt& prompt) const {
+  return !hasUnsavedRadioData() ||
+         prompt.question(QStringLiteral(
+             "Ранее принятые данные не сохранены, данное действие приведет к их потере.\r\nПродолжить?"));
 }
 
 bool MeasurementBook::confirmUsbDataLoss(UserPrompt& prompt) const {

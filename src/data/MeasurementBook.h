@@ -56,6 +56,9 @@ class MeasurementBook {
   void PrepareUsbData(const QString& loggerId, uint16_t tkSerial, uint8_t tkType,
                       const std::vector<int16_t>& distances);
 
+  /// Asks the unsaved-radio-data question when there are unsaved radio data; false when the
+  /// user says No. Nothing is cleared.
+  bool confirmRadioDataLoss(UserPrompt& prompt) const;
   /// Asks the unsaved-USB-data question when there are unsaved USB data; false when the user
   /// says No. Nothing is cleared: for an action that will clear the set only once it is done.
   bool confirmUsbDataLoss(UserPrompt& prompt) const;

@@ -29,8 +29,6 @@ const QString kBusy = QStringLiteral("Предыдущая команда не �
 const QString kThreadNotRunning = QStringLiteral("Коммуникационный поток не запущен!");
 const QString kCancelled = QStringLiteral("Command cancelled");
 const QString kOperationCancelled = QStringLiteral("Операция прервана");
-const QString kUnsavedData =
-    QStringLiteral("Ранее принятые данные не сохранены, данное действие приведет к их потере.\r\nПродолжить?");
 const QString kChannelChanged = QStringLiteral("Изменение частотного канала проведено успешно.");
 const QString kChannelNotChanged = QStringLiteral(
     "Критическая ошибка!\r\nНе все логгеры изменили частотный канал.\r\n"
@@ -175,7 +173,7 @@ void RadioOperations::ActionRfClearLoggerDataExecute() {
   runLoggerCommand({"Стереть все данные из памяти приборов?", RadioClearMem, RfCmdErase, true});
 }
 
-bool RadioOperations::unsavedDataMayStay() { return !book_.hasUnsavedRadioData() || prompt_.question(kUnsavedData); }
+bool RadioOperations::unsavedDataMayStay() { return book_.confirmRadioDataLoss(prompt_); }
 
 void RadioOperations::ActionRfSetTkPollPeriodExecute() {
   runLoggerCommand({nullptr, RadioSetPollPeriod, RfCmdSetPollPeriod});

@@ -167,7 +167,14 @@ void UsbConnectionController::toUsbPageFromRadio() {
 
 // ---- connect and disconnect ----
 
+void UsbConnectionController::connectByUser() {
+  noLoggerFound_ = false;
+  ActionUsbConnectExecute();
+  if (noLoggerFound_) prompt_.information(kNoLoggerFound + QLatin1Char('.'));
+}
+
 void UsbConnectionController::ActionUsbConnectExecute() {
+  noLoggerFound_ = false;
   if (state_ != PSUsbNotConnected && state_ != PSUsbFileData) {
     prompt_.warning(QStringLiteral("Подключение к логгеру по USB уже установлено!"));
     return;
@@ -177,6 +184,7 @@ void UsbConnectionController::ActionUsbConnectExecute() {
     // Said where it does not get in the way: the start-up connect comes here too.
     view_.setStatusPanel2(kNoLoggerFound);
     memo2(kNoLoggerFound);
+    noLoggerFound_ = true;
     return;
   }
   clearSettingsResult();

@@ -42,7 +42,11 @@ class UsbConnectionController : public QObject {
   /// module). The page refresh applies it to every USB action.
   bool actionEnabled(UsbAction action) const;
 
+  /// Connects the first logger found; with none found it says so in the status bar only,
+  /// as the start-up connect and scripts want.
   void ActionUsbConnectExecute();
+  /// The user's Connect: the same, and a logger that is not there is said in a box.
+  void connectByUser();
   void ActionUsbDisconnectExecute();
   void ActionUsbStartMeasExecute();
   void ActionUsbClearLoggerDataExecute();
@@ -113,6 +117,7 @@ class UsbConnectionController : public QObject {
   Clock& clock_;
   std::unique_ptr<UsbTimer> progress_;
   uint8_t state_ = PSUsbNotConnected;
+  bool noLoggerFound_ = false;  ///< the last connect found no logger
   std::map<uint8_t, CompletionHandler> handlers_;
   std::map<uint8_t, FailureHandler> failureHandlers_;
   std::vector<DisconnectHandler> disconnectHandlers_;

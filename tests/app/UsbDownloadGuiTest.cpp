@@ -232,3 +232,23 @@ TEST(UsbDownloadGui, EraseAsksAboutUnsavedRecords) {
 }
 
 }  // namespace
+
+// With no logger plugged in, Connect says so: in a box when the user pressed it, and only
+// in the status bar at start-up, where a box would greet everyone without a logger.
+TEST(UsbDownloadGui, ConnectWithoutALoggerSaysSo) {
+  Fixture fx;
+  auto w = fx.make({}, true);
+  w->usbSimulator()->unplug();
+  w->show();
+  QTest::qWait(20);
+  EXPECT_EQ(w->usbState(), PSUsbNotConnected);
+  EXPECT_TRUE(fx.prompt.boxes().empty()) << fx.prompt.texts().join('\n').toStdString();
+  const QString notFound = QStringLiteral("USB-логгер не найден: подключите его к компьютеру");
+  EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("StatusBarPanel1"))->text(), notFound);
+
+  ASSERT_TRUE(w->action(Command::UsbConnect)->isEnabled());
+  w->action(Command::UsbConnect)->trigger();
+  ASSERT_EQ(fx.prompt.boxes().size(), 1u);
+  EXPECT_EQ(fx.prompt.boxes()[0].text, notFound + QLatin1Char('.'));
+  EXPECT_EQ(w->usbState(), PSUsbNotConnected);
+}

@@ -223,6 +223,36 @@ TEST_F(DataFileLoaderTest, UsbFileGoesToTheUsbPageOnly) {
   EXPECT_EQ(host.radio.loggerCount(), 2);
 }
 
+// A file replaces its page's data: unsaved downloaded data of that page go only on Yes,
+// and a No leaves the links and the data as they were.
+TEST_F(DataFileLoaderTest, UnsavedDataOfThePageAreAskedAboutFirst) {
+  const struct {
+    bool usb;
+    bool keep;
+    DataFileLoader::Outcome outcome;
+    const char* asked;
+  } cases[] = {
+      {false, true, DataFileLoader::Outcome::Declined, "confirmDataLoss(1,0)"},
+      {false, false, DataFileLoader::Outcome::Kept, "confirmDataLoss(1,0)"},
+      {true, true, DataFileLoader::Outcome::Declined, "confirmDataLoss(0,1)"},
+      {true, false, DataFileLoader::Outcome::Kept, "confirmDataLoss(0,1)"},
+  };
+  for (const auto& c : cases) {
+    RecordingDataFileHost h;
+    h.radioIdle = true;
+    h.usbIsReady = true;
+    h.keepUnsaved = c.keep;
+    DataFileLoader l{prompt, h, clock};
+    const QString name = write(c.usb ? "u.tmd" : "r.tmd", c.usb ? usbFile() : example());
+    EXPECT_EQ(l.DataFileOpen(name), c.outcome) << c.asked;
+    ASSERT_FALSE(h.calls.isEmpty());
+    EXPECT_EQ(h.calls.first(), QString::fromLatin1(c.asked));
+    if (c.keep) {
+      EXPECT_EQ(h.calls.size(), 1) << h.calls.join(QLatin1Char(' ')).toStdString();
+    }
+  }
+}
+
 TEST_F(DataFileLoaderTest, UsbDiscardDropsTheImage) {
   QByteArray bytes = usbFile();
   bytes.insert(bytes.indexOf("\r\nT") + 2, "Tx   SN 00001          0\r\n");

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 #include "data/DataFileHost.h"
 
 /// The main window as the data-file commands see it: state flags, the data, and a log of
@@ -14,6 +16,8 @@ class RecordingDataFileHost : public DataFileHost {
   TRfLoggerArray loggers;
   TMeasurementSet radio, usb;
   bool hasImage = false;
+  /// The answer to the unsaved-data question; it is asked only when this is set.
+  std::optional<bool> keepUnsaved;
   UsbFileHeader image;
   QStringList calls;
 
@@ -47,6 +51,11 @@ class RecordingDataFileHost : public DataFileHost {
     hasImage = false;
   }
   void showUsbPage() override { calls << "usbPage"; }
+  bool confirmDataLoss(bool radioPage, bool usbPage) override {
+    if (!keepUnsaved) return true;
+    calls << QStringLiteral("confirmDataLoss(%1,%2)").arg(radioPage).arg(usbPage);
+    return !*keepUnsaved;
+  }
   void UpdateControls() override { calls << "updateControls"; }
   void setBusyCursor(bool busy) override { calls << (busy ? "busy" : "idle"); }
 };
