@@ -3,6 +3,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "base/Clock.h"
@@ -429,30 +430,14 @@ QStringList RadioOperations::downloadSummary(const TRfLoggerArray& loggers, cons
     if (index < set.loggerCount())
       for (int tk = 0; tk < set.tkCount(index); ++tk) records += set.measurementCount(index, tk);
     const int32_t bad = i < skipped.size() ? skipped[i] : 0;
-    QString status;
-    switch (logger.Status) {
-      case 0:
-        status = QStringLiteral("не опрашивался");
-        break;
-      case 1:
-        status = QStringLiteral("не обнаружен");
-        break;
-      case 2:
-        status = QStringLiteral("статус загружен, замеры не приняты");
-        break;
-      case 3:
-        status = QStringLiteral("загрузка измерений выполнена частично");
-        break;
-      case 4:
-        status = QStringLiteral("загрузка измерений выполнена");
-        break;
-      case 5:
-        status = QStringLiteral("измерения отсутствуют");
-        break;
-      default:
-        status = QStringLiteral("неизвестен");
-        break;
-    }
+    static const char* const statuses[] = {"не опрашивался",
+                                           "не обнаружен",
+                                           "статус загружен, замеры не приняты",
+                                           "загрузка измерений выполнена частично",
+                                           "загрузка измерений выполнена",
+                                           "измерения отсутствуют"};
+    const QString status =
+        QString::fromUtf8(logger.Status < std::size(statuses) ? statuses[logger.Status] : "неизвестен");
     lines << logger.LoggerId + QStringLiteral(": принято замеров: ") + QString::number(records) +
                  QStringLiteral(", пропущено: ") + QString::number(bad) + QStringLiteral(", статус: ") + status;
   }

@@ -402,6 +402,13 @@ class Flow {
     return {};
   }
 
+  /// Variant 3 downloads the pickers' period, the others everything.
+  QString startDownload(QCheckBox* all, Command download, const Step& s, bool* started) {
+    if (all->isEnabled() && all->isChecked() != (s.variant != 3)) all->click();
+    *started = enabled(download);
+    return trigger(download);
+  }
+
   /// Waits up to ms while the links work; interruptions happen part-way through.
   void during(int ms) { QTest::qWait(ms); }
 
@@ -414,10 +421,8 @@ class Flow {
       case Kind::RfDisconnect:
         return trigger(Command::RfComPortDisconnect);
       case Kind::RfDownload: {
-        QCheckBox* all = w().radioPage().allDataBox();
-        if (all->isEnabled() && all->isChecked() != (s.variant != 3)) all->click();
-        const bool started = enabled(Command::RfDownloadData);
-        QString f = trigger(Command::RfDownloadData);
+        bool started = false;
+        QString f = startDownload(w().radioPage().allDataBox(), Command::RfDownloadData, s, &started);
         if (!f.isEmpty() || !started) return f;
         if (s.variant == 0) return awaitRadioComplete(s);
         during(s.delayMs);
@@ -461,10 +466,8 @@ class Flow {
       case Kind::UsbDisconnect:
         return trigger(Command::UsbDisconnect);
       case Kind::UsbDownload: {
-        QCheckBox* all = w().usbPage().allDataBox();
-        if (all->isEnabled() && all->isChecked() != (s.variant != 3)) all->click();
-        const bool started = enabled(Command::UsbDownloadData);
-        QString f = trigger(Command::UsbDownloadData);
+        bool started = false;
+        QString f = startDownload(w().usbPage().allDataBox(), Command::UsbDownloadData, s, &started);
         if (!f.isEmpty() || !started) return f;
         if (s.variant == 0) return awaitUsbComplete(s);
         during(s.delayMs / 4);
