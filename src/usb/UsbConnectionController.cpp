@@ -179,12 +179,15 @@ void UsbConnectionController::ActionUsbConnectExecute() {
     prompt_.warning(QStringLiteral("Подключение к логгеру по USB уже установлено!"));
     return;
   }
-  if (!host_.ClearUsbData(true, true)) return;
+  // Asked first, cleared only once a logger is there: a Connect that finds none (or one that
+  // cannot be opened) leaves the records of the last logger as they were.
+  if (!host_.confirmUsbDataLoss()) return;
   if (!module_.SearchDevices()) {
     // Said where it does not get in the way: the start-up connect comes here too.
     view_.setStatusPanel2(kNoLoggerFound);
     memo2(kNoLoggerFound);
     noLoggerFound_ = true;
+    host_.UpdateControls();
     return;
   }
   clearSettingsResult();
@@ -195,8 +198,10 @@ void UsbConnectionController::ActionUsbConnectExecute() {
   view_.setStatusPanel2(QString());
   if (!connectedDevice()) {
     prompt_.plain(QStringLiteral("Соединение с прибором не установлено!"));
+    host_.UpdateControls();
     return;
   }
+  host_.ClearUsbData(false, true);
   memo2(QStringLiteral("RunCommand(CMD_GET_HEADER)"));
   if (send(CMD_GET_HEADER)) {
     state_ = PSUsbInit;

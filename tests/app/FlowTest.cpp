@@ -643,6 +643,23 @@ TEST(Flow, FixedSeedsKeepEveryInvariant) {
   }
 }
 
+// Sequences the flow found, each a fault mended since: replayed as they were printed.
+TEST(Flow, SequencesItFoundStayMended) {
+  const QStringList found[] = {
+      // Connect with no USB logger plugged in did nothing at all.
+      {"UsbUnplug 0 0 yes", "UsbConnect 0 0 yes"},
+      // Reading the settings moves to the settings page, where the graph command did nothing.
+      {"UsbUnplug 2 194 yes", "UsbReplug 3 91 no", "UsbDownload 1 153 yes", "UsbSettings 3 96 yes", "Graph 2 72 yes"},
+      // A Connect that found no logger cleared the records of the one pulled out, and left the
+      // graph command enabled over the empty set.
+      {"UsbConnect 2 40 no", "UsbDownload 1 144 yes", "UsbUnplug 2 228 yes", "UsbConnect 2 159 yes", "Graph 3 121 no"},
+  };
+  for (const QStringList& steps : found) {
+    const QString failure = replay(steps);
+    EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+  }
+}
+
 // The long run: TUNDRA_SOAK_SECONDS of new seeds (from TUNDRA_SOAK_FIRST_SEED on).
 TEST(Flow, DISABLED_Soak) {
   const int seconds = qEnvironmentVariableIntValue("TUNDRA_SOAK_SECONDS");

@@ -81,8 +81,10 @@ TEST(UsbLoggerSimulatorIntegrationTest, ReadChainEndToEnd) {
   ASSERT_EQ(link.state(), PSUsbReady);
   EXPECT_EQ(link.sim.commandLog(), kReadChain);
   EXPECT_TRUE(link.prompt.boxes().empty()) << link.prompt.texts().join("|").toStdString();
+  // Asked first, cleared once the logger was found.
+  EXPECT_EQ(link.host.questions, 1);
   ASSERT_EQ(link.host.clears.size(), 1u);
-  EXPECT_EQ(link.host.clears[0], std::make_pair(true, true));
+  EXPECT_EQ(link.host.clears[0], std::make_pair(false, true));
   const TLoggerHidDevice& d = link.dev();
   EXPECT_EQ(d.loggerId, "D124SN00042");
   EXPECT_EQ(d.sensorCount, 16);

@@ -50,11 +50,16 @@ class RecordingUsbHost : public UsbHost {
  public:
   bool ClearUsbData(bool askUser, bool all) override {
     clears.push_back({askUser, all});
+    return !askUser || clearAnswer;
+  }
+  bool confirmUsbDataLoss() override {
+    ++questions;
     return clearAnswer;
   }
   void UpdateControls() override { ++updates; }
   std::vector<std::pair<bool, bool>> clears;
-  bool clearAnswer = true;
+  bool clearAnswer = true;  ///< the answer to the unsaved-data question
+  int questions = 0;
   int updates = 0;
 };
 
