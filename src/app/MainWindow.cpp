@@ -316,6 +316,8 @@ void MainWindow::FormCreate() {
   // 20, 21.
   actions_->setEnabled(Command::UsbDisconnect, false);
   loggerRows_.setCurrentDevRow(-1);
+  // The modem is not connected at start, and the radio page says so as after a disconnect.
+  statusPanels_[0]->setText(QStringLiteral("Нет подключения"));
   radioPage_->currentDevStatusLabel()->setToolTip(QString());
   // The simulated modem is only useful with its loggers in the list: offer them at once.
   if (radioSim_ && loggers_.empty()) {

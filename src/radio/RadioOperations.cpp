@@ -93,6 +93,9 @@ bool RadioOperations::ConnectAndStartThread() {
   }
   state_ = RadioIdle;
   view_.setStatusPanel(0, result.text);
+  // A lost link's reason stays until the modem is back: then it is out of date.
+  timerShowError_.stop();
+  view_.setStatusPanel(1, QString());
   view_.UpdateControls();
   return true;
 }
@@ -410,6 +413,8 @@ void RadioOperations::linkLost(const QString& text) {
   // The thread is stopped here, so that a new connect finds none in its way.
   link_.StopCommThread();
   trace(stamp() + QStringLiteral(": ") + text);
+  // The thread that would have hidden the attempt arrow is gone.
+  view_.setAttemptArrowVisible(false);
   view_.setStatusPanel(0, kNoConnection);
   // The reason stays in view until something else is shown there.
   timerShowError_.stop();

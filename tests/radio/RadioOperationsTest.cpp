@@ -747,6 +747,7 @@ TEST(RadioOperations, ALostLinkEndsTheConnectionKeepsTheRecordsAndConnectsAgain)
   o.connect();
   o.ops.ActionRfDownloadDataExecute();
   o.link.post(WM_RF_DEV_STATUS, 0, 3);
+  o.link.post(WM_RF_ATTEMPT, 1, 111);
   const QString error = QStringLiteral("Нет связи с радиомодемом: ошибка чтения COM-порта");
   o.answer([&](TCmdQuery& q) {
     q.Results.reset(2);
@@ -766,6 +767,7 @@ TEST(RadioOperations, ALostLinkEndsTheConnectionKeepsTheRecordsAndConnectsAgain)
   EXPECT_EQ(o.view.panels[0], QStringLiteral("Нет подключения"));
   EXPECT_EQ(o.view.panels[1], QStringLiteral("10:11:12: ") + error);
   EXPECT_FALSE(o.ops.showErrorTimerActive());
+  EXPECT_FALSE(o.view.arrowVisible) << "no attempt runs any more";
   EXPECT_TRUE(o.view.memo.contains(QStringLiteral("05/03/2026 10:11:12.345: ") + error));
   o.ops.UpdateRadioControls();
   EXPECT_TRUE(o.view.states.connect);
@@ -782,4 +784,5 @@ TEST(RadioOperations, ALostLinkEndsTheConnectionKeepsTheRecordsAndConnectsAgain)
   EXPECT_EQ(o.link.startedPorts.size(), 2);
   EXPECT_EQ(o.ops.state(), RadioIdle);
   EXPECT_TRUE(o.prompt.texts().isEmpty());
+  EXPECT_EQ(o.view.panels[1], QString()) << "the reason of the lost link is out of date";
 }
