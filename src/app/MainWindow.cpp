@@ -317,7 +317,7 @@ void MainWindow::FormCreate() {
   actions_->setEnabled(Command::UsbDisconnect, false);
   loggerRows_.setCurrentDevRow(-1);
   // The modem is not connected at start, and the radio page says so as after a disconnect.
-  statusPanels_[0]->setText(QStringLiteral("Нет подключения"));
+  radioPanelText_ = QStringLiteral("Нет подключения");
   radioPage_->currentDevStatusLabel()->setToolTip(QString());
   // The simulated modem is only useful with its loggers in the list: offer them at once.
   if (radioSim_ && loggers_.empty()) {
@@ -374,15 +374,7 @@ void MainWindow::UpdateControls() {
 }
 
 void MainWindow::showLinkStatus() {
-  QLabel* panel = statusPanels_[0];
-  if (usbPanelText_.isEmpty() || panel->text() != usbPanelText_) radioPanelText_ = panel->text();
-  if (currentTab() == RadioTab) {
-    usbPanelText_.clear();
-    panel->setText(radioPanelText_);
-    return;
-  }
-  usbPanelText_ = usbLinkText();
-  panel->setText(usbPanelText_);
+  statusPanels_[0]->setText(currentTab() == RadioTab ? radioPanelText_ : usbLinkText());
 }
 
 QString MainWindow::usbLinkText() const {
@@ -608,7 +600,11 @@ void MainWindow::createRadioOperations() {
   };
   window.showLoggerList = [this](bool warnIfEmpty) { ShowLoggerList(warnIfEmpty); };
   window.showRadioData = [this] { ShowRadioData(); };
-  radioView_ = std::make_unique<RadioPageView>(*radioPage_, *actions_, statusPanels_[0], statusPanels_[1], window);
+  window.setLinkStatus = [this](const QString& text) {
+    radioPanelText_ = text;
+    showLinkStatus();
+  };
+  radioView_ = std::make_unique<RadioPageView>(*radioPage_, *actions_, statusPanels_[1], window);
   radioOps_ =
       std::make_unique<RadioOperations>(*radioLink_, *radioView_, *prompt_, Clock::system(), book_, loggerRows_);
   RadioOperations* ops = radioOps_.get();

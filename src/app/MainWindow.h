@@ -198,10 +198,9 @@ class MainWindow : public QMainWindow,
   UsbPage* usbPage_ = nullptr;
   LoggerSettingsPage* settingsPage_ = nullptr;
   QLabel* statusPanels_[2] = {};
-  /// The radio side's text of panel 0 while the USB pages show theirs, and the USB text last
-  /// shown (a different text in the panel was written by the radio side meanwhile).
+  /// The radio side's text of panel 0, shown on the radio page; the other pages show the
+  /// USB link's.
   QString radioPanelText_;
-  QString usbPanelText_;
   std::unique_ptr<ProgramSettingsBinding> settings_;
 
   AboutDialog* about_ = nullptr;

@@ -14,8 +14,8 @@
 #include "app/MainActions.h"
 #include "app/RadioPage.h"
 
-RadioPageView::RadioPageView(RadioPage& page, MainActions& actions, QLabel* panel0, QLabel* panel1, Window window)
-    : page_(page), actions_(actions), panels_{panel0, panel1}, window_(std::move(window)) {}
+RadioPageView::RadioPageView(RadioPage& page, MainActions& actions, QLabel* panel1, Window window)
+    : page_(page), actions_(actions), panel1_(panel1), window_(std::move(window)) {}
 
 QString RadioPageView::portText() const { return page_.portBox()->currentText(); }
 
@@ -42,7 +42,10 @@ void RadioPageView::setBeginDate(const QDateTime& value) { page_.beginEdit()->se
 void RadioPageView::setFinishDate(const QDateTime& value) { page_.finishEdit()->setDateTime(value); }
 
 void RadioPageView::setStatusPanel(int panel, const QString& text) {
-  if (panel == 0 || panel == 1) panels_[panel]->setText(text);
+  if (panel == 0)
+    window_.setLinkStatus(text);
+  else if (panel == 1)
+    panel1_->setText(text);
 }
 
 void RadioPageView::setExecutionText(const QString& text) { page_.executionLabel()->setText(text); }

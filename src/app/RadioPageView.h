@@ -18,9 +18,11 @@ class RadioPageView : public RadioOperationsView {
     std::function<bool(bool askUser, bool destroy)> freeAllDynamicVariable;
     std::function<void(bool warnIfEmpty)> showLoggerList;
     std::function<void()> showRadioData;
+    /// Status bar panel 0 as the radio page shows it: the modem's link.
+    std::function<void(const QString&)> setLinkStatus;
   };
 
-  RadioPageView(RadioPage& page, MainActions& actions, QLabel* panel0, QLabel* panel1, Window window);
+  RadioPageView(RadioPage& page, MainActions& actions, QLabel* panel1, Window window);
 
   QString portText() const override;
   RadioExchangeInputs exchangeInputs() const override;
@@ -52,6 +54,6 @@ class RadioPageView : public RadioOperationsView {
  private:
   RadioPage& page_;
   MainActions& actions_;
-  QLabel* panels_[2];
+  QLabel* panel1_;
   Window window_;
 };

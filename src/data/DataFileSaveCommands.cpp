@@ -66,7 +66,7 @@ bool DataFileSaveCommands::ActionUsbSaveDataToFile(const TMeasurementSet& usbSet
     return false;
   }
   // Said before the dialog: no name the user picks could make such a file readable.
-  if (usbSet.hasData(0) && loggerId.trimmed().isEmpty()) {
+  if (UsbSetLacksIdentity(usbSet, loggerId)) {
     prompt_.error(kNoLoggerIdText);
     return false;
   }

@@ -191,8 +191,12 @@ bool DataFileWriter::writeRadio(const TMeasurementSet& set, const TRfLoggerArray
   return flush(true);
 }
 
+bool UsbSetLacksIdentity(const TMeasurementSet& set, const QString& loggerId) {
+  return set.hasData(0) && loggerId.trimmed().isEmpty();
+}
+
 bool DataFileWriter::writeUsb(const TMeasurementSet& set, const QString& loggerId, const QDateTime& written) {
-  if (set.hasData(0) && loggerId.trimmed().isEmpty()) {
+  if (UsbSetLacksIdentity(set, loggerId)) {
     ok_ = false;
     return false;
   }
@@ -225,7 +229,7 @@ bool WriteRadioDataFile(const QString& fileName, bool showErrors, const TMeasure
 
 bool WriteUsbDataFile(const QString& fileName, bool showErrors, const TMeasurementSet& set, const QString& loggerId,
                       UserPrompt& prompt, const Clock& clock) {
-  if (set.hasData(0) && loggerId.trimmed().isEmpty()) {
+  if (UsbSetLacksIdentity(set, loggerId)) {
     if (showErrors) prompt.error(kNoLoggerIdText);
     return false;
   }

@@ -57,6 +57,8 @@ class DataFileWriter {
 
 /// Why a USB set was not saved: it has no identity to put on its logger line.
 inline const QString kNoLoggerIdText = QStringLiteral("Не известен идентификатор логгера: файл не записан");
+/// A USB set with data but no identity to put on its logger line: no file is made of it.
+bool UsbSetLacksIdentity(const TMeasurementSet& set, const QString& loggerId);
 
 /// The writer as the save commands run it: makes the file's folder (one level), writes the
 /// file under a temporary name and renames it over any earlier file only when every byte
