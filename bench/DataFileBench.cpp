@@ -27,8 +27,8 @@ constexpr int kMeasurements = 100000;
 constexpr int kSensors = 64;
 
 struct Sample {
-  TMeasurementSet set;
-  TRfLoggerArray loggers;
+  MeasurementSet set;
+  RfLoggerArray loggers;
   QByteArray file;
 
   explicit Sample(int sensors = kSensors) {
@@ -44,7 +44,7 @@ struct Sample {
       for (int s = 0; s < sensors; ++s) values[s] = static_cast<int16_t>((m * 31 + s * 97) % 5000 - 2500);
       set.appendMeasurement(0, 0, start + m / 24.0, static_cast<int16_t>(360 - m % 50), values.data());
     }
-    TRfLogger logger;
+    RfLogger logger;
     logger.LoggerId = QStringLiteral("D122SN00017");
     loggers = {logger};
     file = DataFileWriter::radioBytes(set, loggers, QDateTime(QDate(2024, 1, 1), QTime(0, 0)));

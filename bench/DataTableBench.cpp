@@ -14,9 +14,9 @@ namespace {
 constexpr int kMeasurements = 100000;
 constexpr int kSensors = 64;
 
-const TMeasurementSet& bigSet() {
-  static const TMeasurementSet set = [] {
-    TMeasurementSet s;
+const MeasurementSet& bigSet() {
+  static const MeasurementSet set = [] {
+    MeasurementSet s;
     s.reset(1);
     s.clearFirstString(0);
     std::vector<int16_t> distances(kSensors);
@@ -36,7 +36,7 @@ const TMeasurementSet& bigSet() {
 }
 
 void BM_ModelFill(benchmark::State& state) {
-  const TMeasurementSet& set = bigSet();
+  const MeasurementSet& set = bigSet();
   DataTableModel model(true);
   model.setLocale(QLocale(QLocale::Russian, QLocale::Russia));
   model.setMeasurementSet(&set);
@@ -51,7 +51,7 @@ BENCHMARK(BM_ModelFill)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 // One screenful (40 rows x 67 columns) of display texts and highlight flags, as a repaint
 // asks for them.
 void BM_ScreenfulData(benchmark::State& state) {
-  const TMeasurementSet& set = bigSet();
+  const MeasurementSet& set = bigSet();
   DataTableModel model(true);
   model.setLocale(QLocale(QLocale::Russian, QLocale::Russia));
   model.setMeasurementSet(&set);
@@ -74,7 +74,7 @@ BENCHMARK(BM_ScreenfulData)->Unit(benchmark::kMicrosecond);
 // Every value cell of the table once (6.4 million cells), the worst a copy of everything
 // costs.
 void BM_AllValueTexts(benchmark::State& state) {
-  const TMeasurementSet& set = bigSet();
+  const MeasurementSet& set = bigSet();
   DataTableLayout layout(QLocale(QLocale::Russian, QLocale::Russia));
   layout.Build(&set, 0, DataTableView::ByTime, false);
   for (auto _ : state) {
@@ -89,7 +89,7 @@ BENCHMARK(BM_AllValueTexts)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The real view: fill, size and paint one screen, in either layout.
 void BM_GridFillAndPaint(benchmark::State& state) {
-  const TMeasurementSet& set = bigSet();
+  const MeasurementSet& set = bigSet();
   DataTableGrid grid(DataTableGrid::Page::Radio);
   grid.tableModel()->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
   grid.setMeasurementSet(&set);
@@ -104,7 +104,7 @@ BENCHMARK(BM_GridFillAndPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Scrolling: a jump to another place in the table and one repaint.
 void BM_GridScrollAndPaint(benchmark::State& state) {
-  const TMeasurementSet& set = bigSet();
+  const MeasurementSet& set = bigSet();
   DataTableGrid grid(DataTableGrid::Page::Radio);
   grid.tableModel()->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
   grid.setMeasurementSet(&set);
@@ -121,7 +121,7 @@ BENCHMARK(BM_GridScrollAndPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Resizing the window reruns the sizing rule over 100 000 sections by sensor.
 void BM_GridResize(benchmark::State& state) {
-  const TMeasurementSet& set = bigSet();
+  const MeasurementSet& set = bigSet();
   DataTableGrid grid(DataTableGrid::Page::Radio);
   grid.setMeasurementSet(&set);
   grid.resize(1000, 700);

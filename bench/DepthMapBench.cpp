@@ -21,9 +21,9 @@ constexpr int kSensors = 64;
 constexpr int kMeasurements = 100000;
 
 // A seasonal wave that damps and lags with depth; every 97th value is missing.
-const TMeasurementSet& bigString() {
-  static const TMeasurementSet set = [] {
-    TMeasurementSet s;
+const MeasurementSet& bigString() {
+  static const MeasurementSet set = [] {
+    MeasurementSet s;
     s.reset(1);
     s.TkType[0][0] = 1;
     for (int i = 0; i < kSensors; ++i) s.Distance[0][0].push_back(static_cast<int16_t>(i * 25));

@@ -21,8 +21,8 @@ class SilentPrompt : public UserPrompt {
 };
 
 struct BigSet {
-  TMeasurementSet set;
-  TRfLoggerArray loggers;
+  MeasurementSet set;
+  RfLoggerArray loggers;
 };
 
 // One logger, `sensors` sensors, `measurements` records ten minutes apart; every 97th value
@@ -47,7 +47,7 @@ BigSet makeSet(int sensors, int measurements) {
           (m * sensors + s) % 97 == 0 ? NoTempValue : static_cast<int16_t>(1000 * std::sin(m / 500.0 + s) - 10 * s);
     b.set.appendMeasurement(0, 0, 46000.0 + m / 144.0, 360, values.data());
   }
-  TRfLogger logger;
+  RfLogger logger;
   logger.LoggerId = QStringLiteral("D122SN00017");
   logger.SensorCount = sensors;
   b.loggers.push_back(logger);
@@ -81,7 +81,7 @@ BENCHMARK(BM_FillRfGraphLines)->Arg(100000)->Unit(benchmark::kMillisecond);
 struct ShownTimeGraph {
   BigSet b;
   SilentPrompt prompt;
-  TFormGraphic window{prompt};
+  GraphWindow window{prompt};
   GraphLines lines{&window};
 
   ShownTimeGraph(int measurements, bool markers) : b(makeSet(64, measurements)) {
@@ -134,7 +134,7 @@ BENCHMARK(BM_ReplotBarePlot)->Args({100000, 0})->Args({100000, 1})->Unit(benchma
 void BM_ShowTimeGraph(benchmark::State& state) {
   const BigSet b = makeSet(64, 100000);
   SilentPrompt prompt;
-  TFormGraphic window(prompt);
+  GraphWindow window(prompt);
   GraphLines lines(&window);
   lines.BuildRfGraphLines(b.set, b.loggers, 0);
   for (auto _ : state) {
@@ -149,7 +149,7 @@ BENCHMARK(BM_ShowTimeGraph)->Unit(benchmark::kMillisecond);
 void BM_ShowSensorGraph(benchmark::State& state) {
   const BigSet b = makeSet(64, static_cast<int>(state.range(0)));
   SilentPrompt prompt;
-  TFormGraphic window(prompt);
+  GraphWindow window(prompt);
   window.resize(1000, 700);
   GraphLines lines(&window);
   lines.BuildRfGraphLines(b.set, b.loggers, 0);

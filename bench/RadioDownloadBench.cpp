@@ -38,16 +38,16 @@ void BM_RadioDownloadThreeLoggers(benchmark::State& state) {
     state.SkipWithError(qPrintable(started.text));
     return;
   }
-  std::unique_ptr<TCmdQuery> answer;
+  std::unique_ptr<CmdQuery> answer;
   link.setMessageHandler([&](const RfMessage& m) {
     if (m.Msg == WM_RF_ANSWER) answer = link.TakeAnswer(m.Query);
   });
 
-  TCmdQuery request;
+  CmdQuery request;
   request.GetAllData = true;
   request.PacketSize = 0;  // 4096-byte blocks, the fastest choice
   for (const QString& id : sim.engine().loggerIds()) {
-    TRfLogger logger;
+    RfLogger logger;
     logger.LoggerId = id;
     request.Loggers.push_back(logger);
   }

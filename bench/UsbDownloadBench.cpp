@@ -29,9 +29,9 @@ constexpr int kSensors = 64;
 
 class NullView : public UsbViewInterface {
  public:
-  void addMemo1Line(const QString&) override {}
-  void addMemo2Line(const QString&) override {}
-  void setStatusPanel2(const QString&) override {}
+  void addRadioLogLine(const QString&) override {}
+  void addUsbLogLine(const QString&) override {}
+  void setUsbStatusText(const QString&) override {}
   void setWindowCaption(const QString&) override {}
   void setProgressRange(Bar, int, int) override {}
   void setProgressPosition(Bar, int p) override { position_ = p; }
@@ -85,7 +85,7 @@ void BM_UsbDownloadAll(benchmark::State& state) {
     NullHost host;
     NullPrompt prompt;
     MeasurementBook book;
-    auto module = std::make_unique<THidDataModule1>(backend, Clock::system(), std::make_unique<ManualUsbTimer>());
+    auto module = std::make_unique<HidDataModule>(backend, Clock::system(), std::make_unique<ManualUsbTimer>());
     module->setView(&view);
     UsbConnectionController ctl(*module, view, host, prompt, Clock::system(), std::make_unique<ManualUsbTimer>(false));
     UsbDownload download(ctl, *module, view, host, prompt, Clock::system(), book);

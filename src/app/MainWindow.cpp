@@ -80,7 +80,7 @@ MainWindow::MainWindow(StartupOptions options, UserPrompt* prompt, FileChooser* 
   setMinimumWidth(430);
   resize(1044, 874);
   listCommands_ = std::make_unique<RfLoggerListCommands>(loggerRows_, static_cast<RfLoggerListHost&>(*this), *prompt_);
-  loggerRows_.setTraceSink([this](const QString& line) { addMemo1Line(line); });
+  loggerRows_.setTraceSink([this](const QString& line) { addRadioLogLine(line); });
   actions_ = new MainActions(this);
   createPages();
   createDevices();
@@ -163,18 +163,18 @@ void MainWindow::createDevices() {
   } else {
     hidBackend_ = std::make_unique<HidapiBackend>();
   }
-  hidModule_ = std::make_unique<THidDataModule1>(*hidBackend_, Clock::system());
+  hidModule_ = std::make_unique<HidDataModule>(*hidBackend_, Clock::system());
   UsbViewGui::Widgets widgets;
   widgets.window = this;
-  widgets.memo1 = radioPage_->memo();
-  widgets.memo2 = usbPage_->memo();
+  widgets.radioLog = radioPage_->memo();
+  widgets.usbLog = usbPage_->memo();
   widgets.usb = {usbPage_->executionBar(), usbPage_->executionLabel(), usbPage_->progressStatusLabel()};
   widgets.settings = {settingsPage_->executionBar(), settingsPage_->executionLabel(),
                       settingsPage_->progressStatusLabel()};
   widgets.pages = tabs_;
   widgets.pageWidgets = {radioPage_, usbPage_, settingsPage_};
   widgets.enableAction = [this](UsbAction a, bool on) { actions_->setEnabled(CommandOf(a), on); };
-  widgets.setStatusPanel2 = [this](const QString& text) { statusPanels_[1]->setText(text); };
+  widgets.setUsbStatusText = [this](const QString& text) { statusPanels_[1]->setText(text); };
   usbView_ = std::make_unique<UsbViewGui>(widgets);
   hidModule_->setView(usbView_.get());
   usbController_ = std::make_unique<UsbConnectionController>(*hidModule_, *usbView_, static_cast<UsbHost&>(*this),
@@ -182,7 +182,7 @@ void MainWindow::createDevices() {
   settingsController_ = std::make_unique<UsbSettingsController>(*hidModule_, *usbController_, *usbView_, *settingsPage_,
                                                                 static_cast<UsbHost&>(*this), *prompt_);
   connect(settingsPage_, &LoggerSettingsPage::loggerTimeLeft, this,
-          [this](const QString& text) { settingsController_->JvMaskEditUsbLoggerTimeExit(text); });
+          [this](const QString& text) { settingsController_->loggerTimeEdited(text); });
   usbDownload_ = std::make_unique<UsbDownload>(*usbController_, *hidModule_, *usbView_, static_cast<UsbHost&>(*this),
                                                *prompt_, Clock::system(), book_);
   usbSummary_ = std::make_unique<UsbLoggerSummaryGrids>(settingsPage_->summaryGroup(), settingsPage_->infoGrid(),
@@ -199,14 +199,14 @@ void MainWindow::createDevices() {
 
 void MainWindow::createSecondaryWindows() {
   // Secondary windows come after the main window's creation handler, which must not use them.
-  addRfLogger_ = new TFormAddRfLogger(this);
-  changeRfLoggerList_ = new TFormChangeRfLoggerList(loggers_, *prompt_, *addRfLogger_, this);
+  addRfLogger_ = new AddRfLoggerDialog(this);
+  changeRfLoggerList_ = new ChangeRfLoggerListDialog(loggers_, *prompt_, *addRfLogger_, this);
   // The graph window asks its questions over itself; a prompt handed in (tests) serves it too.
-  graphic_ = ownPrompt_ ? new TFormGraphic(Clock::system()) : new TFormGraphic(*prompt_, Clock::system(), nullptr);
+  graphic_ = ownPrompt_ ? new GraphWindow(Clock::system()) : new GraphWindow(*prompt_, Clock::system(), nullptr);
   graphic_->setSettingsPath(paths_.iniFileName);
   graphLines_ = std::make_unique<GraphLines>(graphic_);
-  printDialog_ = new TFormPrintDialog(*prompt_, *files_, graphic_);
-  connect(graphic_, &TFormGraphic::printRequested, printDialog_, &TFormPrintDialog::PrintChart);
+  printDialog_ = new PrintDialog(*prompt_, *files_, graphic_);
+  connect(graphic_, &GraphWindow::printRequested, printDialog_, &PrintDialog::PrintChart);
   about_ = new AboutDialog(this);
   prgSettings_ = new PrgSettingsDialog(this);
   help_ = new HelpWindow(this);
@@ -322,7 +322,7 @@ void MainWindow::FormCreate() {
   // The simulated modem is only useful with its loggers in the list: offer them at once.
   if (radioSim_ && loggers_.empty()) {
     for (const QString& id : radioSim_->engine().loggerIds()) {
-      TRfLogger logger;
+      RfLogger logger;
       logger.LoggerId = id;
       loggers_.push_back(logger);
     }
@@ -363,7 +363,7 @@ void MainWindow::UpdateControls() {
   in.radioListCount = static_cast<int>(loggerRows_.list().size());
   in.usbState = usbState();
   in.usbHasData = book_.UsbSet.hasMeasurements(0);
-  const TLoggerHidDevice* device = hidModule_->currentDevice();
+  const LoggerHidDevice* device = hidModule_->currentDevice();
   in.gsmModule = !device || device->gsmModule != 0;
   actions_->apply(MainWindowRules::controlStates(in));
   if (currentTab() != RadioTab) RefreshUsbPage();
@@ -382,7 +382,7 @@ QString MainWindow::usbLinkText() const {
   if (state == PSUsbNotConnected) return QStringLiteral("USB: нет подключения");
   if (state == PSUsbInit) return QStringLiteral("USB: подключение...");
   if (state == PSUsbFileData) return QStringLiteral("USB: данные из файла");
-  const TLoggerHidDevice* device = hidModule_->currentDevice();
+  const LoggerHidDevice* device = hidModule_->currentDevice();
   return device && !device->loggerId.isEmpty() ? QStringLiteral("USB: ") + device->loggerId
                                                : QStringLiteral("USB: подключен");
 }
@@ -393,7 +393,7 @@ void MainWindow::RefreshUsbPage() {
   settingsController_->RefreshSettingsPage();
   tabs_->setTabVisible(ConfigTab, settingsController_->settingsPageAvailable());
   const int state = usbState();
-  const TLoggerHidDevice* device = hidModule_->currentDevice();
+  const LoggerHidDevice* device = hidModule_->currentDevice();
   const bool ready = device && state == PSUsbReady;
   const bool fileData = device && state == PSUsbFileData;
   // While a task, a download or a settings read runs, the display keeps what it showed.
@@ -518,7 +518,7 @@ int MainWindow::usbState() const { return usbController_->UsbState(); }
 
 UsbViewInterface& MainWindow::usbView() { return *usbView_; }
 
-void MainWindow::addMemo1Line(const QString& line) { radioPage_->memo()->appendPlainText(line); }
+void MainWindow::addRadioLogLine(const QString& line) { radioPage_->memo()->appendPlainText(line); }
 
 void MainWindow::freeDevList() { loggerRows_.FreeDevList(); }
 
@@ -565,7 +565,7 @@ void MainWindow::disconnectUsb() { usbController_->ActionUsbDisconnectExecute();
 void MainWindow::setUsbStateFileData() { usbController_->setUsbState(PSUsbFileData); }
 
 void MainWindow::setUsbFileImage(const UsbFileHeader& header) {
-  auto image = std::make_unique<TLoggerHidDevice>();
+  auto image = std::make_unique<LoggerHidDevice>();
   image->loggerId = header.loggerId;
   image->firmwareVersion = header.firmware;
   image->tkType = header.tkType;

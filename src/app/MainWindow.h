@@ -29,16 +29,16 @@ class HelpWindow;
 class PrgSettingsDialog;
 class DataFileLoader;
 class RfLoggerListCommands;
-class TFormAddRfLogger;
-class TFormChangeRfLoggerList;
+class AddRfLoggerDialog;
+class ChangeRfLoggerListDialog;
 class GraphLines;
 class HidBackend;
 class RadioSimulator;
 class UsbLoggerSimulator;
 class CsvExport;
-class TFormGraphic;
-class TFormPrintDialog;
-class THidDataModule1;
+class GraphWindow;
+class PrintDialog;
+class HidDataModule;
 class UsbConnectionController;
 class UsbSettingsController;
 class UsbDownload;
@@ -99,8 +99,8 @@ class MainWindow : public QMainWindow,
   QTabWidget& tabs() const { return *tabs_; }
   UsbViewInterface& usbView();
   UsbDownload& usbDownload() { return *usbDownload_; }
-  TFormGraphic* graphWindow() const { return graphic_; }
-  const TRfLoggerArray& loggerList() const { return loggers_; }
+  GraphWindow* graphWindow() const { return graphic_; }
+  const RfLoggerArray& loggerList() const { return loggers_; }
   /// The simulated devices of --simulate; null without it (or when the modem's failed).
   RadioSimulator* radioSimulator() const { return radioSim_.get(); }
   UsbLoggerSimulator* usbSimulator() const { return usbSim_; }
@@ -144,14 +144,14 @@ class MainWindow : public QMainWindow,
   Tab currentTab() const;
 
   // MeasurementBookView
-  void addMemo1Line(const QString& line) override;
+  void addRadioLogLine(const QString& line) override;
   void freeDevList() override;
   void clearRfLoggerIndicators() override;
   void clearUsbLoggerIndicators() override;
   // RfLoggerListHost
   bool FreeAllDynamicVariable(bool askUser, bool destroy) override;
   int RadioState() const override { return radioState(); }
-  TMeasurementSet& RadioSet() override { return book_.RadioSet; }
+  MeasurementSet& RadioSet() override { return book_.RadioSet; }
   void showRadioPage() override;
   void FillRfDataGrid(int loggerIndex) override;
   QString DeviceListDir() const override { return paths_.deviceListDir; }
@@ -164,13 +164,13 @@ class MainWindow : public QMainWindow,
   bool radioConnectedIdle() const override { return radioState() == RadioIdle; }
   void disconnectComPort() override;
   void setRadioStateFileData() override;
-  TRfLoggerArray& rfLoggers() override { return loggers_; }
+  RfLoggerArray& rfLoggers() override { return loggers_; }
   void ShowLoggerList(bool warnIfEmpty) override;
   bool usbReady() const override;
   void disconnectUsb() override;
   void setUsbStateFileData() override;
   void clearUsbDataAll() override { ClearUsbData(false, true); }
-  TMeasurementSet& UsbSet() override { return book_.UsbSet; }
+  MeasurementSet& UsbSet() override { return book_.UsbSet; }
   void setUsbFileImage(const UsbFileHeader& header) override;
   void dropUsbImage() override;
   void showUsbPage() override;
@@ -188,7 +188,7 @@ class MainWindow : public QMainWindow,
   bool startupConnect_ = false;  ///< the first showing's Connect runs
 
   MeasurementBook book_;
-  TRfLoggerArray loggers_;
+  RfLoggerArray loggers_;
   RfLoggerRows loggerRows_{loggers_};
   std::unique_ptr<RfLoggerListCommands> listCommands_;
 
@@ -206,10 +206,10 @@ class MainWindow : public QMainWindow,
   AboutDialog* about_ = nullptr;
   HelpWindow* help_ = nullptr;
   PrgSettingsDialog* prgSettings_ = nullptr;
-  TFormAddRfLogger* addRfLogger_ = nullptr;
-  TFormChangeRfLoggerList* changeRfLoggerList_ = nullptr;
-  TFormGraphic* graphic_ = nullptr;
-  TFormPrintDialog* printDialog_ = nullptr;  ///< a child of the graph window
+  AddRfLoggerDialog* addRfLogger_ = nullptr;
+  ChangeRfLoggerListDialog* changeRfLoggerList_ = nullptr;
+  GraphWindow* graphic_ = nullptr;
+  PrintDialog* printDialog_ = nullptr;  ///< a child of the graph window
   std::unique_ptr<GraphLines> graphLines_;
 
   // Links: the simulated devices with --simulate; the USB backend (hidraw, or simulated),
@@ -217,7 +217,7 @@ class MainWindow : public QMainWindow,
   std::unique_ptr<RadioSimulator> radioSim_;
   std::unique_ptr<HidBackend> hidBackend_;
   UsbLoggerSimulator* usbSim_ = nullptr;  ///< owned by the simulated backend
-  std::unique_ptr<THidDataModule1> hidModule_;
+  std::unique_ptr<HidDataModule> hidModule_;
   std::unique_ptr<UsbViewGui> usbView_;
   std::unique_ptr<UsbConnectionController> usbController_;
   std::unique_ptr<UsbSettingsController> settingsController_;

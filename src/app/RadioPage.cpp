@@ -7,7 +7,7 @@
 #include "radio/RfLoggerGrid.h"
 #include "ui_RadioPage.h"
 
-RadioPage::RadioPage(RfLoggerRows& rows, const TMeasurementSet& radioSet, const MainActions& actions, QWidget* parent)
+RadioPage::RadioPage(RfLoggerRows& rows, const MeasurementSet& radioSet, const MainActions& actions, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::RadioPage>()) {
   ui_->setupUi(this);
   loggerGrid_ = new RfLoggerGrid(rows);

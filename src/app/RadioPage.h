@@ -25,7 +25,7 @@ class QSpinBox;
 class DataTableWidget;
 class RfLoggerGrid;
 class RfLoggerRows;
-struct TMeasurementSet;
+struct MeasurementSet;
 
 /// The radio page: the logger grid with the list commands, the radio data table, the trace
 /// pane and the right-hand column (modem, radio exchange, download, progress, commands).
@@ -34,7 +34,7 @@ class RadioPage : public QWidget {
   Q_OBJECT
 
  public:
-  RadioPage(RfLoggerRows& rows, const TMeasurementSet& radioSet, const MainActions& actions, QWidget* parent = nullptr);
+  RadioPage(RfLoggerRows& rows, const MeasurementSet& radioSet, const MainActions& actions, QWidget* parent = nullptr);
   ~RadioPage() override;
 
   RfLoggerGrid* loggerGrid() const { return loggerGrid_; }

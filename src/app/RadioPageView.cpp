@@ -14,8 +14,8 @@
 #include "app/MainActions.h"
 #include "app/RadioPage.h"
 
-RadioPageView::RadioPageView(RadioPage& page, MainActions& actions, QLabel* panel1, Window window)
-    : page_(page), actions_(actions), panel1_(panel1), window_(std::move(window)) {}
+RadioPageView::RadioPageView(RadioPage& page, MainActions& actions, QLabel* statusLabel, Window window)
+    : page_(page), actions_(actions), statusLabel_(statusLabel), window_(std::move(window)) {}
 
 QString RadioPageView::portText() const { return page_.portBox()->currentText(); }
 
@@ -45,7 +45,7 @@ void RadioPageView::setStatusPanel(int panel, const QString& text) {
   if (panel == 0)
     window_.setLinkStatus(text);
   else if (panel == 1)
-    panel1_->setText(text);
+    statusLabel_->setText(text);
 }
 
 void RadioPageView::setExecutionText(const QString& text) { page_.executionLabel()->setText(text); }
@@ -106,6 +106,6 @@ void RadioPageView::applyControlStates(const RadioControlStates& s) {
   setPeriodEnabled(s.period);
 }
 
-void RadioPageView::addMemo1Line(const QString& line) { page_.memo()->appendPlainText(line); }
+void RadioPageView::addRadioLogLine(const QString& line) { page_.memo()->appendPlainText(line); }
 
 void RadioPageView::setWindowCaption(const QString& caption) { page_.window()->setWindowTitle(caption); }

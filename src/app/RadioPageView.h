@@ -22,7 +22,7 @@ class RadioPageView : public RadioOperationsView {
     std::function<void(const QString&)> setLinkStatus;
   };
 
-  RadioPageView(RadioPage& page, MainActions& actions, QLabel* panel1, Window window);
+  RadioPageView(RadioPage& page, MainActions& actions, QLabel* statusLabel, Window window);
 
   QString portText() const override;
   RadioExchangeInputs exchangeInputs() const override;
@@ -41,7 +41,7 @@ class RadioPageView : public RadioOperationsView {
   void setAttemptArrowLeft(int left) override;
   void setPeriodEnabled(bool enabled) override;
   void applyControlStates(const RadioControlStates& states) override;
-  void addMemo1Line(const QString& line) override;
+  void addRadioLogLine(const QString& line) override;
   void setWindowCaption(const QString& caption) override;
   void showRadioPage() override { window_.showRadioPage(); }
   void UpdateControls() override { window_.updateControls(); }
@@ -54,6 +54,6 @@ class RadioPageView : public RadioOperationsView {
  private:
   RadioPage& page_;
   MainActions& actions_;
-  QLabel* panel1_;
+  QLabel* statusLabel_;
   Window window_;
 };

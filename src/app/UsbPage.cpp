@@ -50,7 +50,7 @@ QPixmap barPicture(int width) {
 }
 }  // namespace
 
-UsbPage::UsbPage(const TMeasurementSet& usbSet, const MainActions& actions, QWidget* parent)
+UsbPage::UsbPage(const MeasurementSet& usbSet, const MainActions& actions, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::UsbPage>()) {
   ui_->setupUi(this);
   table_ = new DataTableWidget(DataTableWidget::Page::Usb);

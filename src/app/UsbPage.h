@@ -19,7 +19,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QTableWidget;
 class DataTableWidget;
-struct TMeasurementSet;
+struct MeasurementSet;
 
 /// The USB page: the logger row with its indicators, connect and disconnect, the USB data
 /// table, the trace pane and the right-hand column (download, progress, commands and the
@@ -28,7 +28,7 @@ class UsbPage : public QWidget {
   Q_OBJECT
 
  public:
-  UsbPage(const TMeasurementSet& usbSet, const MainActions& actions, QWidget* parent = nullptr);
+  UsbPage(const MeasurementSet& usbSet, const MainActions& actions, QWidget* parent = nullptr);
   ~UsbPage() override;
 
   QTableWidget* loggerGrid() const;

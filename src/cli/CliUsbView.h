@@ -17,9 +17,9 @@ class CliUsbView : public UsbViewInterface {
  public:
   explicit CliUsbView(Page page = Page::Usb) : page_(page) {}
 
-  void addMemo1Line(const QString&) override {}
-  void addMemo2Line(const QString&) override {}
-  void setStatusPanel2(const QString& text) override {
+  void addRadioLogLine(const QString&) override {}
+  void addUsbLogLine(const QString&) override {}
+  void setUsbStatusText(const QString& text) override {
     if (!text.isEmpty()) status = text;
   }
   void setWindowCaption(const QString&) override {}

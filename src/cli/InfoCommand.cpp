@@ -105,7 +105,7 @@ class JsonStream {
 };
 
 void writeJson(const DataFileContent& c, std::FILE* out) {
-  const TMeasurementSet& set = c.set();
+  const MeasurementSet& set = c.set();
   JsonStream j(out);
   j.put('{');
   j.key("damaged_lines", true);
@@ -173,7 +173,7 @@ void writeJson(const DataFileContent& c, std::FILE* out) {
 }
 
 void printText(const QString& fileName, const DataFileContent& c) {
-  const TMeasurementSet& set = c.set();
+  const MeasurementSet& set = c.set();
   QString out;
   out += QStringLiteral("файл: %1\n").arg(fileName);
   out += QStringLiteral("вид: %1\n").arg(c.usbFile ? QStringLiteral("USB") : QStringLiteral("радиоканал"));

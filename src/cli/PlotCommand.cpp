@@ -151,7 +151,7 @@ int usage(const QString& problem) {
 }
 
 /// Keeps only the measurements of logger within [from, to] (days), string by string.
-void keepPeriod(TMeasurementSet& set, int logger, double from, double to) {
+void keepPeriod(MeasurementSet& set, int logger, double from, double to) {
   for (int k = 0; k < set.tkCount(logger); ++k) {
     auto& times = set.MeasTime[logger][k];
     auto& battery = set.BatteryVoltage[logger][k];
@@ -170,7 +170,7 @@ void keepPeriod(TMeasurementSet& set, int logger, double from, double to) {
   }
 }
 
-bool hasMeasurements(const TMeasurementSet& set, int logger) {
+bool hasMeasurements(const MeasurementSet& set, int logger) {
   for (int k = 0; k < set.tkCount(logger); ++k)
     if (set.measurementCount(logger, k) > 0) return true;
   return false;
@@ -178,7 +178,7 @@ bool hasMeasurements(const TMeasurementSet& set, int logger) {
 
 /// Draws the depth view o.view of the logger's string o.string, or of its first string with
 /// depth views.
-int drawDepthView(const PlotOptions& o, const TMeasurementSet& set, const QString& loggerId) {
+int drawDepthView(const PlotOptions& o, const MeasurementSet& set, const QString& loggerId) {
   DepthViews views;
   views.setSource(set, o.logger, loggerId);
   if (o.string > 0 && !views.chooseStringNumber(o.string - 1)) {
@@ -220,7 +220,7 @@ int runPlot(const QStringList& args) {
   DataFileContent content;
   if (!CliReadMeasurements(o.input, content)) return 1;
 
-  TMeasurementSet set = content.set();
+  MeasurementSet set = content.set();
   const int loggers = content.usbFile ? std::min(1, set.loggerCount()) : static_cast<int>(content.radioLoggers.size());
   if (o.logger >= loggers) {
     CliError(QStringLiteral("В файле нет логгера %1 (логгеров: %2)").arg(o.logger).arg(loggers));

@@ -19,12 +19,12 @@
 #include "cli/CliCommand.h"
 #include "cli/CliDataFile.h"
 #include "data/DataFileWriter.h"
+#include "radio/CmdQuery.h"
 #include "radio/RadioLink.h"
 #include "radio/RadioOperations.h"
 #include "radio/RfComm.h"
 #include "radio/RfLoggerIndicators.h"
 #include "radio/RfMessage.h"
-#include "radio/TCmdQuery.h"
 #include "sim/RadioSimulator.h"
 
 namespace {
@@ -65,7 +65,7 @@ class StderrPrompt : public UserPrompt {
 
 struct Options {
   QString port;
-  TCmdQuery request;
+  CmdQuery request;
   QString out;
 };
 
@@ -95,7 +95,7 @@ std::optional<QDateTime> parseDate(const QString& text, bool endOfDay) {
 /// Fills options from the arguments; an empty result means they are good.
 QString parse(const QStringList& args, Options& o) {
   if (args.isEmpty()) return QStringLiteral("не задана команда радиоканала");
-  TCmdQuery& q = o.request;
+  CmdQuery& q = o.request;
   const QString& command = args[0];
   int i = 1;
   if (command == QLatin1String("download")) {
@@ -143,7 +143,7 @@ QString parse(const QStringList& args, Options& o) {
     } else if (a == QLatin1String("--loggers")) {
       for (const QString& id : value.split(QLatin1Char(','))) {
         if (!idPattern.match(id).hasMatch()) return QStringLiteral("неверный номер логгера: ") + id;
-        TRfLogger logger;
+        RfLogger logger;
         logger.LoggerId = id;
         q.Loggers.push_back(logger);
       }
@@ -209,7 +209,7 @@ QString statusText(int status) {
   return StatusIndicator(status, &dot, &hint) ? hint : QString();
 }
 
-int recordsOf(const TMeasurementSet& set, int logger) {
+int recordsOf(const MeasurementSet& set, int logger) {
   int n = 0;
   for (int k = 0; k < set.tkCount(logger); ++k) n += set.measurementCount(logger, k);
   return n;
@@ -245,10 +245,10 @@ int run(const QStringList& args) {
   }
   CliError(started.text);
 
-  TCmdQuery& q = o.request;
+  CmdQuery& q = o.request;
   const int count = static_cast<int>(q.Loggers.size());
   std::vector<int> statuses(static_cast<size_t>(count), 0);
-  std::unique_ptr<TCmdQuery> answer;
+  std::unique_ptr<CmdQuery> answer;
   QEventLoop loop;
   int attemptStarted = 0;
   int attemptShown = 0;
@@ -312,7 +312,7 @@ int run(const QStringList& args) {
   }
   const bool download = q.Command == RfCmdDownload;
   if (download) {
-    TRfLoggerArray loggers = answer->Loggers;
+    RfLoggerArray loggers = answer->Loggers;
     for (int i = 0; i < count; ++i) loggers[static_cast<size_t>(i)].Status = static_cast<uint8_t>(statuses[i]);
     StderrPrompt prompt;
     if (answer->Results.loggerCount() != count ||

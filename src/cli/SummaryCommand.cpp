@@ -49,7 +49,7 @@ int runSummary(const QStringList& args) {
   DataFileContent content;
   if (!CliReadMeasurements(fileName, content)) return 1;
 
-  const TMeasurementSet& set = content.set();
+  const MeasurementSet& set = content.set();
   QJsonArray strings;
   QString text;
   int shown = 0;

@@ -166,7 +166,7 @@ int RunUsbDownload(const QStringList& args) {
   DownloadHost host;
   DownloadPrompt prompt;
   MeasurementBook book;
-  auto module = std::make_unique<THidDataModule1>(*backend, Clock::system());
+  auto module = std::make_unique<HidDataModule>(*backend, Clock::system());
   module->setView(&view);
   UsbConnectionController controller(*module, view, host, prompt, Clock::system());
   UsbDownload download(controller, *module, view, host, prompt, Clock::system(), book);
@@ -180,11 +180,11 @@ int RunUsbDownload(const QStringList& args) {
     silence.setSingleShot(true);
     silence.setInterval(kSilenceMs);
     QObject::connect(&silence, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(module.get(), &THidDataModule1::usbCommandDone, &loop, [&] {
+    QObject::connect(module.get(), &HidDataModule::usbCommandDone, &loop, [&] {
       silence.start();
       if (done()) loop.quit();
     });
-    QObject::connect(module.get(), &THidDataModule1::currentDeviceUnplugged, &loop, [&] { loop.quit(); });
+    QObject::connect(module.get(), &HidDataModule::currentDeviceUnplugged, &loop, [&] { loop.quit(); });
     silence.start();
     loop.exec();
     return done();

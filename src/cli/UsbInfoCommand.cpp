@@ -50,7 +50,7 @@ void line(const QString& label, const QString& value) {
 
 QString yesNo(uint8_t v) { return v ? QStringLiteral("есть") : QStringLiteral("нет"); }
 
-void printImage(const TLoggerHidDevice& d) {
+void printImage(const LoggerHidDevice& d) {
   const QString model = ModelNameRu(d.loggerId);
   line(QStringLiteral("Логгер"),
        model.isEmpty() ? d.loggerId : d.loggerId + QStringLiteral(" (") + model + QLatin1Char(')'));
@@ -117,7 +117,7 @@ int runUsb(const QStringList& args) {
   CliUsbView view;
   CliHost host;
   CliPrompt prompt;
-  auto module = std::make_unique<THidDataModule1>(*backend, Clock::system());
+  auto module = std::make_unique<HidDataModule>(*backend, Clock::system());
   module->setView(&view);
   UsbConnectionController controller(*module, view, host, prompt, Clock::system());
 
@@ -129,10 +129,10 @@ int runUsb(const QStringList& args) {
   }
 
   QEventLoop loop;
-  QObject::connect(module.get(), &THidDataModule1::usbCommandDone, &loop, [&] {
+  QObject::connect(module.get(), &HidDataModule::usbCommandDone, &loop, [&] {
     if (controller.UsbState() != PSUsbInit) loop.quit();
   });
-  QObject::connect(module.get(), &THidDataModule1::currentDeviceUnplugged, &loop, [&] { loop.quit(); });
+  QObject::connect(module.get(), &HidDataModule::currentDeviceUnplugged, &loop, [&] { loop.quit(); });
   QTimer::singleShot(kDeadlineMs, &loop, &QEventLoop::quit);
   loop.exec();
 

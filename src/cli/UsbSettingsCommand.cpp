@@ -114,13 +114,13 @@ struct Session {
   CliSettingsPage page;
   CliHost host;
   CliPrompt prompt;
-  std::unique_ptr<THidDataModule1> module;
+  std::unique_ptr<HidDataModule> module;
   std::unique_ptr<UsbConnectionController> usb;
   std::unique_ptr<UsbSettingsController> settings;
 
   explicit Session(std::optional<UsbSimKind> simulate) {
     backend = CliUsbBackend(simulate);
-    module = std::make_unique<THidDataModule1>(*backend, Clock::system());
+    module = std::make_unique<HidDataModule>(*backend, Clock::system());
     module->setView(&view);
     usb = std::make_unique<UsbConnectionController>(*module, view, host, prompt, Clock::system());
     settings = std::make_unique<UsbSettingsController>(*module, *usb, view, page, host, prompt);
@@ -140,10 +140,10 @@ struct Session {
     if (usb->UsbState() == PSUsbReady) return !prompt.failed;
     QEventLoop loop;
     bool unplugged = false;
-    QObject::connect(module.get(), &THidDataModule1::usbCommandDone, &loop, [&] {
+    QObject::connect(module.get(), &HidDataModule::usbCommandDone, &loop, [&] {
       if (usb->UsbState() == PSUsbReady || prompt.failed) loop.quit();
     });
-    QObject::connect(module.get(), &THidDataModule1::currentDeviceUnplugged, &loop, [&] {
+    QObject::connect(module.get(), &HidDataModule::currentDeviceUnplugged, &loop, [&] {
       unplugged = true;
       loop.quit();
     });
@@ -180,7 +180,7 @@ struct Session {
 void line(const char* label, const QString& value) { std::printf("%s: %s\n", label, value.toUtf8().constData()); }
 
 void printSettings(const Session& s, bool json) {
-  const TLoggerHidDevice& d = *s.module->currentDevice();
+  const LoggerHidDevice& d = *s.module->currentDevice();
   const UsbSettings& v = s.page.values;
   const UsbSettingsView::Layout& l = s.page.layout;
   if (json) {

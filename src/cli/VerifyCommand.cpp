@@ -9,7 +9,7 @@ namespace {
 // Measurement lines read: each carries a check value, so these are the signed measurements.
 int64_t measurementsRead(const DataFileContent& content) {
   int64_t count = 0;
-  for (const TMeasurementSet* set : {&content.radioSet, &content.usbSet})
+  for (const MeasurementSet* set : {&content.radioSet, &content.usbSet})
     for (int logger = 0; logger < set->loggerCount(); ++logger)
       for (int tk = 0; tk < set->tkCount(logger); ++tk) count += set->measurementCount(logger, tk);
   return count;

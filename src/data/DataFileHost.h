@@ -19,8 +19,8 @@ class DataFileHost {
   virtual bool radioCommandRunning() const = 0;
   /// RadioState := 8 (data from a file shown).
   virtual void setRadioStateFileData() = 0;
-  virtual TRfLoggerArray& rfLoggers() = 0;
-  virtual TMeasurementSet& RadioSet() = 0;
+  virtual RfLoggerArray& rfLoggers() = 0;
+  virtual MeasurementSet& RadioSet() = 0;
   /// ShowLoggerList: rebuilds the logger grid from rfLoggers() and empties the radio set.
   virtual void ShowLoggerList(bool warnIfEmpty) = 0;
   /// ShowRadioData: refreshes the logger grid cells, the radio table and the graph lines.
@@ -36,7 +36,7 @@ class DataFileHost {
   virtual void setUsbStateFileData() = 0;
   /// ClearUsbData without asking, all arrays.
   virtual void clearUsbDataAll() = 0;
-  virtual TMeasurementSet& UsbSet() = 0;
+  virtual MeasurementSet& UsbSet() = 0;
   /// Makes a logger image without a HID device current (creating it when there is none)
   /// and gives it the file's values.
   virtual void setUsbFileImage(const UsbFileHeader& header) = 0;

@@ -44,7 +44,7 @@ struct InputLogger {
   QString id;
   QString comment;
   QString firmware;
-  const TMeasurementSet* set;
+  const MeasurementSet* set;
   int index;
 };
 
@@ -117,7 +117,7 @@ DataFileMerge::Result DataFileMerge::merge(const std::vector<Input>& inputs) {
       MergedLogger& m = *findLogger(loggers, l.id);
       if (m.comment.isEmpty()) m.comment = l.comment;
       if (m.firmware.isEmpty() || m.firmware == QStringLiteral("n/a")) m.firmware = l.firmware;
-      const TMeasurementSet& set = *l.set;
+      const MeasurementSet& set = *l.set;
       for (int k = 0; k < set.tkCount(l.index); ++k) {
         MergedString& s = *findString(m, set.TkSn[l.index][k], set.TkType[l.index][k], set.Distance[l.index][k]);
         const auto& series = set.Temp[l.index][k];
@@ -143,7 +143,7 @@ DataFileMerge::Result DataFileMerge::merge(const std::vector<Input>& inputs) {
 
   result.usb = allUsb && loggers.size() == 1;
   const size_t n = loggers.size();
-  TMeasurementSet& out = result.set;
+  MeasurementSet& out = result.set;
   out.TkSn.assign(n, {});
   out.TkType.assign(n, {});
   out.Distance.assign(n, {});
@@ -152,7 +152,7 @@ DataFileMerge::Result DataFileMerge::merge(const std::vector<Input>& inputs) {
   out.Temp.assign(n, {});
   for (size_t i = 0; i < n; ++i) {
     const MergedLogger& m = loggers[i];
-    TRfLogger entry;
+    RfLogger entry;
     entry.LoggerId = m.id;
     entry.Comment = m.comment;
     if (!m.firmware.isEmpty()) entry.Firmware = m.firmware;

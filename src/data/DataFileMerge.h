@@ -36,8 +36,8 @@ class DataFileMerge {
 
   struct Result {
     bool usb = false;  ///< every input was a USB file of one logger: the USB variant
-    TRfLoggerArray loggers;
-    TMeasurementSet set;            ///< logger i belongs to loggers[i]
+    RfLoggerArray loggers;
+    MeasurementSet set;             ///< logger i belongs to loggers[i]
     std::vector<FileReport> files;  ///< in the order of the inputs
     int measurements = 0;
     int duplicates = 0;

@@ -221,7 +221,7 @@ QString idText(int model, int serial) {
          (serial < 0 ? QStringLiteral("-") : QString()) + digits;
 }
 
-void adviseLargePages(const TMeasurementSet& set, int logger, int tk) {
+void adviseLargePages(const MeasurementSet& set, int logger, int tk) {
   // The string's columns are filled together, line by line. Large blocks often lie side by
   // side; where a run of them spans whole large pages, those take large pages, and filling
   // them traps once per large page instead of once per small one.
@@ -342,7 +342,7 @@ uint64_t DataFileParser::ReservedMeasurements(size_t lineLength, size_t sensors,
   return std::min(lines, cap);
 }
 
-void DataFileParser::reserveFor(TMeasurementSet& set, int logger, int tk, size_t lineLength, uint64_t bytesAfter) {
+void DataFileParser::reserveFor(MeasurementSet& set, int logger, int tk, size_t lineLength, uint64_t bytesAfter) {
   const auto count = static_cast<size_t>(ReservedMeasurements(lineLength, set.Temp[logger][tk].size(), bytesAfter));
   set.MeasTime[logger][tk].reserve(count);
   set.BatteryVoltage[logger][tk].reserve(count);
@@ -367,7 +367,7 @@ void DataFileParser::flushStaged() {
 void DataFileParser::trimReserve() {
   flushStaged();
   reservePending_ = false;
-  TMeasurementSet* set = std::exchange(reservedSet_, nullptr);
+  MeasurementSet* set = std::exchange(reservedSet_, nullptr);
   // The set may have been cleared since (a USB comment or logger line, a radio restart).
   if (!set || reservedLogger_ >= set->loggerCount() || reservedTk_ >= set->tkCount(reservedLogger_)) return;
   auto& times = set->MeasTime[reservedLogger_][reservedTk_];
@@ -435,7 +435,7 @@ bool DataFileParser::ParseLoggerLine(std::string_view line) {
     c_.usbHeader.loggerId = id;
     c_.usbHeader.firmware = firmware;
   } else {
-    TRfLogger logger;
+    RfLogger logger;
     logger.LoggerId = id;
     logger.Firmware = firmware;
     logger.Comment = comment;
@@ -463,7 +463,7 @@ bool DataFileParser::ParseTkLine(std::string_view line) {
     if (stage_ == 2) stage_ = 1;
     return false;
   };
-  TMeasurementSet& set = c_.usbFile ? c_.usbSet : c_.radioSet;
+  MeasurementSet& set = c_.usbFile ? c_.usbSet : c_.radioSet;
   const int logger = c_.usbFile ? 0 : static_cast<int>(c_.radioLoggers.size()) - 1;
   if (line.size() < kShortestLine || logger < 0 || logger >= set.loggerCount()) return fail();
   if (set.tkCount(logger) >= MaxStrings) return fail();
@@ -530,7 +530,7 @@ DataFileParser::MeasurementResult DataFileParser::ParseMeasurementLine(std::stri
   int64_t day = 0;
   if (!dayOf(p, day)) return MeasurementResult::Damaged;
 
-  TMeasurementSet& set = c_.usbFile ? c_.usbSet : c_.radioSet;
+  MeasurementSet& set = c_.usbFile ? c_.usbSet : c_.radioSet;
   const int logger = c_.usbFile ? 0 : static_cast<int>(c_.radioLoggers.size()) - 1;
   const int tk = set.tkCount(logger) - 1;
   if (tk < 0) return MeasurementResult::Damaged;
@@ -609,7 +609,7 @@ DataFileParser::MeasurementResult DataFileParser::ParseMeasurementLine(std::stri
 void DataFileParser::completeUsbHeader() {
   if (!c_.usbFile) return;
   UsbFileHeader& h = c_.usbHeader;
-  const TMeasurementSet& s = c_.usbSet;
+  const MeasurementSet& s = c_.usbSet;
   h.sensorCount = s.sensorCount(0, 0);
   h.measurementCount = s.measurementCount(0, 0);
   h.distances = s.tkCount(0) > 0 ? s.Distance[0][0] : std::vector<int16_t>();

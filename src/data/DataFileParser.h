@@ -32,13 +32,13 @@ struct DataFileContent {
   int errorLine = 0;
   QString errorText;
 
-  TRfLoggerArray radioLoggers;  ///< one entry per radio logger line read, in file order
-  TMeasurementSet radioSet;     ///< logger i belongs to radioLoggers[i]
+  RfLoggerArray radioLoggers;  ///< one entry per radio logger line read, in file order
+  MeasurementSet radioSet;     ///< logger i belongs to radioLoggers[i]
   UsbFileHeader usbHeader;
-  TMeasurementSet usbSet;  ///< empty, or exactly one logger
+  MeasurementSet usbSet;  ///< empty, or exactly one logger
 
   /// The set of the file's variant.
-  const TMeasurementSet& set() const { return usbFile ? usbSet : radioSet; }
+  const MeasurementSet& set() const { return usbFile ? usbSet : radioSet; }
 };
 
 /// Reads the bytes of a data file (Windows-1251, lines ending in CR LF or LF). Lenient:
@@ -95,7 +95,7 @@ class DataFileParser {
   void switchToUsb();
   void takeRadio();
   void completeUsbHeader();
-  void reserveFor(TMeasurementSet& set, int logger, int tk, size_t lineLength, uint64_t bytesAfter);
+  void reserveFor(MeasurementSet& set, int logger, int tk, size_t lineLength, uint64_t bytesAfter);
   void trimReserve();
   void flushStaged();
   bool dayOf(const char* dateText, int64_t& day);
@@ -107,7 +107,7 @@ class DataFileParser {
   int lineNo_ = 0;
   bool stopped_ = false;
   // The string whose columns were reserved ahead; given back when it ends far short of it.
-  TMeasurementSet* reservedSet_ = nullptr;
+  MeasurementSet* reservedSet_ = nullptr;
   int reservedLogger_ = -1;
   int reservedTk_ = -1;
   bool reservePending_ = false;
@@ -118,7 +118,7 @@ class DataFileParser {
   static constexpr size_t StagedRows = 32;
   std::vector<int16_t> staged_;
   size_t stagedRows_ = 0;
-  TMeasurementSet* stagedSet_ = nullptr;
+  MeasurementSet* stagedSet_ = nullptr;
   int stagedLogger_ = 0;
   int stagedTk_ = 0;
   // Consecutive lines mostly share their date: the last date text read and its day count.

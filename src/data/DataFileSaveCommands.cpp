@@ -33,7 +33,7 @@ QString DataFileSaveCommands::chooseFile() {
   return name;
 }
 
-bool DataFileSaveCommands::ActionRfSaveDataToFile(const TMeasurementSet& radioSet, const TRfLoggerArray& loggers,
+bool DataFileSaveCommands::ActionRfSaveDataToFile(const MeasurementSet& radioSet, const RfLoggerArray& loggers,
                                                   int radioReceivedCount, bool& dataSaved,
                                                   const QString& dataFilesDir) {
   host_.showRadioPage();
@@ -59,7 +59,7 @@ bool DataFileSaveCommands::ActionRfSaveDataToFile(const TMeasurementSet& radioSe
   return true;
 }
 
-bool DataFileSaveCommands::ActionUsbSaveDataToFile(const TMeasurementSet& usbSet, const QString& loggerId,
+bool DataFileSaveCommands::ActionUsbSaveDataToFile(const MeasurementSet& usbSet, const QString& loggerId,
                                                    int usbReceivedCount, bool& dataSaved) {
   if (usbReceivedCount == 0) {
     prompt_.error(kNothingToSave);

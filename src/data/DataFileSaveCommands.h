@@ -21,11 +21,11 @@ class DataFileSaveCommands {
 
   /// ActionRfSaveDataToFile. dataSaved (RadioDataSaved) becomes true on success.
   /// Returns true when a file was written.
-  bool ActionRfSaveDataToFile(const TMeasurementSet& radioSet, const TRfLoggerArray& loggers, int radioReceivedCount,
+  bool ActionRfSaveDataToFile(const MeasurementSet& radioSet, const RfLoggerArray& loggers, int radioReceivedCount,
                               bool& dataSaved, const QString& dataFilesDir);
   /// ActionUsbSaveDataToFile; loggerId is the identity of the logger the set came from. A set
   /// without one is refused with kNoLoggerIdText and stays unsaved.
-  bool ActionUsbSaveDataToFile(const TMeasurementSet& usbSet, const QString& loggerId, int usbReceivedCount,
+  bool ActionUsbSaveDataToFile(const MeasurementSet& usbSet, const QString& loggerId, int usbReceivedCount,
                                bool& dataSaved);
 
   const QString& dialogFolder() const { return folder_; }

@@ -46,7 +46,7 @@ DataFileSource::Refusal systemRefusal(int error) {
 // entry with its texts and arrays.
 constexpr uint64_t kStringBytes = 6 * sizeof(std::vector<int16_t>) + 128;
 constexpr uint64_t kSensorBytes = sizeof(std::vector<int16_t>) + sizeof(int16_t) + 32;
-constexpr uint64_t kLoggerBytes = sizeof(TRfLogger) + 6 * sizeof(std::vector<int16_t>) + 512;
+constexpr uint64_t kLoggerBytes = sizeof(RfLogger) + 6 * sizeof(std::vector<int16_t>) + 512;
 // Characters of a line the estimate looks at: enough for a thermal-string line's first field.
 constexpr size_t kHeadBytes = 48;
 

@@ -140,7 +140,7 @@ void DataFileWriter::writeHead(bool usb, const QDateTime& written) {
   }
 }
 
-void DataFileWriter::writeLogger(const TMeasurementSet& set, int logger, const QByteArray& loggerLine) {
+void DataFileWriter::writeLogger(const MeasurementSet& set, int logger, const QByteArray& loggerLine) {
   uint8_t reg = 0;
   WriteSignedLine(buf_, QByteArrayView(), reg, false);
   WriteSignedLine(buf_, loggerLine, reg, false);
@@ -178,7 +178,7 @@ void DataFileWriter::writeLogger(const TMeasurementSet& set, int logger, const Q
   }
 }
 
-bool DataFileWriter::writeRadio(const TMeasurementSet& set, const TRfLoggerArray& loggers, const QDateTime& written) {
+bool DataFileWriter::writeRadio(const MeasurementSet& set, const RfLoggerArray& loggers, const QDateTime& written) {
   writeHead(false, written);
   for (int i = 0; i < set.loggerCount() && i < static_cast<int>(loggers.size()); ++i) {
     if (!loggers[i].Selected || !set.hasData(i)) continue;
@@ -191,11 +191,11 @@ bool DataFileWriter::writeRadio(const TMeasurementSet& set, const TRfLoggerArray
   return flush(true);
 }
 
-bool UsbSetLacksIdentity(const TMeasurementSet& set, const QString& loggerId) {
+bool UsbSetLacksIdentity(const MeasurementSet& set, const QString& loggerId) {
   return set.hasData(0) && loggerId.trimmed().isEmpty();
 }
 
-bool DataFileWriter::writeUsb(const TMeasurementSet& set, const QString& loggerId, const QDateTime& written) {
+bool DataFileWriter::writeUsb(const MeasurementSet& set, const QString& loggerId, const QDateTime& written) {
   if (UsbSetLacksIdentity(set, loggerId)) {
     ok_ = false;
     return false;
@@ -205,7 +205,7 @@ bool DataFileWriter::writeUsb(const TMeasurementSet& set, const QString& loggerI
   return flush(true);
 }
 
-QByteArray DataFileWriter::radioBytes(const TMeasurementSet& set, const TRfLoggerArray& loggers,
+QByteArray DataFileWriter::radioBytes(const MeasurementSet& set, const RfLoggerArray& loggers,
                                       const QDateTime& written) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
@@ -213,21 +213,21 @@ QByteArray DataFileWriter::radioBytes(const TMeasurementSet& set, const TRfLogge
   return buffer.data();
 }
 
-QByteArray DataFileWriter::usbBytes(const TMeasurementSet& set, const QString& loggerId, const QDateTime& written) {
+QByteArray DataFileWriter::usbBytes(const MeasurementSet& set, const QString& loggerId, const QDateTime& written) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   DataFileWriter(buffer).writeUsb(set, loggerId, written);
   return buffer.data();
 }
 
-bool WriteRadioDataFile(const QString& fileName, bool showErrors, const TMeasurementSet& set,
-                        const TRfLoggerArray& loggers, UserPrompt& prompt, const Clock& clock) {
+bool WriteRadioDataFile(const QString& fileName, bool showErrors, const MeasurementSet& set,
+                        const RfLoggerArray& loggers, UserPrompt& prompt, const Clock& clock) {
   return writeDataFile(fileName, showErrors, prompt,
                        QStringLiteral("Файл ") + fileName + QStringLiteral(" занят другим приложением."),
                        [&](DataFileWriter& w) { return w.writeRadio(set, loggers, clock.now()); });
 }
 
-bool WriteUsbDataFile(const QString& fileName, bool showErrors, const TMeasurementSet& set, const QString& loggerId,
+bool WriteUsbDataFile(const QString& fileName, bool showErrors, const MeasurementSet& set, const QString& loggerId,
                       UserPrompt& prompt, const Clock& clock) {
   if (UsbSetLacksIdentity(set, loggerId)) {
     if (showErrors) prompt.error(kNoLoggerIdText);

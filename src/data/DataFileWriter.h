@@ -33,21 +33,21 @@ class DataFileWriter {
   explicit DataFileWriter(QIODevice& out) : out_(out) {}
 
   /// written: date and time of line 1. false when a write to the device failed.
-  bool writeRadio(const TMeasurementSet& set, const TRfLoggerArray& loggers, const QDateTime& written);
+  bool writeRadio(const MeasurementSet& set, const RfLoggerArray& loggers, const QDateTime& written);
   /// false, with nothing written, when the set has a logger's data but loggerId is blank:
   /// a logger line without an identity makes the file unreadable.
-  bool writeUsb(const TMeasurementSet& set, const QString& loggerId, const QDateTime& written);
+  bool writeUsb(const MeasurementSet& set, const QString& loggerId, const QDateTime& written);
 
   /// The whole file in memory (tests, tools).
-  static QByteArray radioBytes(const TMeasurementSet& set, const TRfLoggerArray& loggers, const QDateTime& written);
-  static QByteArray usbBytes(const TMeasurementSet& set, const QString& loggerId, const QDateTime& written);
+  static QByteArray radioBytes(const MeasurementSet& set, const RfLoggerArray& loggers, const QDateTime& written);
+  static QByteArray usbBytes(const MeasurementSet& set, const QString& loggerId, const QDateTime& written);
 
   /// "D122SN00017" -> "D122 SN 00017", the identity as the logger line shows it.
   static QString SpacedLoggerId(const QString& loggerId);
 
  private:
   void writeHead(bool usb, const QDateTime& written);
-  void writeLogger(const TMeasurementSet& set, int logger, const QByteArray& loggerLine);
+  void writeLogger(const MeasurementSet& set, int logger, const QByteArray& loggerLine);
   bool flush(bool force);
 
   QIODevice& out_;
@@ -58,14 +58,14 @@ class DataFileWriter {
 /// Why a USB set was not saved: it has no identity to put on its logger line.
 inline const QString kNoLoggerIdText = QStringLiteral("Не известен идентификатор логгера: файл не записан");
 /// A USB set with data but no identity to put on its logger line: no file is made of it.
-bool UsbSetLacksIdentity(const TMeasurementSet& set, const QString& loggerId);
+bool UsbSetLacksIdentity(const MeasurementSet& set, const QString& loggerId);
 
 /// The writer as the save commands run it: makes the file's folder (one level), writes the
 /// file under a temporary name and renames it over any earlier file only when every byte
 /// was written, so a failed save leaves an earlier file as it was. Messages (when
 /// showErrors) go to prompt. True when the file was written completely. A USB set with data
 /// but no logger identity is refused (kNoLoggerIdText) before any file is touched.
-bool WriteRadioDataFile(const QString& fileName, bool showErrors, const TMeasurementSet& set,
-                        const TRfLoggerArray& loggers, UserPrompt& prompt, const Clock& clock);
-bool WriteUsbDataFile(const QString& fileName, bool showErrors, const TMeasurementSet& set, const QString& loggerId,
+bool WriteRadioDataFile(const QString& fileName, bool showErrors, const MeasurementSet& set,
+                        const RfLoggerArray& loggers, UserPrompt& prompt, const Clock& clock);
+bool WriteUsbDataFile(const QString& fileName, bool showErrors, const MeasurementSet& set, const QString& loggerId,
                       UserPrompt& prompt, const Clock& clock);

@@ -58,7 +58,7 @@ DataTableGrid::DataTableGrid(Page page, QWidget* parent)
   Fill(-1, DataTableView::ByTime);
 }
 
-void DataTableGrid::setMeasurementSet(const TMeasurementSet* set) { model_->setMeasurementSet(set); }
+void DataTableGrid::setMeasurementSet(const MeasurementSet* set) { model_->setMeasurementSet(set); }
 
 void DataTableGrid::Fill(int loggerIndex, DataTableView view) {
   model_->Fill(loggerIndex, view);

@@ -6,7 +6,7 @@
 
 class DataTableGridDelegate;
 class DataTableModel;
-struct TMeasurementSet;
+struct MeasurementSet;
 
 /// A data table (StringGridRfData, StringGridUsbData): a view over DataTableModel with the
 /// headings in the header of the layout (top by time, left by sensor), range selection,
@@ -23,7 +23,7 @@ class DataTableGrid : public QTableView {
   Page page() const { return page_; }
   DataTableModel* tableModel() const { return model_; }
   DataTableGridDelegate* tableDelegate() const { return delegate_; }
-  void setMeasurementSet(const TMeasurementSet* set);
+  void setMeasurementSet(const MeasurementSet* set);
 
   /// Rebuilds the table for a logger of the set in a layout, then sizes it.
   void Fill(int loggerIndex, DataTableView view);

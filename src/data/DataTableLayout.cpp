@@ -6,7 +6,7 @@
 #include "data/MeasurementSet.h"
 #include "data/SensorLabels.h"
 
-void DataTableLayout::Build(const TMeasurementSet* set, int loggerIndex, DataTableView view, bool dateLineBreak) {
+void DataTableLayout::Build(const MeasurementSet* set, int loggerIndex, DataTableView view, bool dateLineBreak) {
   set_ = set;
   logger_ = loggerIndex;
   view_ = view;

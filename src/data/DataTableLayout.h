@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-struct TMeasurementSet;
+struct MeasurementSet;
 
 /// The two layouts of a data table; the numbers are the items of the layout choice.
 enum class DataTableView { ByTime = 0, BySensor = 1 };
@@ -47,7 +47,7 @@ class DataTableLayout {
   /// Shapes the table for logger loggerIndex of set (no logger when negative, when set is
   /// null or when the set has no data for it). dateLineBreak puts date and time on two
   /// lines by sensor (the radio table).
-  void Build(const TMeasurementSet* set, int loggerIndex, DataTableView view, bool dateLineBreak);
+  void Build(const MeasurementSet* set, int loggerIndex, DataTableView view, bool dateLineBreak);
 
   DataTableView view() const { return view_; }
   int loggerIndex() const { return logger_; }
@@ -104,7 +104,7 @@ class DataTableLayout {
   QString sensorHeading(int sensor) const;
 
   QLocale locale_;
-  const TMeasurementSet* set_ = nullptr;
+  const MeasurementSet* set_ = nullptr;
   int logger_ = -1;
   DataTableView view_ = DataTableView::ByTime;
   bool dateLineBreak_ = false;

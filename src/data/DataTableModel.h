@@ -16,8 +16,8 @@ class DataTableModel : public QAbstractTableModel {
 
   explicit DataTableModel(bool dateLineBreak, QObject* parent = nullptr);
 
-  void setMeasurementSet(const TMeasurementSet* set) { set_ = set; }
-  const TMeasurementSet* measurementSet() const { return set_; }
+  void setMeasurementSet(const MeasurementSet* set) { set_ = set; }
+  const MeasurementSet* measurementSet() const { return set_; }
   void setLocale(const QLocale& locale) { layout_.setLocale(locale); }
 
   /// Rebuilds the table for a logger in a layout (no logger when negative).
@@ -37,7 +37,7 @@ class DataTableModel : public QAbstractTableModel {
   QString cellText(int row, int column) const { return layout_.CellText(row, column); }
 
  private:
-  const TMeasurementSet* set_ = nullptr;
+  const MeasurementSet* set_ = nullptr;
   DataTableLayout layout_;
   bool dateLineBreak_;
   bool highlight_ = false;

@@ -26,7 +26,7 @@ class DataTableWidget : public QWidget {
   explicit DataTableWidget(Page page, QWidget* parent = nullptr);
 
   DataTableGrid* grid() const { return grid_; }
-  void setMeasurementSet(const TMeasurementSet* set) { grid_->setMeasurementSet(set); }
+  void setMeasurementSet(const MeasurementSet* set) { grid_->setMeasurementSet(set); }
 
   /// FillRfDataGrid(loggerIndex) on the radio page, FillUsbDataGrid() (logger 0) on the USB
   /// page: rebuilds the table in the layout chosen now.

@@ -7,9 +7,9 @@
 
 bool MeasurementBook::FreeAllDynamicVariable(bool askUser, bool destroy, UserPrompt& prompt,
                                              MeasurementBookView& view) {
-  view.addMemo1Line(DateTimeValue::traceStamp(QDateTime::currentDateTime()) +
-                    QStringLiteral(": in FreeAllDynamicVariable; destroy=") +
-                    (destroy ? QStringLiteral("-1") : QStringLiteral("0")));
+  view.addRadioLogLine(DateTimeValue::traceStamp(QDateTime::currentDateTime()) +
+                       QStringLiteral(": in FreeAllDynamicVariable; destroy=") +
+                       (destroy ? QStringLiteral("-1") : QStringLiteral("0")));
   if (askUser && !confirmRadioDataLoss(prompt)) return false;
   RadioReceivedCount = 0;
   if (destroy) {

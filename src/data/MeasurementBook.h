@@ -12,7 +12,7 @@ class UserPrompt;
 class MeasurementBookView {
  public:
   virtual ~MeasurementBookView() = default;
-  virtual void addMemo1Line(const QString& line) = 0;
+  virtual void addRadioLogLine(const QString& line) = 0;
   /// Removes the radio logger rows' indicators (destroying clear).
   virtual void freeDevList() = 0;
   /// Hides the error indicators and clears the battery pictures of every radio logger row.
@@ -25,8 +25,8 @@ class MeasurementBookView {
 /// the user-interface thread.
 class MeasurementBook {
  public:
-  TMeasurementSet RadioSet;
-  TMeasurementSet UsbSet;
+  MeasurementSet RadioSet;
+  MeasurementSet UsbSet;
   int RadioReceivedCount = 0;
   bool RadioDataSaved = true;
   int UsbReceivedCount = 0;

@@ -2,30 +2,30 @@
 
 #include "base/Rounding.h"
 
-int TMeasurementSet::tkCount(int logger) const {
+int MeasurementSet::tkCount(int logger) const {
   return logger >= 0 && logger < loggerCount() ? static_cast<int>(TkSn[logger].size()) : 0;
 }
 
-int TMeasurementSet::sensorCount(int logger, int tk) const {
+int MeasurementSet::sensorCount(int logger, int tk) const {
   return tk >= 0 && tk < tkCount(logger) ? static_cast<int>(Distance[logger][tk].size()) : 0;
 }
 
-int TMeasurementSet::measurementCount(int logger, int tk) const {
+int MeasurementSet::measurementCount(int logger, int tk) const {
   return tk >= 0 && tk < tkCount(logger) ? static_cast<int>(MeasTime[logger][tk].size()) : 0;
 }
 
-bool TMeasurementSet::hasData(int logger) const { return sensorCount(logger, 0) > 0; }
+bool MeasurementSet::hasData(int logger) const { return sensorCount(logger, 0) > 0; }
 
-bool TMeasurementSet::hasMeasurements(int logger) const {
+bool MeasurementSet::hasMeasurements(int logger) const {
   if (!hasData(logger)) return false;
   for (int tk = 0; tk < tkCount(logger); ++tk)
     if (measurementCount(logger, tk) > 0) return true;
   return false;
 }
 
-void TMeasurementSet::clear() { reset(0); }
+void MeasurementSet::clear() { reset(0); }
 
-void TMeasurementSet::reset(int loggers) {
+void MeasurementSet::reset(int loggers) {
   const auto n = static_cast<size_t>(loggers);
   TkSn.assign(n, {0});
   TkType.assign(n, {0});
@@ -35,7 +35,7 @@ void TMeasurementSet::reset(int loggers) {
   Temp.assign(n, {{}});
 }
 
-void TMeasurementSet::clearFirstString(int logger) {
+void MeasurementSet::clearFirstString(int logger) {
   if (tkCount(logger) == 0) return;
   Distance[logger][0].clear();
   Temp[logger][0].clear();
@@ -43,7 +43,7 @@ void TMeasurementSet::clearFirstString(int logger) {
   BatteryVoltage[logger][0].clear();
 }
 
-int TMeasurementSet::addString(int logger, int16_t serial, uint8_t type, std::vector<int16_t> distances) {
+int MeasurementSet::addString(int logger, int16_t serial, uint8_t type, std::vector<int16_t> distances) {
   const size_t sensors = distances.size();
   TkSn[logger].push_back(serial);
   TkType[logger].push_back(type);
@@ -54,14 +54,14 @@ int TMeasurementSet::addString(int logger, int16_t serial, uint8_t type, std::ve
   return static_cast<int>(TkSn[logger].size()) - 1;
 }
 
-void TMeasurementSet::appendMeasurement(int logger, int tk, double time, int16_t battery, const int16_t* values) {
+void MeasurementSet::appendMeasurement(int logger, int tk, double time, int16_t battery, const int16_t* values) {
   MeasTime[logger][tk].push_back(time);
   BatteryVoltage[logger][tk].push_back(battery);
   auto& series = Temp[logger][tk];
   for (size_t s = 0; s < series.size(); ++s) series[s].push_back(values[s]);
 }
 
-bool TMeasurementSet::isConsistent() const {
+bool MeasurementSet::isConsistent() const {
   const size_t n = TkSn.size();
   if (TkType.size() != n || Distance.size() != n || MeasTime.size() != n || BatteryVoltage.size() != n ||
       Temp.size() != n)

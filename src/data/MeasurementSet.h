@@ -23,7 +23,7 @@ constexpr int16_t NoTempValue = -27300;
 /// Invariants for every logger i and thermal string j: all arrays have the same logger and
 /// string counts; Distance[i][j] and Temp[i][j] have one entry per sensor; MeasTime[i][j],
 /// BatteryVoltage[i][j] and every Temp[i][j][s] have one entry per measurement.
-struct TMeasurementSet {
+struct MeasurementSet {
   T2DSmallintArray TkSn;
   T2DByteArray TkType;
   T3DSmallintArray Distance;

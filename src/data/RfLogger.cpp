@@ -51,13 +51,13 @@ QString ModelNameLat(const QString& loggerId) {
   }
 }
 
-TRfLoggerArray RemoveLoggerAt(const TRfLoggerArray& list, int index) {
-  TRfLoggerArray out = list;
+RfLoggerArray RemoveLoggerAt(const RfLoggerArray& list, int index) {
+  RfLoggerArray out = list;
   if (index >= 0 && index < static_cast<int>(out.size())) out.erase(out.begin() + index);
   return out;
 }
 
-QString RemoveLoggerAtError(const TRfLoggerArray& list, int index) {
+QString RemoveLoggerAtError(const RfLoggerArray& list, int index) {
   if (index >= 0 && index < static_cast<int>(list.size())) return {};
   return QStringLiteral("Указанный элемент не существует");
 }

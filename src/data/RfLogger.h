@@ -7,7 +7,7 @@
 
 /// One radio logger of the list. Entry i of the list is logger i of the radio measurement
 /// set and of every radio request; requests take whole copies.
-struct TRfLogger {
+struct RfLogger {
   QString LoggerId;       ///< "D" + model code (3 digits) + "SN" + serial (5 digits)
   uint16_t TkSerial = 0;  ///< serial number of the thermal string
   double ClockTime = 0;   ///< logger clock, days since 30.12.1899
@@ -24,7 +24,7 @@ struct TRfLogger {
   QString Firmware = QStringLiteral("n/a");
 };
 
-using TRfLoggerArray = std::vector<TRfLogger>;
+using RfLoggerArray = std::vector<RfLogger>;
 
 /// Model code (characters 2..4 of the identifier) as an integer; -1 when not a number.
 int LoggerModelCode(const QString& loggerId);
@@ -40,6 +40,6 @@ QString ModelNameLat(const QString& loggerId);
 
 /// A copy of list without entry index, the other entries in their order (the list itself
 /// when index is out of range; RemoveLoggerAtError tells that case apart).
-TRfLoggerArray RemoveLoggerAt(const TRfLoggerArray& list, int index);
+RfLoggerArray RemoveLoggerAt(const RfLoggerArray& list, int index);
 /// "Указанный элемент не существует" when index names no entry of list; empty otherwise.
-QString RemoveLoggerAtError(const TRfLoggerArray& list, int index);
+QString RemoveLoggerAtError(const RfLoggerArray& list, int index);

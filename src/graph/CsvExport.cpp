@@ -27,7 +27,7 @@ void appendRow(QString& out, const QStringList& fields) {
 }
 
 /// A multi-quantity probe: its sensors' codes are quantity kinds.
-bool isProbe(const TMeasurementSet& set, int logger, int k) {
+bool isProbe(const MeasurementSet& set, int logger, int k) {
   const auto& types = set.TkType[logger];
   return static_cast<size_t>(k) < types.size() && types[static_cast<size_t>(k)] == 4;
 }
@@ -53,7 +53,7 @@ QString CsvExport::hundredths(int value) {
   return text + QLatin1Char('.') + QStringLiteral("%1").arg(fraction, 2, 10, QLatin1Char('0'));
 }
 
-QByteArray CsvExport::table(const TMeasurementSet& set, const std::vector<Logger>& loggers, Layout layout) {
+QByteArray CsvExport::table(const MeasurementSet& set, const std::vector<Logger>& loggers, Layout layout) {
   QString out;
   if (layout == Layout::Long) {
     appendRow(out, {QStringLiteral("logger"), QStringLiteral("string"), QStringLiteral("time"),
@@ -124,7 +124,7 @@ bool CsvExport::save(const QString& fileName, const QByteArray& bytes, QString* 
 CsvExport::CsvExport(FileChooser& chooser, UserPrompt& prompt, XlsExportView& view, const Clock& clock)
     : chooser_(chooser), prompt_(prompt), view_(view), clock_(clock) {}
 
-bool CsvExport::ExportToCsv(const TMeasurementSet& set, const Logger& logger) {
+bool CsvExport::ExportToCsv(const MeasurementSet& set, const Logger& logger) {
   if (!set.hasData(logger.index) || set.measurementCount(logger.index, 0) == 0) {
     prompt_.warning(QStringLiteral("Нет данных для сохранения!"));
     return false;
@@ -148,7 +148,7 @@ bool CsvExport::ExportToCsv(const TMeasurementSet& set, const Logger& logger) {
     prompt_.error(QStringLiteral("Не удалось записать файл %1 (%2).").arg(name, reason));
     return false;
   }
-  view_.addMemo1Line(RegionalSettings::locale().toString(clock_.now().time(), RegionalSettings::longTimeFormat()) +
-                     QStringLiteral(" > Файл ") + name + QStringLiteral(" сохранен"));
+  view_.addRadioLogLine(RegionalSettings::locale().toString(clock_.now().time(), RegionalSettings::longTimeFormat()) +
+                        QStringLiteral(" > Файл ") + name + QStringLiteral(" сохранен"));
   return true;
 }

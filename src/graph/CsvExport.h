@@ -34,7 +34,7 @@ class CsvExport {
   };
 
   /// The whole table of the loggers' data.
-  static QByteArray table(const TMeasurementSet& set, const std::vector<Logger>& loggers, Layout layout);
+  static QByteArray table(const MeasurementSet& set, const std::vector<Logger>& loggers, Layout layout);
   /// A field as RFC 4180 wants it: quoted, with doubled quotes, when it holds a comma, a
   /// quote or a line break.
   static QString quoted(const QString& field);
@@ -47,7 +47,7 @@ class CsvExport {
 
   /// "Экспорт в CSV": asks for a file and writes the logger's data in the wide layout;
   /// true when a file was written.
-  bool ExportToCsv(const TMeasurementSet& set, const Logger& logger);
+  bool ExportToCsv(const MeasurementSet& set, const Logger& logger);
 
  private:
   FileChooser& chooser_;

@@ -9,7 +9,7 @@ namespace {
 constexpr uint8_t kOtherQuantities = 4;
 }  // namespace
 
-DepthString::DepthString(const TMeasurementSet& set, int logger, int tk) : set_(set), logger_(logger), tk_(tk) {
+DepthString::DepthString(const MeasurementSet& set, int logger, int tk) : set_(set), logger_(logger), tk_(tk) {
   if (tk < 0 || tk >= set.tkCount(logger)) {
     problem_ = QStringLiteral("Нет такой термокосы.");
     return;
@@ -69,7 +69,7 @@ std::vector<double> DepthString::profile(int k) const {
   return out;
 }
 
-std::vector<int> DepthString::usableStrings(const TMeasurementSet& set, int logger) {
+std::vector<int> DepthString::usableStrings(const MeasurementSet& set, int logger) {
   std::vector<int> out;
   for (int k = 0; k < set.tkCount(logger); ++k)
     if (DepthString(set, logger, k).usable()) out.push_back(k);

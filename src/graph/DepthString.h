@@ -15,14 +15,14 @@
 class DepthString {
  public:
   /// The string tk of logger; problem() tells why it has no depth views.
-  DepthString(const TMeasurementSet& set, int logger, int tk);
+  DepthString(const MeasurementSet& set, int logger, int tk);
 
   /// Empty when the string has depth views; otherwise the reason, in Russian, for the user:
   /// another quantity (type 4), fewer than two sensors, a position given twice, or no string.
   const QString& problem() const { return problem_; }
   bool usable() const { return problem_.isEmpty(); }
 
-  const TMeasurementSet& set() const { return set_; }
+  const MeasurementSet& set() const { return set_; }
   int logger() const { return logger_; }
   int tk() const { return tk_; }
 
@@ -56,10 +56,10 @@ class DepthString {
   /// Depth in metres of a position code.
   static double depthOf(int16_t distance) { return distance / 100.0; }
   /// The usable strings of a logger (indices of the set).
-  static std::vector<int> usableStrings(const TMeasurementSet& set, int logger);
+  static std::vector<int> usableStrings(const MeasurementSet& set, int logger);
 
  private:
-  const TMeasurementSet& set_;
+  const MeasurementSet& set_;
   int logger_;
   int tk_;
   QString problem_;

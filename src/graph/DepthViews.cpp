@@ -185,7 +185,7 @@ void DepthViews::buildUi() {
   connect(stringChoice_, &QComboBox::currentIndexChanged, this, &DepthViews::chooseString);
   stringLabel_->hide();
   stringChoice_->hide();
-  setSource(TMeasurementSet(), 0, QString());
+  setSource(MeasurementSet(), 0, QString());
 }
 
 QWidget* DepthViews::buildProfilePage() {
@@ -286,7 +286,7 @@ QWidget* DepthViews::buildMapPage() {
   return mapPlot_;
 }
 
-void DepthViews::setSource(const TMeasurementSet& set, int logger, const QString& loggerId) {
+void DepthViews::setSource(const MeasurementSet& set, int logger, const QString& loggerId) {
   set_.clear();
   if (logger >= 0 && logger < set.loggerCount()) {
     set_.TkSn.push_back(set.TkSn[logger]);

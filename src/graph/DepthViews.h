@@ -41,7 +41,7 @@ class DepthViews : public QWidget {
 
   /// Takes a copy of logger's strings; the depth choices are enabled when one of them has
   /// depth views.
-  void setSource(const TMeasurementSet& set, int logger, const QString& loggerId);
+  void setSource(const MeasurementSet& set, int logger, const QString& loggerId);
   View view() const;
   void setView(View view);
   /// The chart of the depth view shown; null while the time or sensor graphs are shown.
@@ -125,7 +125,7 @@ class DepthViews : public QWidget {
   class IsothermLayer* isotherm_ = nullptr;
   QTimer mapTimer_;
 
-  TMeasurementSet set_;  ///< one logger: the copy the views read
+  MeasurementSet set_;  ///< one logger: the copy the views read
   QString loggerId_;
   std::vector<int> strings_;  ///< usable strings of the copy
   std::unique_ptr<DepthString> string_;

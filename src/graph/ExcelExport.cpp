@@ -17,7 +17,7 @@
 ExcelExport::ExcelExport(FileChooser& chooser, UserPrompt& prompt, XlsExportView& view, const Clock& clock)
     : chooser_(chooser), prompt_(prompt), view_(view), clock_(clock) {}
 
-bool ExcelExport::HasExportData(DataPage page, const TMeasurementSet& set, int logger) {
+bool ExcelExport::HasExportData(DataPage page, const MeasurementSet& set, int logger) {
   switch (page) {
     case DataPage::Radio:
       return set.hasData(logger);
@@ -38,7 +38,7 @@ QString ExcelExport::MeasurementTimeText(double value) {
              .arg(t.second(), 2, 10, QLatin1Char('0'));
 }
 
-int ExcelExport::MeasurementCount(DataPage page, const TMeasurementSet& set, int logger) {
+int ExcelExport::MeasurementCount(DataPage page, const MeasurementSet& set, int logger) {
   if (page == DataPage::Settings) return 0;
   int count = 0;
   for (int k = 0; k < set.tkCount(logger); ++k) count = std::max(count, set.measurementCount(logger, k));
@@ -52,7 +52,7 @@ QString ExcelExport::LeftOutText(int measurementCount) {
       .arg(measurementCount);
 }
 
-void ExcelExport::WriteSheet(XlsWriter& w, DataPage page, const TMeasurementSet& set, int logger,
+void ExcelExport::WriteSheet(XlsWriter& w, DataPage page, const MeasurementSet& set, int logger,
                              const QString& loggerId) {
   w.writeText(4, 1, QStringLiteral("Nomer zamera:"));
   w.writeText(5, 1, QStringLiteral("Data, vremya:"));
@@ -89,7 +89,7 @@ void ExcelExport::WriteSheet(XlsWriter& w, DataPage page, const TMeasurementSet&
   }
 }
 
-bool ExcelExport::ExportToXls(DataPage page, const TMeasurementSet& set, int logger, const QString& loggerId) {
+bool ExcelExport::ExportToXls(DataPage page, const MeasurementSet& set, int logger, const QString& loggerId) {
   if (!HasExportData(page, set, logger)) {
     prompt_.warning(QStringLiteral("Нет данных для сохранения!"));
     return false;
@@ -123,9 +123,9 @@ bool ExcelExport::ExportToXls(DataPage page, const TMeasurementSet& set, int log
       // lose them without anyone noticing.
       const QString leftOut = LeftOutText(MeasurementCount(page, set, logger));
       if (leftOut.isEmpty()) {
-        view_.addMemo1Line(stamp() + QStringLiteral(" > Файл ") + name + QStringLiteral(" сохранен"));
+        view_.addRadioLogLine(stamp() + QStringLiteral(" > Файл ") + name + QStringLiteral(" сохранен"));
       } else {
-        view_.addMemo1Line(stamp() + QStringLiteral(" > Файл ") + name + QStringLiteral(" сохранен: ") + leftOut);
+        view_.addRadioLogLine(stamp() + QStringLiteral(" > Файл ") + name + QStringLiteral(" сохранен: ") + leftOut);
         prompt_.warning(QStringLiteral("Файл ") + name + QStringLiteral(" сохранен не полностью: ") + leftOut +
                         QLatin1Char('.'));
       }
@@ -133,12 +133,12 @@ bool ExcelExport::ExportToXls(DataPage page, const TMeasurementSet& set, int log
       // The message's own words name one cause only; the system's reason tells a full disk or a
       // read-only folder apart.
       const QString reason = QStringLiteral(" (") + writer.errorString() + QLatin1Char(')');
-      view_.addMemo1Line(stamp() + QStringLiteral(" > Файл ") + name + QStringLiteral(" занят другим приложением") +
-                         reason);
+      view_.addRadioLogLine(stamp() + QStringLiteral(" > Файл ") + name + QStringLiteral(" занят другим приложением") +
+                            reason);
       prompt_.error(QStringLiteral("Файл ") + name + QStringLiteral(" занят другим приложением!") + reason);
     }
   } catch (const std::exception&) {
-    view_.addMemo1Line(stamp() + QStringLiteral(" > Критическая ошибка при сохранении файла ") + name);
+    view_.addRadioLogLine(stamp() + QStringLiteral(" > Критическая ошибка при сохранении файла ") + name);
     prompt_.error(QStringLiteral("Критическая ошибка при сохранении файла ") + name + QLatin1Char('!'));
   }
   view_.setBusyCursor(false);

@@ -17,7 +17,7 @@ class XlsExportView {
  public:
   virtual ~XlsExportView() = default;
   /// A line for the radio page's log box (Memo1).
-  virtual void addMemo1Line(const QString& line) = 0;
+  virtual void addRadioLogLine(const QString& line) = 0;
   virtual void setBusyCursor(bool busy) = 0;
 };
 
@@ -35,19 +35,19 @@ class ExcelExport {
   /// entry's identifier. USB page: set = UsbSet, logger = 0, loggerId = the logger image's
   /// identifier. Settings page: the workbook gets the three row titles only.
   /// Returns true when a workbook was written.
-  bool ExportToXls(DataPage page, const TMeasurementSet& set, int logger, const QString& loggerId);
+  bool ExportToXls(DataPage page, const MeasurementSet& set, int logger, const QString& loggerId);
 
   /// The data check of the export for that page.
-  static bool HasExportData(DataPage page, const TMeasurementSet& set, int logger);
+  static bool HasExportData(DataPage page, const MeasurementSet& set, int logger);
   /// The records of a whole workbook after begin and before end: row titles, then the
   /// logger's cells (none for the settings page).
-  static void WriteSheet(XlsWriter& writer, DataPage page, const TMeasurementSet& set, int logger,
+  static void WriteSheet(XlsWriter& writer, DataPage page, const MeasurementSet& set, int logger,
                          const QString& loggerId);
   /// The date-time text of row 5: regional short date, a blank, "hh:nn:ss".
   static QString MeasurementTimeText(double value);
   /// Measurements of the logger the workbook would hold were there no column limit: those of
   /// its longest thermal string (every string writes into the same columns).
-  static int MeasurementCount(DataPage page, const TMeasurementSet& set, int logger);
+  static int MeasurementCount(DataPage page, const MeasurementSet& set, int logger);
   /// What the user is told when a workbook leaves measurements out; empty when it holds them all.
   static QString LeftOutText(int measurementCount);
 

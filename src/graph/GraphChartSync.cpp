@@ -76,7 +76,7 @@ QCPGraph* GraphChartSync::graphOf(int line) const {
 
 void GraphChartSync::dropDetachedGraphs() {
   if (graphs_.empty()) return;
-  std::unordered_set<const TGraphLine*> attached(content_.lines().begin(), content_.lines().end());
+  std::unordered_set<const GraphLine*> attached(content_.lines().begin(), content_.lines().end());
   std::unordered_set<QCPGraph*> doomed;
   for (auto it = graphs_.begin(); it != graphs_.end();) {
     if (attached.count(it->first)) {
@@ -109,7 +109,7 @@ void GraphChartSync::syncGraphs() {
     chart_->removePlottable(bundle_);
     bundle_ = nullptr;
   }
-  for (TGraphLine* line : content_.lines()) {
+  for (GraphLine* line : content_.lines()) {
     auto it = graphs_.find(line);
     if (it == graphs_.end()) {
       QCPAxis* key = line->kind() == GraphLineKind::Time ? chart_->xAxis : chart_->yAxis;
@@ -143,10 +143,10 @@ void GraphChartSync::syncBundle() {
     bundle_ = new LineBundle(key, timeLines ? chart_->yAxis : chart_->xAxis, content_,
                              [this](const QColor& colour, int size) { return circleMarker(colour, size); });
   // The bundle reads the lines at every redraw: their changes so far are taken.
-  for (TGraphLine* line : content_.lines()) line->clearDataDirty();
+  for (GraphLine* line : content_.lines()) line->clearDataDirty();
 }
 
-void GraphChartSync::syncGraph(TGraphLine* line, QCPGraph* graph) {
+void GraphChartSync::syncGraph(GraphLine* line, QCPGraph* graph) {
   if (line->dataDirty()) {
     // The chart's points are built once, straight from the line's source, and handed over
     // whole: the container shares this vector instead of copying it. They are written through
@@ -174,7 +174,7 @@ void GraphChartSync::applyMarkers(const Markers& markers) {
   if (bundle_) bundle_->setMarkers(markers.dots, markers.size, markers.trackedLine);
   const int plotWidth = std::max(1, chart_->axisRect()->width());
   for (int i = 0; i < content_.lineCount(); ++i) {
-    const TGraphLine* line = content_.lines()[static_cast<size_t>(i)];
+    const GraphLine* line = content_.lines()[static_cast<size_t>(i)];
     QCPGraph* graph = graphOf(i);
     if (!graph) continue;
     if (!markers.dots) {
@@ -210,7 +210,7 @@ QPixmap GraphChartSync::circleMarker(const QColor& colour, int size) {
   return circles_.emplace(key, pixmap).first->second;
 }
 
-void GraphChartSync::syncAxes(TColor gridColour) {
+void GraphChartSync::syncAxes(BgrColor gridColour) {
   const GraphScales& s = content_.scales;
   chart_->xAxis->setRange(s.x.min, s.x.max);
   chart_->yAxis->setRange(s.y.min, s.y.max);
@@ -223,7 +223,7 @@ void GraphChartSync::syncAxes(TColor gridColour) {
   chart_->yAxis->grid()->setPen(gridPen);
 
   const GraphKind kind = content_.kind();
-  auto place = [&](QCPItemStraightLine* item, bool drawn, double value, TColor colour) {
+  auto place = [&](QCPItemStraightLine* item, bool drawn, double value, BgrColor colour) {
     item->setVisible(drawn && kind != GraphKind::Other);
     item->setPen(QPen(readColour_(colour), 1, Qt::DashDotLine));
     if (kind == GraphKind::Sensor) {

@@ -18,7 +18,7 @@ class QCPGraph;
 class QCPItemStraightLine;
 class QCustomPlot;
 class StepTicker;
-class TGraphLine;
+class GraphLine;
 
 /// Keeps the graph window's chart in step with its content: one drawn graph per attached
 /// line, the point markers, the axis ranges, titles, ticks and grid, and the two limit
@@ -26,7 +26,7 @@ class TGraphLine;
 class GraphChartSync {
  public:
   /// Reads a settings colour (limit lines, grid) the way the window shows it.
-  using ColourReader = std::function<QColor(TColor)>;
+  using ColourReader = std::function<QColor(BgrColor)>;
 
   /// Point markers: drawn or not, their size, and the tracked line (1-based) in squares.
   struct Markers {
@@ -53,12 +53,12 @@ class GraphChartSync {
   void syncGraphs();
   void applyMarkers(const Markers& markers);
   /// Ranges and titles of the axes, the grid in gridColour, the limit lines.
-  void syncAxes(TColor gridColour);
+  void syncAxes(BgrColor gridColour);
   /// A queued redraw, while the chart is on screen.
   void replot();
 
  private:
-  void syncGraph(TGraphLine* line, QCPGraph* graph);
+  void syncGraph(GraphLine* line, QCPGraph* graph);
   void syncBundle();
   /// The circle marker of one colour and size, drawn once.
   QPixmap circleMarker(const QColor& colour, int size);
@@ -67,7 +67,7 @@ class GraphChartSync {
   GraphContent& content_;
   const LimitLines& limits_;
   ColourReader readColour_;
-  std::unordered_map<const TGraphLine*, QCPGraph*> graphs_;
+  std::unordered_map<const GraphLine*, QCPGraph*> graphs_;
   std::map<std::pair<QRgb, int>, QPixmap> circles_;
   LineBundle* bundle_ = nullptr;
   QSharedPointer<StepTicker> xTicker_, yTicker_;

@@ -6,12 +6,12 @@
 #include "graph/LinePalette.h"
 
 /// The RGB a settings colour names (its top byte ignored).
-inline QColor rgbColour(TColor c) { return QColor(ColorRed(c), ColorGreen(c), ColorBlue(c)); }
-inline TColor toTColor(const QColor& c) { return RgbColor(c.red(), c.green(), c.blue()); }
+inline QColor rgbColour(BgrColor c) { return QColor(ColorRed(c), ColorGreen(c), ColorBlue(c)); }
+inline BgrColor toTColor(const QColor& c) { return RgbColor(c.red(), c.green(), c.blue()); }
 
 /// The one reading of a settings colour of the graph window (background, grid, limit lines):
 /// a system colour (top byte 0xFF) becomes the palette's colour, any other the RGB it names.
-inline QColor settingsColour(TColor c, const QPalette& palette) {
+inline QColor settingsColour(BgrColor c, const QPalette& palette) {
   if (!IsSystemColor(c)) return rgbColour(c);
   switch (c & 0xFF) {
     case 5:

@@ -8,10 +8,10 @@
 GraphContent::GraphContent(const Clock& clock, QObject* parent) : QObject(parent), clock_(clock) {}
 
 GraphContent::~GraphContent() {
-  for (TGraphLine* line : lines_) line->chart_ = nullptr;
+  for (GraphLine* line : lines_) line->chart_ = nullptr;
 }
 
-void GraphContent::attach(TGraphLine* line) {
+void GraphContent::attach(GraphLine* line) {
   if (!line || line->chart_ == this) return;
   if (line->chart_) line->chart_->detach(line);
   line->chart_ = this;
@@ -20,7 +20,7 @@ void GraphContent::attach(TGraphLine* line) {
   emit linesChanged();
 }
 
-void GraphContent::detach(TGraphLine* line) {
+void GraphContent::detach(GraphLine* line) {
   const auto it = std::find(lines_.begin(), lines_.end(), line);
   if (it == lines_.end()) return;
   line->chart_ = nullptr;
@@ -28,9 +28,9 @@ void GraphContent::detach(TGraphLine* line) {
   emit linesChanged();
 }
 
-void GraphContent::attach(const std::vector<TGraphLine*>& lines) {
+void GraphContent::attach(const std::vector<GraphLine*>& lines) {
   bool added = false;
-  for (TGraphLine* line : lines) {
+  for (GraphLine* line : lines) {
     if (!line || line->chart_ == this) continue;
     if (line->chart_) line->chart_->detach(line);
     line->chart_ = this;
@@ -41,8 +41,8 @@ void GraphContent::attach(const std::vector<TGraphLine*>& lines) {
   if (added) emit linesChanged();
 }
 
-void GraphContent::detach(const std::unordered_set<const TGraphLine*>& lines) {
-  const auto gone = std::remove_if(lines_.begin(), lines_.end(), [&lines](TGraphLine* line) {
+void GraphContent::detach(const std::unordered_set<const GraphLine*>& lines) {
+  const auto gone = std::remove_if(lines_.begin(), lines_.end(), [&lines](GraphLine* line) {
     if (!lines.count(line)) return false;
     line->chart_ = nullptr;
     return true;
@@ -54,7 +54,7 @@ void GraphContent::detach(const std::unordered_set<const TGraphLine*>& lines) {
 
 void GraphContent::detachAll() {
   if (lines_.empty()) return;
-  for (TGraphLine* line : lines_) line->chart_ = nullptr;
+  for (GraphLine* line : lines_) line->chart_ = nullptr;
   lines_.clear();
   emit linesChanged();
 }
@@ -103,7 +103,7 @@ double GraphContent::now() const { return DateTimeValue::fromQDateTime(clock_.no
 
 std::optional<GraphExtents> GraphContent::visibleExtents() const {
   std::optional<GraphExtents> result;
-  for (const TGraphLine* line : lines_) {
+  for (const GraphLine* line : lines_) {
     if (!line->visible()) continue;
     const auto e = line->extents();
     if (!e) continue;
@@ -125,7 +125,7 @@ bool GraphContent::ViewAll() {
 
 bool GraphContent::trackLine(int trackingLine) {
   if (trackingLine < 1 || trackingLine > lineCount()) return false;
-  const TGraphLine* line = lines_[static_cast<size_t>(trackingLine - 1)];
+  const GraphLine* line = lines_[static_cast<size_t>(trackingLine - 1)];
   if (line->count() == 0) return false;
   const auto [x, y] = line->lastInOrder();
   const GraphScales before = scales;

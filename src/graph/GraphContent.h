@@ -10,7 +10,7 @@
 #include "base/Clock.h"
 #include "graph/GraphScales.h"
 
-class TGraphLine;
+class GraphLine;
 
 /// Which graph the chart shows, told apart by the bottom-axis title.
 enum class GraphKind { Other, Time, Sensor };
@@ -39,14 +39,14 @@ class GraphContent : public QObject {
   ~GraphContent() override;
 
   /// Appends line to the chart (no-op when already there); a line sits on one chart.
-  void attach(TGraphLine* line);
-  void detach(TGraphLine* line);
+  void attach(GraphLine* line);
+  void detach(GraphLine* line);
   /// Appends lines in one batch (one linesChanged), skipping those already here.
-  void attach(const std::vector<TGraphLine*>& lines);
+  void attach(const std::vector<GraphLine*>& lines);
   /// Takes those of lines that are here off the chart in one batch (one linesChanged).
-  void detach(const std::unordered_set<const TGraphLine*>& lines);
+  void detach(const std::unordered_set<const GraphLine*>& lines);
   void detachAll();
-  const std::vector<TGraphLine*>& lines() const { return lines_; }
+  const std::vector<GraphLine*>& lines() const { return lines_; }
   int lineCount() const { return static_cast<int>(lines_.size()); }
 
   QString caption = DefaultGraphCaption;
@@ -89,7 +89,7 @@ class GraphContent : public QObject {
 
  private:
   const Clock& clock_;
-  std::vector<TGraphLine*> lines_;
+  std::vector<GraphLine*> lines_;
   bool pending_ = false;
   bool sensorsInMetres_ = false;
 };

@@ -9,16 +9,16 @@
 #include "graph/GraphContent.h"
 #include "graph/GraphLines.h"
 
-TGraphLine::TGraphLine(GraphLineKind kind, QString title, TColor colour)
+GraphLine::GraphLine(GraphLineKind kind, QString title, BgrColor colour)
     : kind_(kind), colour_(colour), title_(std::move(title)) {}
 
-TGraphLine::~TGraphLine() {
+GraphLine::~GraphLine() {
   if (chart_) chart_->detach(this);
 }
 
-QString TGraphLine::title() const {
+QString GraphLine::title() const {
   if (!set_ || titleSet_) return title_;
-  const TMeasurementSet& set = *set_;
+  const MeasurementSet& set = *set_;
   if (logger_ < 0 || logger_ >= set.loggerCount() || index_ < 0) return {};
   const auto L = static_cast<size_t>(logger_);
   const auto idx = static_cast<size_t>(index_);
@@ -34,26 +34,26 @@ QString TGraphLine::title() const {
   return GraphLines::SensorLineTitle(set.MeasTime[L][static_cast<size_t>(k)][idx]);
 }
 
-void TGraphLine::setTitle(const QString& title) {
+void GraphLine::setTitle(const QString& title) {
   const bool same = title == this->title();
   title_ = title;
   titleSet_ = true;
   if (!same) changed(false);
 }
 
-void TGraphLine::setColour(TColor colour) {
+void GraphLine::setColour(BgrColor colour) {
   if (colour == colour_) return;
   colour_ = colour;
   changed(false);
 }
 
-void TGraphLine::setVisible(bool visible) {
+void GraphLine::setVisible(bool visible) {
   if (visible == visible_) return;
   visible_ = visible;
   changed(false);
 }
 
-void TGraphLine::bind(const TMeasurementSet& set, int logger, int index) {
+void GraphLine::bind(const MeasurementSet& set, int logger, int index) {
   set_ = &set;
   logger_ = logger;
   index_ = index;
@@ -63,7 +63,7 @@ void TGraphLine::bind(const TMeasurementSet& set, int logger, int index) {
   changed(true);
 }
 
-int TGraphLine::sensorLineString() const {
+int GraphLine::sensorLineString() const {
   const auto L = static_cast<size_t>(logger_);
   const auto idx = static_cast<size_t>(index_);
   // A later string that also has this measurement refills the line.
@@ -73,7 +73,7 @@ int TGraphLine::sensorLineString() const {
   return -1;
 }
 
-void TGraphLine::addPoint(double x, double y) {
+void GraphLine::addPoint(double x, double y) {
   const double key = kind_ == GraphLineKind::Time ? x : y;
   const double value = kind_ == GraphLineKind::Time ? y : x;
   if (!own_) {
@@ -95,7 +95,7 @@ void TGraphLine::addPoint(double x, double y) {
   changed(true);
 }
 
-void TGraphLine::clearPoints() {
+void GraphLine::clearPoints() {
   if (count() == 0) return;
   if (set_) {
     title_ = title();
@@ -106,7 +106,7 @@ void TGraphLine::clearPoints() {
   changed(true);
 }
 
-const TGraphLine::Summary& TGraphLine::summary() const {
+const GraphLine::Summary& GraphLine::summary() const {
   if (summaryValid_ && summary_) return *summary_;
   if (!summary_) summary_ = std::make_unique<Summary>();
   Summary s;
@@ -133,7 +133,7 @@ const TGraphLine::Summary& TGraphLine::summary() const {
   return *summary_;
 }
 
-std::vector<std::pair<double, double>> TGraphLine::sortedPoints() const {
+std::vector<std::pair<double, double>> GraphLine::sortedPoints() const {
   std::vector<std::pair<double, double>> points;
   points.reserve(static_cast<size_t>(count()));
   forEachPoint([&points](double k, double v) { points.emplace_back(k, v); });
@@ -142,48 +142,48 @@ std::vector<std::pair<double, double>> TGraphLine::sortedPoints() const {
   return points;
 }
 
-std::vector<double> TGraphLine::keys() const {
+std::vector<double> GraphLine::keys() const {
   std::vector<double> out;
   for (const auto& p : sortedPoints()) out.push_back(p.first);
   return out;
 }
 
-std::vector<double> TGraphLine::values() const {
+std::vector<double> GraphLine::values() const {
   std::vector<double> out;
   for (const auto& p : sortedPoints()) out.push_back(p.second);
   return out;
 }
 
-double TGraphLine::xAt(int i) const {
+double GraphLine::xAt(int i) const {
   const auto p = sortedPoints().at(static_cast<size_t>(i));
   return kind_ == GraphLineKind::Time ? p.first : p.second;
 }
 
-double TGraphLine::yAt(int i) const {
+double GraphLine::yAt(int i) const {
   const auto p = sortedPoints().at(static_cast<size_t>(i));
   return kind_ == GraphLineKind::Time ? p.second : p.first;
 }
 
-std::optional<GraphExtents> TGraphLine::extents() const {
+std::optional<GraphExtents> GraphLine::extents() const {
   const Summary& s = summary();
   if (s.count == 0) return std::nullopt;
   if (kind_ == GraphLineKind::Time) return GraphExtents{s.minKey, s.maxKey, s.minValue, s.maxValue};
   return GraphExtents{s.minValue, s.maxValue, s.minKey, s.maxKey};
 }
 
-std::pair<double, double> TGraphLine::firstAdded() const {
+std::pair<double, double> GraphLine::firstAdded() const {
   const Summary& s = summary();
   if (kind_ == GraphLineKind::Time) return {s.firstKey, s.firstValue};
   return {s.firstValue, s.firstKey};
 }
 
-std::pair<double, double> TGraphLine::lastInOrder() const {
+std::pair<double, double> GraphLine::lastInOrder() const {
   const Summary& s = summary();
   if (kind_ == GraphLineKind::Time) return {s.lastKey, s.lastValue};
   return {s.lastValue, s.lastKey};
 }
 
-void TGraphLine::changed(bool data) {
+void GraphLine::changed(bool data) {
   if (data) {
     dataDirty_ = true;
     summaryValid_ = false;

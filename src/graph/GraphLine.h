@@ -31,26 +31,26 @@ enum class GraphLineKind { Time, Sensor };
 ///
 /// While a line is attached to a GraphContent (the graph window's chart) it reports its
 /// changes there; destroying it detaches it. UI thread only.
-class TGraphLine {
+class GraphLine {
  public:
-  TGraphLine(GraphLineKind kind, QString title, TColor colour);
-  ~TGraphLine();
-  TGraphLine(const TGraphLine&) = delete;
-  TGraphLine& operator=(const TGraphLine&) = delete;
+  GraphLine(GraphLineKind kind, QString title, BgrColor colour);
+  ~GraphLine();
+  GraphLine(const GraphLine&) = delete;
+  GraphLine& operator=(const GraphLine&) = delete;
 
   GraphLineKind kind() const { return kind_; }
   /// The title set by hand, else the one the bound set gives.
   QString title() const;
   void setTitle(const QString& title);
-  TColor colour() const { return colour_; }
-  void setColour(TColor colour);
+  BgrColor colour() const { return colour_; }
+  void setColour(BgrColor colour);
   bool visible() const { return visible_; }
   void setVisible(bool visible);
 
   /// Binds the line to sensor (time line) or measurement (sensor line) `index` of logger
   /// `logger` of set: its points and title are read from there from now on. A title set
   /// by hand is dropped.
-  void bind(const TMeasurementSet& set, int logger, int index);
+  void bind(const MeasurementSet& set, int logger, int index);
   bool bound() const { return set_ != nullptr; }
 
   /// Adds a point; x and y as drawn (see GraphLineKind). A bound line first takes its
@@ -110,10 +110,10 @@ class TGraphLine {
   bool dataDirty_ = true;
   mutable bool summaryValid_ = false;
   bool titleSet_ = false;  ///< title_ overrides the one the set gives
-  TColor colour_;
+  BgrColor colour_;
   int logger_ = 0;
   int index_ = 0;
-  const TMeasurementSet* set_ = nullptr;
+  const MeasurementSet* set_ = nullptr;
   QString title_;
   GraphContent* chart_ = nullptr;
   std::unique_ptr<OwnPoints> own_;
@@ -121,13 +121,13 @@ class TGraphLine {
 };
 
 template <class F>
-void TGraphLine::forEachPoint(F&& f) const {
+void GraphLine::forEachPoint(F&& f) const {
   if (!set_) {
     if (!own_) return;
     for (size_t i = 0; i < own_->keys.size(); ++i) f(own_->keys[i], own_->values[i]);
     return;
   }
-  const TMeasurementSet& set = *set_;
+  const MeasurementSet& set = *set_;
   if (logger_ < 0 || logger_ >= set.loggerCount() || index_ < 0) return;
   const auto L = static_cast<size_t>(logger_);
   const auto idx = static_cast<size_t>(index_);

@@ -12,17 +12,17 @@
 
 namespace {
 
-std::unique_ptr<TGraphLine> newLine(GraphLineKind kind, size_t index) {
-  return std::make_unique<TGraphLine>(kind, QString(), DefaultLineColor(static_cast<int>(index)));
+std::unique_ptr<GraphLine> newLine(GraphLineKind kind, size_t index) {
+  return std::make_unique<GraphLine>(kind, QString(), DefaultLineColor(static_cast<int>(index)));
 }
 
-void createLines(TGraphLineArray& lines, GraphLineKind kind, size_t count) {
+void createLines(GraphLineArray& lines, GraphLineKind kind, size_t count) {
   lines.clear();
   lines.reserve(count);
   for (size_t j = 0; j < count; ++j) lines.push_back(newLine(kind, j));
 }
 
-TGraphLine& lineAt(TGraphLineArray& lines, GraphLineKind kind, size_t index) {
+GraphLine& lineAt(GraphLineArray& lines, GraphLineKind kind, size_t index) {
   while (lines.size() <= index) lines.push_back(newLine(kind, lines.size()));
   return *lines[index];
 }
@@ -50,8 +50,7 @@ QString GraphLines::SensorLineTitle(double measTime, const QString& shortDateFor
   return dt.date().toString(shortDateFormat) + QLatin1Char(' ') + dt.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
-void GraphLines::BuildRfGraphLines(const TMeasurementSet& radioSet, const TRfLoggerArray& loggers,
-                                   int selectedRfLogger) {
+void GraphLines::BuildRfGraphLines(const MeasurementSet& radioSet, const RfLoggerArray& loggers, int selectedRfLogger) {
   DetachRfGraphLines();
   RfTimeLines.clear();
   RfSensorLines.clear();
@@ -66,12 +65,12 @@ void GraphLines::BuildRfGraphLines(const TMeasurementSet& radioSet, const TRfLog
   FillRfGraphLines(radioSet, selectedRfLogger);
 }
 
-void GraphLines::FillRfGraphLines(const TMeasurementSet& radioSet, int logger) {
+void GraphLines::FillRfGraphLines(const MeasurementSet& radioSet, int logger) {
   if (!radioSet.hasData(logger) || logger >= static_cast<int>(RfTimeLines.size())) return;
   fillLines(radioSet, logger, RfTimeLines[static_cast<size_t>(logger)], RfSensorLines[static_cast<size_t>(logger)]);
 }
 
-void GraphLines::BuildUsbGraphLines(const TMeasurementSet& usbSet, bool haveLogger, int usbSensorCount,
+void GraphLines::BuildUsbGraphLines(const MeasurementSet& usbSet, bool haveLogger, int usbSensorCount,
                                     const std::function<void()>& fillTable) {
   DetachUsbGraphLines();
   UsbTimeLines.clear();
@@ -85,13 +84,13 @@ void GraphLines::BuildUsbGraphLines(const TMeasurementSet& usbSet, bool haveLogg
   FillUsbGraphLines(usbSet);
 }
 
-void GraphLines::FillUsbGraphLines(const TMeasurementSet& usbSet) {
+void GraphLines::FillUsbGraphLines(const MeasurementSet& usbSet) {
   if (!usbSet.hasData(0)) return;
   fillLines(usbSet, 0, UsbTimeLines, UsbSensorLines);
 }
 
-void GraphLines::fillLines(const TMeasurementSet& set, int logger, TGraphLineArray& timeLines,
-                           TGraphLineArray& sensorLines) {
+void GraphLines::fillLines(const MeasurementSet& set, int logger, GraphLineArray& timeLines,
+                           GraphLineArray& sensorLines) {
   const auto L = static_cast<size_t>(logger);
   // Lines are addressed by position within a string, so every string shares them: as many
   // lines as the largest string has sensors and measurements. Each line reads its points
@@ -102,7 +101,7 @@ void GraphLines::fillLines(const TMeasurementSet& set, int logger, TGraphLineArr
     measurements = std::max(measurements, set.MeasTime[L][k].size());
   }
   for (size_t s = 0; s < std::max(sensors, timeLines.size()); ++s) {
-    TGraphLine& line = lineAt(timeLines, GraphLineKind::Time, s);
+    GraphLine& line = lineAt(timeLines, GraphLineKind::Time, s);
     if (s < sensors) {
       // A refill (another presentation or logger chosen) leaves the user's view alone; only
       // a line on the chart that had no points, emptied by "Очистить график", brings its
@@ -118,7 +117,7 @@ void GraphLines::fillLines(const TMeasurementSet& set, int logger, TGraphLineArr
     }
   }
   for (size_t m = 0; m < std::max(measurements, sensorLines.size()); ++m) {
-    TGraphLine& line = lineAt(sensorLines, GraphLineKind::Sensor, m);
+    GraphLine& line = lineAt(sensorLines, GraphLineKind::Sensor, m);
     if (m < measurements)
       line.bind(set, logger, static_cast<int>(m));
     else
@@ -128,13 +127,13 @@ void GraphLines::fillLines(const TMeasurementSet& set, int logger, TGraphLineArr
   // undrawn point at (count, 0) would only stretch every fit to 0.
 }
 
-void GraphLines::AddTimePoint(TGraphLine& line, double value, double time) {
+void GraphLines::AddTimePoint(GraphLine& line, double value, double time) {
   const bool first = line.count() == 0;
   line.addPoint(time, value);
   if (first) bringFirstPointIntoView(line, time, value);
 }
 
-void GraphLines::bringFirstPointIntoView(TGraphLine& line, double time, double value) {
+void GraphLines::bringFirstPointIntoView(GraphLine& line, double time, double value) {
   GraphContent* chart = line.chart();
   if (!chart) return;
   chart->ViewAll();
@@ -151,7 +150,7 @@ void GraphLines::bringFirstPointIntoView(TGraphLine& line, double time, double v
   chart->lineChanged();
 }
 
-void GraphLines::AddSensorPoint(TGraphLine& line, int labelNumber, double value) {
+void GraphLines::AddSensorPoint(GraphLine& line, int labelNumber, double value) {
   line.addPoint(value, static_cast<double>(labelNumber));
 }
 
@@ -159,9 +158,9 @@ namespace {
 
 // Takes the given pages' lines off their charts, one batch per chart: one at a time, each
 // departure would search the chart's whole list.
-void detachPages(const std::vector<const TGraphLineArray*>& pages) {
-  std::map<GraphContent*, std::unordered_set<const TGraphLine*>> byChart;
-  for (const TGraphLineArray* lines : pages)
+void detachPages(const std::vector<const GraphLineArray*>& pages) {
+  std::map<GraphContent*, std::unordered_set<const GraphLine*>> byChart;
+  for (const GraphLineArray* lines : pages)
     for (const auto& line : *lines)
       if (line->chart()) byChart[line->chart()].insert(line.get());
   for (auto& [chart, lines] : byChart) chart->detach(lines);
@@ -170,7 +169,7 @@ void detachPages(const std::vector<const TGraphLineArray*>& pages) {
 }  // namespace
 
 void GraphLines::DetachRfGraphLines() {
-  std::vector<const TGraphLineArray*> pages;
+  std::vector<const GraphLineArray*> pages;
   for (const auto* page : {&RfTimeLines, &RfSensorLines})
     for (const auto& lines : *page) pages.push_back(&lines);
   detachPages(pages);
@@ -178,7 +177,7 @@ void GraphLines::DetachRfGraphLines() {
 
 void GraphLines::DetachUsbGraphLines() { detachPages({&UsbTimeLines, &UsbSensorLines}); }
 
-bool GraphLines::ShowRfGraph(const TMeasurementSet& radioSet, const TRfLoggerArray& loggers, int selectedRfLogger,
+bool GraphLines::ShowRfGraph(const MeasurementSet& radioSet, const RfLoggerArray& loggers, int selectedRfLogger,
                              GraphPresentation presentation) {
   DetachUsbGraphLines();
   if (!radioSet.hasData(selectedRfLogger)) return false;
@@ -186,13 +185,13 @@ bool GraphLines::ShowRfGraph(const TMeasurementSet& radioSet, const TRfLoggerArr
   DetachRfGraphLines();
   const auto i = static_cast<size_t>(selectedRfLogger);
   auto& arrays = presentation == GraphPresentation::ByTime ? RfTimeLines : RfSensorLines;
-  TGraphLineArray* lines = i < arrays.size() ? &arrays[i] : nullptr;
+  GraphLineArray* lines = i < arrays.size() ? &arrays[i] : nullptr;
   const QString id = i < loggers.size() ? loggers[i].LoggerId : QString();
   if (window_) window_->setDepthSource(radioSet, selectedRfLogger, id);
   return show(lines, id, presentation, sensorsInMetres(radioSet, selectedRfLogger), true);
 }
 
-bool GraphLines::ShowUsbGraph(const TMeasurementSet& usbSet, const QString& usbLoggerId,
+bool GraphLines::ShowUsbGraph(const MeasurementSet& usbSet, const QString& usbLoggerId,
                               GraphPresentation presentation) {
   DetachRfGraphLines();
   if (!usbSet.hasData(0)) return false;
@@ -202,17 +201,17 @@ bool GraphLines::ShowUsbGraph(const TMeasurementSet& usbSet, const QString& usbL
   return show(lines, usbLoggerId, presentation, sensorsInMetres(usbSet, 0), false);
 }
 
-bool GraphLines::sensorsInMetres(const TMeasurementSet& set, int logger) {
+bool GraphLines::sensorsInMetres(const MeasurementSet& set, int logger) {
   if (logger < 0 || logger >= set.loggerCount()) return false;
   const auto& strings = set.Distance[static_cast<size_t>(logger)];
   return std::any_of(strings.begin(), strings.end(), [](const auto& d) { return SensorLabels::collide(d); });
 }
 
-bool GraphLines::show(TGraphLineArray* lines, const QString& loggerId, GraphPresentation presentation,
+bool GraphLines::show(GraphLineArray* lines, const QString& loggerId, GraphPresentation presentation,
                       bool sensorsInMetres, bool busyCursor) {
   if (!window_) return false;
   GraphContent& chart = window_->content();
-  std::vector<TGraphLine*> withPoints;
+  std::vector<GraphLine*> withPoints;
   if (lines)
     for (auto& line : *lines)
       if (line->count() > 0) withPoints.push_back(line.get());
@@ -235,10 +234,10 @@ bool GraphLines::show(TGraphLineArray* lines, const QString& loggerId, GraphPres
   return true;
 }
 
-void GraphLines::ActionShowGraphicExecute(GraphPage page, const TMeasurementSet& radioSet,
-                                          const TRfLoggerArray& loggers, int selectedRfLogger,
-                                          GraphPresentation rfPresentation, const TMeasurementSet& usbSet,
-                                          const QString& usbLoggerId, GraphPresentation usbPresentation) {
+void GraphLines::ActionShowGraphicExecute(GraphPage page, const MeasurementSet& radioSet, const RfLoggerArray& loggers,
+                                          int selectedRfLogger, GraphPresentation rfPresentation,
+                                          const MeasurementSet& usbSet, const QString& usbLoggerId,
+                                          GraphPresentation usbPresentation) {
   switch (page) {
     case GraphPage::Usb:
       ShowUsbGraph(usbSet, usbLoggerId, usbPresentation);

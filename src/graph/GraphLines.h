@@ -12,7 +12,7 @@
 
 class GraphContent;
 
-using TGraphLineArray = std::vector<std::unique_ptr<TGraphLine>>;
+using GraphLineArray = std::vector<std::unique_ptr<GraphLine>>;
 
 /// The " Представление " choice of a data page.
 enum class GraphPresentation { ByTime = 0, BySensor = 1 };
@@ -38,7 +38,7 @@ class GraphWindowView {
   virtual void setBusyCursor(bool busy) = 0;
   /// The logger whose graph is shown, for the views along depth (the window copies what it
   /// needs).
-  virtual void setDepthSource(const TMeasurementSet& /*set*/, int /*logger*/, const QString& /*loggerId*/) {}
+  virtual void setDepthSource(const MeasurementSet& /*set*/, int /*logger*/, const QString& /*loggerId*/) {}
 };
 
 /// The graph lines of both pages, built from the measurement sets and handed to the graph
@@ -51,43 +51,43 @@ class GraphLines {
   explicit GraphLines(GraphWindowView* window = nullptr) : window_(window) {}
   ~GraphLines();
 
-  std::vector<TGraphLineArray> RfTimeLines;    ///< [radio logger][sensor]
-  std::vector<TGraphLineArray> RfSensorLines;  ///< [radio logger][measurement]
-  TGraphLineArray UsbTimeLines;                ///< [sensor]
-  TGraphLineArray UsbSensorLines;              ///< [measurement]
+  std::vector<GraphLineArray> RfTimeLines;    ///< [radio logger][sensor]
+  std::vector<GraphLineArray> RfSensorLines;  ///< [radio logger][measurement]
+  GraphLineArray UsbTimeLines;                ///< [sensor]
+  GraphLineArray UsbSensorLines;              ///< [measurement]
 
   /// After every change of the radio set: new lines for every logger (time lines as many
   /// as the list's sensor count, sensor lines as many as measurements of string 0), then
   /// FillRfGraphLines(selected).
-  void BuildRfGraphLines(const TMeasurementSet& radioSet, const TRfLoggerArray& loggers, int selectedRfLogger);
+  void BuildRfGraphLines(const MeasurementSet& radioSet, const RfLoggerArray& loggers, int selectedRfLogger);
   /// Titles and points of one radio logger's lines; nothing without data for it.
-  void FillRfGraphLines(const TMeasurementSet& radioSet, int logger);
+  void FillRfGraphLines(const MeasurementSet& radioSet, int logger);
 
   /// On every refresh of the USB page: new USB lines. Lines are created only when
   /// haveLogger (a USB logger connected and idle, or data from a file); then, when the set
   /// has measurement times, fillTable runs (the USB data table) and FillUsbGraphLines.
-  void BuildUsbGraphLines(const TMeasurementSet& usbSet, bool haveLogger, int usbSensorCount,
+  void BuildUsbGraphLines(const MeasurementSet& usbSet, bool haveLogger, int usbSensorCount,
                           const std::function<void()>& fillTable = {});
-  void FillUsbGraphLines(const TMeasurementSet& usbSet);
+  void FillUsbGraphLines(const MeasurementSet& usbSet);
 
   /// One point (time, value) of a time line. The first point of a line that is on the
   /// window's chart fits the chart to its visible lines and brings the point into view.
-  static void AddTimePoint(TGraphLine& line, double value, double time);
+  static void AddTimePoint(GraphLine& line, double value, double time);
   /// One point (value, label number) of a sensor line; no fitting.
-  static void AddSensorPoint(TGraphLine& line, int labelNumber, double value);
+  static void AddSensorPoint(GraphLine& line, int labelNumber, double value);
 
   /// "Показать график" on the radio page; false when nothing was shown.
-  bool ShowRfGraph(const TMeasurementSet& radioSet, const TRfLoggerArray& loggers, int selectedRfLogger,
+  bool ShowRfGraph(const MeasurementSet& radioSet, const RfLoggerArray& loggers, int selectedRfLogger,
                    GraphPresentation presentation);
   /// "Показать график" on the USB page; false when nothing was shown.
-  bool ShowUsbGraph(const TMeasurementSet& usbSet, const QString& usbLoggerId, GraphPresentation presentation);
+  bool ShowUsbGraph(const MeasurementSet& usbSet, const QString& usbLoggerId, GraphPresentation presentation);
   void DetachRfGraphLines();
   void DetachUsbGraphLines();
 
   /// The action "Показать график": the graph of the active data page; nothing on the
   /// settings page.
-  void ActionShowGraphicExecute(GraphPage page, const TMeasurementSet& radioSet, const TRfLoggerArray& loggers,
-                                int selectedRfLogger, GraphPresentation rfPresentation, const TMeasurementSet& usbSet,
+  void ActionShowGraphicExecute(GraphPage page, const MeasurementSet& radioSet, const RfLoggerArray& loggers,
+                                int selectedRfLogger, GraphPresentation rfPresentation, const MeasurementSet& usbSet,
                                 const QString& usbLoggerId, GraphPresentation usbPresentation);
 
   /// Title of the time line of sensor s of a string: the quantity heading for a TK of type
@@ -99,15 +99,14 @@ class GraphLines {
   static QString SensorLineTitle(double measTime, const QString& shortDateFormat);
 
  private:
-  static void fillLines(const TMeasurementSet& set, int logger, TGraphLineArray& timeLines,
-                        TGraphLineArray& sensorLines);
+  static void fillLines(const MeasurementSet& set, int logger, GraphLineArray& timeLines, GraphLineArray& sensorLines);
   /// The first point of a line on the window's chart fits the chart to its visible lines
   /// and brings the point into view.
-  static void bringFirstPointIntoView(TGraphLine& line, double time, double value);
-  bool show(TGraphLineArray* lines, const QString& loggerId, GraphPresentation presentation, bool sensorsInMetres,
+  static void bringFirstPointIntoView(GraphLine& line, double time, double value);
+  bool show(GraphLineArray* lines, const QString& loggerId, GraphPresentation presentation, bool sensorsInMetres,
             bool busyCursor);
   /// Some string of the logger places its sensors by position (see SensorLabels).
-  static bool sensorsInMetres(const TMeasurementSet& set, int logger);
+  static bool sensorsInMetres(const MeasurementSet& set, int logger);
 
   GraphWindowView* window_;
 };

@@ -14,7 +14,7 @@ struct Key {
   Range range = Range::None;
 };
 
-// The keys in file order; loading and saving both walk it. Colours are TColor fields, stored
+// The keys in file order; loading and saving both walk it. Colours are BgrColor fields, stored
 // as the signed integers of their 32 bits.
 constexpr Key kKeys[] = {
     {"Autozoom", iniMember<&GraphSettings::autoZoom>()},

@@ -15,8 +15,8 @@ struct GraphSettings {
   static QString sectionName(const QString& graphIdent = {}) { return QStringLiteral("Graphic ") + graphIdent; }
 
   bool autoZoom = true;
-  TColor backColor = ClBtnFace;
-  TColor gridColor = RgbColor(128, 128, 128);
+  BgrColor backColor = ClBtnFace;
+  BgrColor gridColor = RgbColor(128, 128, 128);
   bool tracking = true;
   int trackingLine = 1;
   bool dots = true;
@@ -24,8 +24,8 @@ struct GraphSettings {
   bool setRange = false;
   double rangeMin = 0;
   double rangeMax = 0;
-  TColor rangeMinColor = 0;
-  TColor rangeMaxColor = 0;
+  BgrColor rangeMinColor = 0;
+  BgrColor rangeMaxColor = 0;
   int xAxisScaleIndex = 24;
   double yAxisMin = 0;
   double yAxisMax = 10;

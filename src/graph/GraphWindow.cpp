@@ -31,14 +31,14 @@
 #include "graph/GraphReadout.h"
 #include "graph/LineListModel.h"
 
-TFormGraphic::TFormGraphic(UserPrompt& prompt, const Clock& clock, QWidget* parent)
-    : TFormGraphic(&prompt, clock, parent) {}
+GraphWindow::GraphWindow(UserPrompt& prompt, const Clock& clock, QWidget* parent)
+    : GraphWindow(&prompt, clock, parent) {}
 
-TFormGraphic::TFormGraphic(const Clock& clock, QWidget* parent) : TFormGraphic(nullptr, clock, parent) {}
+GraphWindow::GraphWindow(const Clock& clock, QWidget* parent) : GraphWindow(nullptr, clock, parent) {}
 
 // Without a prompt the window's boxes stand over the window itself, not over the main
 // window, which would come to the front with them and cover the graph.
-TFormGraphic::TFormGraphic(UserPrompt* prompt, const Clock& clock, QWidget* parent)
+GraphWindow::GraphWindow(UserPrompt* prompt, const Clock& clock, QWidget* parent)
     : QWidget(parent, Qt::Window),
       ownPrompt_(prompt ? nullptr : std::make_unique<MessageBoxPrompt>(this)),
       prompt_(prompt ? *prompt : *ownPrompt_),
@@ -71,21 +71,21 @@ TFormGraphic::TFormGraphic(UserPrompt* prompt, const Clock& clock, QWidget* pare
   });
   syncTimer_.setSingleShot(true);
   syncTimer_.setInterval(40);  // at most 25 redraws a second while points arrive
-  connect(&syncTimer_, &QTimer::timeout, this, &TFormGraphic::syncGraphs);
-  connect(&content_, &GraphContent::linesChanged, this, &TFormGraphic::onLinesChanged);
-  connect(&content_, &GraphContent::changed, this, &TFormGraphic::onContentChanged);
+  connect(&syncTimer_, &QTimer::timeout, this, &GraphWindow::syncGraphs);
+  connect(&content_, &GraphContent::linesChanged, this, &GraphWindow::onLinesChanged);
+  connect(&content_, &GraphContent::changed, this, &GraphWindow::onContentChanged);
 }
 
-TFormGraphic::~TFormGraphic() {
+GraphWindow::~GraphWindow() {
   content_.detachAll();
   // Connections to printRequested may still be dropped while the children go.
   panel_ = nullptr;
 }
 
-void TFormGraphic::buildUi() {
+void GraphWindow::buildUi() {
   chart_ = new QCustomPlot(this);
   chart_->setObjectName(QStringLiteral("Chart1"));
-  chartSync_ = std::make_unique<GraphChartSync>(chart_, content_, limits_, [this](TColor c) { return toQColor(c); });
+  chartSync_ = std::make_unique<GraphChartSync>(chart_, content_, limits_, [this](BgrColor c) { return toQColor(c); });
   gestures_ = new GraphPlotGestures(chart_, content_, limits_, this);
   connect(gestures_, &GraphPlotGestures::rangesChanged, this, [this] {
     userMovedView();
@@ -95,7 +95,7 @@ void TFormGraphic::buildUi() {
     panel_->showLimits();
     syncAxes();
   });
-  connect(gestures_, &GraphPlotGestures::readoutChanged, this, &TFormGraphic::showReadout);
+  connect(gestures_, &GraphPlotGestures::readoutChanged, this, &GraphWindow::showReadout);
 
   auto* status = new QStatusBar(this);
   status->setObjectName(QStringLiteral("StatusBarGraphic"));
@@ -149,7 +149,7 @@ void TFormGraphic::buildUi() {
   main->addWidget(panelFrame);
 }
 
-void TFormGraphic::connectPanel() {
+void GraphWindow::connectPanel() {
   connect(panel_, &GraphControlPanel::autoZoomToggled, this, [this](bool on) {
     if (on) {
       timerAutoZoom_.start();
@@ -158,7 +158,7 @@ void TFormGraphic::connectPanel() {
       timerAutoZoom_.stop();
     }
   });
-  connect(panel_, &GraphControlPanel::trackingLineChanged, this, &TFormGraphic::setTrackingLine);
+  connect(panel_, &GraphControlPanel::trackingLineChanged, this, &GraphWindow::setTrackingLine);
   connect(panel_, &GraphControlPanel::trackingToggled, this, [this](bool on) {
     content_.scales.TrackingCentred = false;
     if (on)
@@ -166,7 +166,7 @@ void TFormGraphic::connectPanel() {
     else
       timerAutoDrag_.stop();
   });
-  connect(panel_, &GraphControlPanel::markersChanged, this, &TFormGraphic::applyMarkers);
+  connect(panel_, &GraphControlPanel::markersChanged, this, &GraphWindow::applyMarkers);
   connect(panel_, &GraphControlPanel::backColourChosen, this, [this](const QColor& c) {
     backColor_ = toTColor(c);
     chart_->setBackground(c);
@@ -196,7 +196,7 @@ void TFormGraphic::connectPanel() {
     if (!prompt_.show(UserPrompt::Kind::Question, QStringLiteral("Внимание!"),
                       QStringLiteral("Убрать все накопленные данные с графика?")))
       return;
-    for (TGraphLine* line : content_.lines()) line->clearPoints();
+    for (GraphLine* line : content_.lines()) line->clearPoints();
   });
   connect(panel_, &GraphControlPanel::scalesChanged, this, [this] {
     userMovedView();
@@ -206,26 +206,26 @@ void TFormGraphic::connectPanel() {
     gestures_->resetZoomUndo();
     ViewAll();
   });
-  connect(panel_, &GraphControlPanel::limitLinesChanged, this, &TFormGraphic::syncAxes);
+  connect(panel_, &GraphControlPanel::limitLinesChanged, this, &GraphWindow::syncAxes);
 }
 
 // ---- showing and closing ------------------------------------------------------------------
 
-void TFormGraphic::closeWindow() { close(); }
+void GraphWindow::closeWindow() { close(); }
 
-void TFormGraphic::showWindow() {
+void GraphWindow::showWindow() {
   if (isVisible()) PrepareToShow();
   show();
   raise();
 }
 
-void TFormGraphic::setRangeGroupVisible(bool visible) { panel_->setRangeGroupVisible(visible); }
+void GraphWindow::setRangeGroupVisible(bool visible) { panel_->setRangeGroupVisible(visible); }
 
-void TFormGraphic::setDepthSource(const TMeasurementSet& set, int logger, const QString& loggerId) {
+void GraphWindow::setDepthSource(const MeasurementSet& set, int logger, const QString& loggerId) {
   depthViews_->setSource(set, logger, loggerId);
 }
 
-void TFormGraphic::setBusyCursor(bool busy) {
+void GraphWindow::setBusyCursor(bool busy) {
   if (busy)
     QApplication::setOverrideCursor(Qt::WaitCursor);
   else
@@ -233,33 +233,33 @@ void TFormGraphic::setBusyCursor(bool busy) {
 }
 
 // The print button is a dead control until printing takes the chart.
-void TFormGraphic::connectNotify(const QMetaMethod& signal) {
-  if (panel_ && signal == QMetaMethod::fromSignal(&TFormGraphic::printRequested)) panel_->setPrintEnabled(true);
+void GraphWindow::connectNotify(const QMetaMethod& signal) {
+  if (panel_ && signal == QMetaMethod::fromSignal(&GraphWindow::printRequested)) panel_->setPrintEnabled(true);
 }
 
 // A disconnection by hand; Qt does not report a receiver that goes away.
-void TFormGraphic::disconnectNotify(const QMetaMethod& signal) {
-  if (panel_ && signal == QMetaMethod::fromSignal(&TFormGraphic::printRequested))
+void GraphWindow::disconnectNotify(const QMetaMethod& signal) {
+  if (panel_ && signal == QMetaMethod::fromSignal(&GraphWindow::printRequested))
     panel_->setPrintEnabled(false);  // until something connects to printRequested
 }
 
-void TFormGraphic::showEvent(QShowEvent* event) {
+void GraphWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (event->spontaneous()) return;  // restored from minimised: nothing to rebuild
   PrepareToShow();
   setBusyCursor(false);
   // The frame is known once the window is on screen: keep it within the screen too.
-  QTimer::singleShot(0, this, &TFormGraphic::placeOnScreen);
+  QTimer::singleShot(0, this, &GraphWindow::placeOnScreen);
 }
 
-void TFormGraphic::closeEvent(QCloseEvent* event) {
+void GraphWindow::closeEvent(QCloseEvent* event) {
   saveSettings();
   timerAutoZoom_.stop();
   timerAutoDrag_.stop();
   event->accept();  // hidden, not destroyed
 }
 
-void TFormGraphic::wheelEvent(QWheelEvent* event) {
+void GraphWindow::wheelEvent(QWheelEvent* event) {
   event->accept();
   if (event->angleDelta().y() == 0) return;
   content_.scales.wheel(event->angleDelta().y() > 0);
@@ -269,9 +269,9 @@ void TFormGraphic::wheelEvent(QWheelEvent* event) {
 
 // AutoZoom refits and tracking recentres every second: left on, they would take the view
 // back from the user within a second.
-void TFormGraphic::userMovedView() { panel_->stopFollowing(); }
+void GraphWindow::userMovedView() { panel_->stopFollowing(); }
 
-void TFormGraphic::placeOnScreen() {
+void GraphWindow::placeOnScreen() {
   const QScreen* screen = QGuiApplication::screenAt(frameGeometry().center());
   if (!screen) screen = this->screen();
   if (!screen) return;
@@ -296,7 +296,7 @@ void TFormGraphic::placeOnScreen() {
 
 // ---- settings -----------------------------------------------------------------------------
 
-GraphSettings TFormGraphic::currentSettings() const {
+GraphSettings GraphWindow::currentSettings() const {
   const GraphControlPanel::Options o = panel_->options();
   GraphSettings g;
   g.autoZoom = o.autoZoom;
@@ -337,7 +337,7 @@ GraphSettings TFormGraphic::currentSettings() const {
   return g;
 }
 
-void TFormGraphic::loadSettings() {
+void GraphWindow::loadSettings() {
   IniFile ini;
   if (!settingsPath_.isEmpty()) ini.load(settingsPath_);  // a missing file reads as empty
   GraphSettings defaults;
@@ -348,16 +348,16 @@ void TFormGraphic::loadSettings() {
   shown_ = GraphSettings::load(ini, defaults);
 }
 
-void TFormGraphic::saveSettings() {
+void GraphWindow::saveSettings() {
   if (settingsPath_.isEmpty()) return;
   // Every other section of the file is kept, and a file that could not be read is left alone.
   UpdateSettingsFile(
       settingsPath_, [this](IniFile& ini) { currentSettings().save(ini); }, prompt_);
 }
 
-QColor TFormGraphic::toQColor(TColor c) const { return settingsColour(c, palette()); }
+QColor GraphWindow::toQColor(BgrColor c) const { return settingsColour(c, palette()); }
 
-void TFormGraphic::PrepareToShow() {
+void GraphWindow::PrepareToShow() {
   // 1, 2: the line list follows the chart's lines; every line in its own colour, circles.
   syncGraphs();
   panel_->lineModel().reset();
@@ -437,56 +437,56 @@ void TFormGraphic::PrepareToShow() {
 
 // ---- scales -------------------------------------------------------------------------------
 
-void TFormGraphic::ViewAll() {
+void GraphWindow::ViewAll() {
   content_.ViewAll();
   syncAxes();
 }
 
-void TFormGraphic::SetXAxisParameter() {
+void GraphWindow::SetXAxisParameter() {
   content_.scales.SetXAxisParameter(content_.now());
   syncAxes();
 }
 
-void TFormGraphic::DefaultGraphicScale() {
+void GraphWindow::DefaultGraphicScale() {
   content_.scales.DefaultGraphicScale(content_.now());
   syncAxes();
 }
 
-void TFormGraphic::ApplyXScale(bool fit) {
+void GraphWindow::ApplyXScale(bool fit) {
   content_.scales.ApplyXScale(fit);
   syncAxes();
 }
 
-void TFormGraphic::ApplyYScale(bool fit) {
+void GraphWindow::ApplyYScale(bool fit) {
   content_.scales.ApplyYScale(fit);
   syncAxes();
 }
 
-void TFormGraphic::AdjustXScaleIndex() {
+void GraphWindow::AdjustXScaleIndex() {
   content_.scales.AdjustXScaleIndex();
   syncAxes();
 }
 
-void TFormGraphic::AdjustYScaleIndex() {
+void GraphWindow::AdjustYScaleIndex() {
   content_.scales.AdjustYScaleIndex();
   syncAxes();
 }
 
 // ---- chart --------------------------------------------------------------------------------
 
-QCPGraph* TFormGraphic::graphOf(int line) const { return chartSync_->graphOf(line); }
+QCPGraph* GraphWindow::graphOf(int line) const { return chartSync_->graphOf(line); }
 
-void TFormGraphic::onLinesChanged() {
+void GraphWindow::onLinesChanged() {
   chartSync_->dropDetachedGraphs();
   panel_->lineModel().reset();
   onContentChanged();
 }
 
-void TFormGraphic::onContentChanged() {
+void GraphWindow::onContentChanged() {
   if (!syncTimer_.isActive()) syncTimer_.start();
 }
 
-void TFormGraphic::syncGraphs() {
+void GraphWindow::syncGraphs() {
   syncTimer_.stop();
   chartSync_->syncGraphs();
   panel_->refreshLines();
@@ -495,27 +495,27 @@ void TFormGraphic::syncGraphs() {
   syncAxes();
 }
 
-void TFormGraphic::applyMarkers() {
+void GraphWindow::applyMarkers() {
   const GraphControlPanel::Options o = panel_->options();
   chartSync_->applyMarkers({o.dots, o.dotSize, trackingLine_});
 }
 
-void TFormGraphic::syncAxes() {
+void GraphWindow::syncAxes() {
   chartSync_->syncAxes(gridColor_);
   panel_->showScales(content_.scales);
 }
 
-void TFormGraphic::showReadout(const GraphReadout& readout) {
+void GraphWindow::showReadout(const GraphReadout& readout) {
   statusFirst_->setText(readout.first);
   statusSecond_->setText(readout.second);
 }
 
-void TFormGraphic::setTrackingLine(int line) {
+void GraphWindow::setTrackingLine(int line) {
   trackingLine_ = line;
   applyMarkers();
 }
 
-std::optional<QColor> TFormGraphic::chooseColor(const QColor& initial) {
+std::optional<QColor> GraphWindow::chooseColor(const QColor& initial) {
   if (chooseColor_) return chooseColor_(initial);
   const QColor c = QColorDialog::getColor(initial, this);
   if (!c.isValid()) return std::nullopt;

@@ -31,17 +31,17 @@ struct GraphReadout;
 /// read-out. One instance lives for the whole run; it is hidden, not destroyed, on close.
 /// It reads its section of the settings file at every show and writes it at every close.
 /// UI thread only.
-class TFormGraphic : public QWidget, public GraphWindowView {
+class GraphWindow : public QWidget, public GraphWindowView {
   Q_OBJECT
 
  public:
   /// Colour chooser of the swatches: the chosen colour, or nothing when cancelled.
   using ColorChooser = std::function<std::optional<QColor>(const QColor& initial)>;
 
-  explicit TFormGraphic(UserPrompt& prompt, const Clock& clock = Clock::system(), QWidget* parent = nullptr);
+  explicit GraphWindow(UserPrompt& prompt, const Clock& clock = Clock::system(), QWidget* parent = nullptr);
   /// A window that asks its questions in message boxes of its own, over itself.
-  explicit TFormGraphic(const Clock& clock = Clock::system(), QWidget* parent = nullptr);
-  ~TFormGraphic() override;
+  explicit GraphWindow(const Clock& clock = Clock::system(), QWidget* parent = nullptr);
+  ~GraphWindow() override;
 
   /// The settings file whose "Graphic " section the window keeps.
   void setSettingsPath(const QString& iniFileName) { settingsPath_ = iniFileName; }
@@ -54,7 +54,7 @@ class TFormGraphic : public QWidget, public GraphWindowView {
   void showWindow() override;
   void setRangeGroupVisible(bool visible) override;
   void setBusyCursor(bool busy) override;
-  void setDepthSource(const TMeasurementSet& set, int logger, const QString& loggerId) override;
+  void setDepthSource(const MeasurementSet& set, int logger, const QString& loggerId) override;
 
   /// Rebuilds the line list, restores the settings and fits the axes.
   void PrepareToShow();
@@ -88,7 +88,7 @@ class TFormGraphic : public QWidget, public GraphWindowView {
   void wheelEvent(QWheelEvent* event) override;
 
  private:
-  TFormGraphic(UserPrompt* prompt, const Clock& clock, QWidget* parent);
+  GraphWindow(UserPrompt* prompt, const Clock& clock, QWidget* parent);
   void buildUi();
   /// The user zoomed or panned: AutoZoom and tracking let go, so the view stays.
   void userMovedView();
@@ -108,7 +108,7 @@ class TFormGraphic : public QWidget, public GraphWindowView {
   void setTrackingLine(int line);
   std::optional<QColor> chooseColor(const QColor& initial);
   /// A settings colour as the window shows it, system colours from its palette.
-  QColor toQColor(TColor colour) const;
+  QColor toQColor(BgrColor colour) const;
 
   std::unique_ptr<UserPrompt> ownPrompt_;
   UserPrompt& prompt_;
@@ -119,8 +119,8 @@ class TFormGraphic : public QWidget, public GraphWindowView {
   GraphSettings shown_;                 ///< settings as read at the last show (geometry, saved axis)
   std::optional<GraphKind> shownKind_;  ///< the kind of graph of the last show, if any
   int trackingLine_ = 1;
-  TColor backColor_ = ClBtnFace;
-  TColor gridColor_ = RgbColor(128, 128, 128);
+  BgrColor backColor_ = ClBtnFace;
+  BgrColor gridColor_ = RgbColor(128, 128, 128);
 
   QCustomPlot* chart_ = nullptr;
   QLabel* statusFirst_ = nullptr;

@@ -16,8 +16,8 @@ class LimitLines {
 
   double RangeMax = 0;
   double RangeMin = 0;
-  TColor RangeMaxColor = 0;
-  TColor RangeMinColor = 0;
+  BgrColor RangeMaxColor = 0;
+  BgrColor RangeMinColor = 0;
   /// The range group's box.
   bool enabled = false;
   /// The unit suffix of the temperature axis (" °С").

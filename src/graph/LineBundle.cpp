@@ -47,7 +47,7 @@ void LineBundle::draw(QCPPainter* painter) {
   std::vector<std::pair<double, double>> points;
   const auto& lines = content_.lines();
   for (size_t i = 0; i < lines.size(); ++i) {
-    const TGraphLine* line = lines[i];
+    const GraphLine* line = lines[i];
     if (!line->visible() || line->count() == 0) continue;
     points.clear();
     line->forEachPoint([&points](double k, double v) { points.emplace_back(k, v); });

@@ -20,13 +20,13 @@ void LineListModel::refresh() {
 }
 
 void LineListModel::setAllVisible(bool visible) {
-  for (TGraphLine* line : content_.lines()) line->setVisible(visible);
+  for (GraphLine* line : content_.lines()) line->setVisible(visible);
   refresh();
 }
 
 bool LineListModel::allVisible() const {
   return std::all_of(content_.lines().begin(), content_.lines().end(),
-                     [](const TGraphLine* line) { return line->visible(); });
+                     [](const GraphLine* line) { return line->visible(); });
 }
 
 void LineListModel::setDefaultColours() {
@@ -39,7 +39,7 @@ int LineListModel::rowCount(const QModelIndex& parent) const { return parent.isV
 
 QVariant LineListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= content_.lineCount()) return {};
-  const TGraphLine* line = content_.lines()[static_cast<size_t>(index.row())];
+  const GraphLine* line = content_.lines()[static_cast<size_t>(index.row())];
   switch (role) {
     case Qt::DisplayRole:
       return line->title() + QStringLiteral(" (") + QString::number(index.row() + 1) + ')';
@@ -58,7 +58,7 @@ Qt::ItemFlags LineListModel::flags(const QModelIndex& index) const {
 
 bool LineListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || index.row() >= content_.lineCount()) return false;
-  TGraphLine* line = content_.lines()[static_cast<size_t>(index.row())];
+  GraphLine* line = content_.lines()[static_cast<size_t>(index.row())];
   if (role == Qt::CheckStateRole) {
     line->setVisible(value.toInt() == Qt::Checked);
     emit dataChanged(index, index);

@@ -12,7 +12,7 @@ double linear(int channel) {
   return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
 
-double luminance(TColor c) {
+double luminance(BgrColor c) {
   return 0.2126 * linear(ColorRed(c)) + 0.7152 * linear(ColorGreen(c)) + 0.0722 * linear(ColorBlue(c));
 }
 
@@ -21,9 +21,9 @@ constexpr double kSameAsBackground = 1.05;
 
 // Moves c towards black (light background) or white (dark background) in small steps until
 // it reaches the line contrast.
-TColor standOut(TColor c, TColor background) {
+BgrColor standOut(BgrColor c, BgrColor background) {
   const bool lightBackground = luminance(background) > 0.18;
-  TColor out = c;
+  BgrColor out = c;
   for (int step = 1; step <= 50 && ColourContrast(out, background) < LineContrast; ++step) {
     const double keep = 1.0 - step / 50.0;
     auto mix = [&](int channel) {
@@ -38,16 +38,16 @@ TColor standOut(TColor c, TColor background) {
 // Channel differences, summed, below which two line colours read as one.
 constexpr int kLeastDifference = 96;
 
-int difference(TColor a, TColor b) {
+int difference(BgrColor a, BgrColor b) {
   return std::abs(ColorRed(a) - ColorRed(b)) + std::abs(ColorGreen(a) - ColorGreen(b)) +
          std::abs(ColorBlue(a) - ColorBlue(b));
 }
 
-std::vector<TColor> paletteOn(TColor background) {
-  std::vector<TColor> colours;
-  for (const TColor c : LinePalette) {
+std::vector<BgrColor> paletteOn(BgrColor background) {
+  std::vector<BgrColor> colours;
+  for (const BgrColor c : LinePalette) {
     if (ColourContrast(c, background) < kSameAsBackground) continue;
-    const TColor shown = standOut(c, background);
+    const BgrColor shown = standOut(c, background);
     // An entry that came out like the one before it would make two neighbours look alike.
     if (!colours.empty() && difference(shown, colours.back()) < kLeastDifference) continue;
     colours.push_back(shown);
@@ -59,19 +59,19 @@ std::vector<TColor> paletteOn(TColor background) {
 
 }  // namespace
 
-double ColourContrast(TColor a, TColor b) {
+double ColourContrast(BgrColor a, BgrColor b) {
   const double la = luminance(a), lb = luminance(b);
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-TColor LineColourOn(int i, TColor background) {
-  const std::vector<TColor> colours = paletteOn(background);
+BgrColor LineColourOn(int i, BgrColor background) {
+  const std::vector<BgrColor> colours = paletteOn(background);
   return colours[static_cast<size_t>(std::max(0, i)) % colours.size()];
 }
 
-TColor DefaultLineColor(int i) {
+BgrColor DefaultLineColor(int i) {
   // Lines are coloured as they are created, many thousands at a time: the palette of the
   // white wall is worked out once.
-  static const std::vector<TColor> colours = paletteOn(PlotBackground);
+  static const std::vector<BgrColor> colours = paletteOn(PlotBackground);
   return colours[static_cast<size_t>(std::max(0, i)) % colours.size()];
 }

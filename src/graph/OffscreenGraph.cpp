@@ -10,7 +10,7 @@
 OffscreenGraph::OffscreenGraph(const Clock& clock) : content_(clock), chart_(std::make_unique<QCustomPlot>()) {
   chart_->setBackground(Qt::white);
   sync_ = std::make_unique<GraphChartSync>(chart_.get(), content_, limits_,
-                                           [this](TColor c) { return settingsColour(c, chart_->palette()); });
+                                           [this](BgrColor c) { return settingsColour(c, chart_->palette()); });
 }
 
 OffscreenGraph::~OffscreenGraph() {
@@ -36,7 +36,7 @@ QCustomPlot* OffscreenGraph::chart(QSize size) {
 
 int OffscreenGraph::drawnLines() const {
   int drawn = 0;
-  for (const TGraphLine* line : content_.lines())
+  for (const GraphLine* line : content_.lines())
     if (line->visible() && line->count() > 0) ++drawn;
   return drawn;
 }

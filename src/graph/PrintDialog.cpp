@@ -20,8 +20,8 @@
 #include "base/FileChooser.h"
 #include "base/UserPrompt.h"
 #include "graph/ChartPicture.h"
+#include "graph/Mover.h"
 #include "graph/PrintPicture.h"
-#include "graph/TMover.h"
 
 namespace {
 
@@ -44,16 +44,16 @@ bool defaultSetup(QPrinter& printer, QWidget* parent) {
 
 }  // namespace
 
-TFormPrintDialog::TFormPrintDialog(UserPrompt& prompt, FileChooser& files, QWidget* parent)
+PrintDialog::PrintDialog(UserPrompt& prompt, FileChooser& files, QWidget* parent)
     : QDialog(parent), prompt_(prompt), files_(files), setup_(defaultSetup), printer_(newPrinter()) {
   setObjectName(QStringLiteral("FormPrintDialog"));
   buildUi();
   choosePrinter();
 }
 
-TFormPrintDialog::~TFormPrintDialog() = default;
+PrintDialog::~PrintDialog() = default;
 
-void TFormPrintDialog::buildUi() {
+void PrintDialog::buildUi() {
   setFixedSize(432, 263);
   pageOuter_ = new QFrame(this);
   pageOuter_->setObjectName(QStringLiteral("PageOuter"));
@@ -71,8 +71,8 @@ void TFormPrintDialog::buildUi() {
   pageShape_->setPalette(white);
 
   plotImage_ = new PrintPicture(pageOuter_);
-  mover_ = new TMover(plotImage_);
-  connect(mover_, &TMover::moved, this, [this](const QRect& rect) { layout_.setImage(rect); });
+  mover_ = new Mover(plotImage_);
+  connect(mover_, &Mover::moved, this, [this](const QRect& rect) { layout_.setImage(rect); });
 
   auto* side = new QWidget(this);
   side->setGeometry(313, 4, 432 - 313 - 6, 263 - 8);
@@ -104,14 +104,14 @@ void TFormPrintDialog::buildUi() {
   column->addWidget(printButton_);
   column->addWidget(closeButton_);
 
-  connect(sizeBox_, &QComboBox::currentIndexChanged, this, &TFormPrintDialog::sizeChosen);
-  connect(printerButton_, &QPushButton::clicked, this, &TFormPrintDialog::setUpPrinter);
-  connect(pdfButton_, &QPushButton::clicked, this, &TFormPrintDialog::pdfClicked);
+  connect(sizeBox_, &QComboBox::currentIndexChanged, this, &PrintDialog::sizeChosen);
+  connect(printerButton_, &QPushButton::clicked, this, &PrintDialog::setUpPrinter);
+  connect(pdfButton_, &QPushButton::clicked, this, &PrintDialog::pdfClicked);
   connect(printButton_, &QPushButton::clicked, this, &QDialog::accept);
   connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TFormPrintDialog::choosePrinter() {
+void PrintDialog::choosePrinter() {
   const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
   if (printers.isEmpty()) {
     if (!pdfOnly_) {
@@ -136,19 +136,17 @@ void TFormPrintDialog::choosePrinter() {
   showPrinterName();
 }
 
-void TFormPrintDialog::showPrinterName() { setWindowTitle(pdfOnly_ ? kPdfCaption : printer_->printerName()); }
+void PrintDialog::showPrinterName() { setWindowTitle(pdfOnly_ ? kPdfCaption : printer_->printerName()); }
 
-QSize TFormPrintDialog::printerPage() const {
-  return printer_->pageLayout().paintRectPixels(printer_->resolution()).size();
-}
+QSize PrintDialog::printerPage() const { return printer_->pageLayout().paintRectPixels(printer_->resolution()).size(); }
 
-void TFormPrintDialog::PrintChart(QCustomPlot* chart) {
+void PrintDialog::PrintChart(QCustomPlot* chart) {
   preparePrint(chart);
   const int result = exec();
   if (result == QDialog::Accepted) printOnPrinter();
 }
 
-void TFormPrintDialog::preparePrint(QCustomPlot* chart) {
+void PrintDialog::preparePrint(QCustomPlot* chart) {
   // 1. No printer: said once per print; the page is then the PDF printer's.
   if (QPrinterInfo::availablePrinters().isEmpty()) prompt_.error(NoPrinterText + QLatin1Char('.'));
   choosePrinter();
@@ -165,7 +163,7 @@ void TFormPrintDialog::preparePrint(QCustomPlot* chart) {
   makePicture();
 }
 
-void TFormPrintDialog::makePicture() {
+void PrintDialog::makePicture() {
   if (!chart_) {
     plotImage_->setPicture(QPicture(), layout_.plotSize());
     return;
@@ -173,20 +171,20 @@ void TFormPrintDialog::makePicture() {
   plotImage_->setPicture(ChartPicture::record(chart_, layout_.plotSize()), layout_.plotSize());
 }
 
-void TFormPrintDialog::applyLayout() {
+void PrintDialog::applyLayout() {
   pageShape_->setGeometry(layout_.page());
   plotImage_->setGeometry(layout_.image());
   mover_->setLimits(layout_.page());
 }
 
-void TFormPrintDialog::sizeChosen(int index) {
+void PrintDialog::sizeChosen(int index) {
   layout_.setFitMode(index == 1);
   layout_.place();
   applyLayout();
   makePicture();
 }
 
-void TFormPrintDialog::setUpPrinter() {
+void PrintDialog::setUpPrinter() {
   const QSize before = printerPage();
   if (!setup_ || !setup_(*printer_, this)) return;
   if (printer_->outputFormat() == QPrinter::PdfFormat && !pdfOnly_) {
@@ -203,7 +201,7 @@ void TFormPrintDialog::setUpPrinter() {
   applyLayout();
 }
 
-void TFormPrintDialog::pdfClicked() {
+void PrintDialog::pdfClicked() {
   FileChooser::Request request;
   request.title = kPdfCaption;
   request.folder = lastPdf_.isEmpty() ? QString() : QFileInfo(lastPdf_).absolutePath();
@@ -225,7 +223,7 @@ void TFormPrintDialog::pdfClicked() {
   done(PdfPrinted);
 }
 
-bool TFormPrintDialog::paintPage(QPaintDevice* device) {
+bool PrintDialog::paintPage(QPaintDevice* device) {
   QPainter painter;
   if (!painter.begin(device)) return false;
   const QRect target = PrintLayout::mapToPrinter(layout_.page(), layout_.image(), printerPage());
@@ -233,7 +231,7 @@ bool TFormPrintDialog::paintPage(QPaintDevice* device) {
   return painter.end();
 }
 
-QString TFormPrintDialog::printToPdf(const QString& fileName) {
+QString PrintDialog::printToPdf(const QString& fileName) {
   // Into memory first, so that the file is replaced only by a whole document.
   QByteArray bytes;
   QBuffer buffer(&bytes);
@@ -254,7 +252,7 @@ QString TFormPrintDialog::printToPdf(const QString& fileName) {
   return {};
 }
 
-void TFormPrintDialog::printOnPrinter() {
+void PrintDialog::printOnPrinter() {
   printer_->setDocName(chart_ ? chart_->window()->windowTitle() : QStringLiteral("Tundrabase"));
   if (!paintPage(printer_.get()))
     prompt_.error(QStringLiteral("Не удалось напечатать график на принтере ") + printer_->printerName() +

@@ -15,16 +15,16 @@ class QCustomPlot;
 class QFrame;
 class QPrinter;
 class QPushButton;
-class TMover;
+class Mover;
 class UserPrompt;
 
 /// The print dialog: the printer's page in miniature with the chart's picture on it, which
-/// the user moves and resizes with the mouse (TMover); the size choice "Нормальный" (the
+/// the user moves and resizes with the mouse (Mover); the size choice "Нормальный" (the
 /// chart's proportions) or "Вписать" (the whole printable area); the printer set-up; and
 /// printing on the printer or into a PDF file, which needs no printer at all. Without a
 /// printer the dialog says so and prints into PDF files only. Created once, hidden between
 /// prints; the placement stays while the charts keep their proportions. UI thread only.
-class TFormPrintDialog : public QDialog {
+class PrintDialog : public QDialog {
   Q_OBJECT
 
  public:
@@ -36,8 +36,8 @@ class TFormPrintDialog : public QDialog {
   /// The error of a machine without printers; shown with a full stop.
   static inline const QString NoPrinterText = QStringLiteral("There is no any printer");
 
-  TFormPrintDialog(UserPrompt& prompt, FileChooser& files, QWidget* parent = nullptr);
-  ~TFormPrintDialog() override;
+  PrintDialog(UserPrompt& prompt, FileChooser& files, QWidget* parent = nullptr);
+  ~PrintDialog() override;
 
   void setPrinterSetup(PrinterSetup setup) { setup_ = std::move(setup); }
 
@@ -65,7 +65,7 @@ class TFormPrintDialog : public QDialog {
   QPushButton* printerButton() const { return printerButton_; }
   QPushButton* pdfButton() const { return pdfButton_; }
   QPushButton* printButton() const { return printButton_; }
-  TMover* mover() const { return mover_; }
+  Mover* mover() const { return mover_; }
 
  private:
   void buildUi();
@@ -99,5 +99,5 @@ class TFormPrintDialog : public QDialog {
   QPushButton* pdfButton_ = nullptr;
   QPushButton* printButton_ = nullptr;
   QPushButton* closeButton_ = nullptr;
-  TMover* mover_ = nullptr;
+  Mover* mover_ = nullptr;
 };

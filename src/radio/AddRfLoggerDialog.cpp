@@ -10,7 +10,7 @@
 
 #include "radio/RfLoggerListEditor.h"
 
-TFormAddRfLogger::TFormAddRfLogger(QWidget* parent) : QDialog(parent) {
+AddRfLoggerDialog::AddRfLoggerDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FormAddRfLogger"));
   setWindowTitle(QStringLiteral("Добавление радиологгера"));
   setModal(true);
@@ -22,14 +22,14 @@ TFormAddRfLogger::TFormAddRfLogger(QWidget* parent) : QDialog(parent) {
   ComboBoxRfLoggerType->addItems(RfLoggerListEditor::ModelChoices());
   ComboBoxRfLoggerType->setCurrentIndex(0);
 
-  JvSpinEditRfLoggerSN = new QSpinBox(this);
-  JvSpinEditRfLoggerSN->setObjectName(QStringLiteral("JvSpinEditRfLoggerSN"));
-  JvSpinEditRfLoggerSN->setRange(1, 99999);
-  JvSpinEditRfLoggerSN->setValue(1);
+  serialSpin_ = new QSpinBox(this);
+  serialSpin_->setObjectName(QStringLiteral("JvSpinEditRfLoggerSN"));
+  serialSpin_->setRange(1, 99999);
+  serialSpin_->setValue(1);
 
   auto* form = new QFormLayout;
   form->addRow(QStringLiteral("Исполнение логгера:"), ComboBoxRfLoggerType);
-  form->addRow(QStringLiteral("Серийный №:"), JvSpinEditRfLoggerSN);
+  form->addRow(QStringLiteral("Серийный №:"), serialSpin_);
 
   auto* ok = new QPushButton(QStringLiteral("ОК"), this);
   ok->setObjectName(QStringLiteral("ButtonOk"));
@@ -48,7 +48,7 @@ TFormAddRfLogger::TFormAddRfLogger(QWidget* parent) : QDialog(parent) {
   layout->addLayout(buttons);
 }
 
-int TFormAddRfLogger::modelChoice() const { return ComboBoxRfLoggerType->currentIndex(); }
-int TFormAddRfLogger::serial() const { return JvSpinEditRfLoggerSN->value(); }
-void TFormAddRfLogger::setModelChoice(int index) { ComboBoxRfLoggerType->setCurrentIndex(index); }
-void TFormAddRfLogger::setSerial(int serial) { JvSpinEditRfLoggerSN->setValue(serial); }
+int AddRfLoggerDialog::modelChoice() const { return ComboBoxRfLoggerType->currentIndex(); }
+int AddRfLoggerDialog::serial() const { return serialSpin_->value(); }
+void AddRfLoggerDialog::setModelChoice(int index) { ComboBoxRfLoggerType->setCurrentIndex(index); }
+void AddRfLoggerDialog::setSerial(int serial) { serialSpin_->setValue(serial); }

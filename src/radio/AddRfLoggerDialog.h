@@ -5,13 +5,13 @@
 class QComboBox;
 class QSpinBox;
 
-/// The add-radio-logger dialog (TFormAddRfLogger): model choice and serial number. One
+/// The add-radio-logger dialog (AddRfLoggerDialog): model choice and serial number. One
 /// instance lives for the whole run and keeps its values from one use to the next.
-class TFormAddRfLogger : public QDialog {
+class AddRfLoggerDialog : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TFormAddRfLogger(QWidget* parent = nullptr);
+  explicit AddRfLoggerDialog(QWidget* parent = nullptr);
 
   /// Index into RfLoggerListEditor::ModelChoices().
   int modelChoice() const;
@@ -21,5 +21,5 @@ class TFormAddRfLogger : public QDialog {
 
  private:
   QComboBox* ComboBoxRfLoggerType;
-  QSpinBox* JvSpinEditRfLoggerSN;
+  QSpinBox* serialSpin_;
 };

@@ -39,8 +39,8 @@ class LoggerListTableModel : public QAbstractTableModel {
 };
 }  // namespace
 
-TFormChangeRfLoggerList::TFormChangeRfLoggerList(TRfLoggerArray& list, UserPrompt& prompt, TFormAddRfLogger& addDialog,
-                                                 QWidget* parent)
+ChangeRfLoggerListDialog::ChangeRfLoggerListDialog(RfLoggerArray& list, UserPrompt& prompt,
+                                                   AddRfLoggerDialog& addDialog, QWidget* parent)
     : QDialog(parent), editor_(list, prompt), addDialog_(addDialog), grid_(new QTableView(this)) {
   setObjectName(QStringLiteral("FormChangeRfLoggerList"));
   setWindowTitle(QStringLiteral("Изменение списка логгеров"));
@@ -63,8 +63,8 @@ TFormChangeRfLoggerList::TFormChangeRfLoggerList(TRfLoggerArray& list, UserPromp
   remove->setObjectName(QStringLiteral("ButtonRemoveRfLogger"));
   auto* close = new QPushButton(QStringLiteral("Закрыть"), this);
   close->setObjectName(QStringLiteral("ButtonClose"));
-  connect(add, &QPushButton::clicked, this, &TFormChangeRfLoggerList::ButtonAddRfLoggerClick);
-  connect(remove, &QPushButton::clicked, this, &TFormChangeRfLoggerList::ButtonRemoveRfLoggerClick);
+  connect(add, &QPushButton::clicked, this, &ChangeRfLoggerListDialog::ButtonAddRfLoggerClick);
+  connect(remove, &QPushButton::clicked, this, &ChangeRfLoggerListDialog::ButtonRemoveRfLoggerClick);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
   auto* buttons = new QHBoxLayout;
@@ -78,34 +78,34 @@ TFormChangeRfLoggerList::TFormChangeRfLoggerList(TRfLoggerArray& list, UserPromp
   InitLoggersStingGrid();
 }
 
-void TFormChangeRfLoggerList::InitLoggersStingGrid() {
+void ChangeRfLoggerListDialog::InitLoggersStingGrid() {
   static_cast<LoggerListTableModel*>(grid_->model())->setRows(editor_.Rows());
   fitColumns();
 }
 
-void TFormChangeRfLoggerList::ButtonAddRfLoggerClick() {
+void ChangeRfLoggerListDialog::ButtonAddRfLoggerClick() {
   const bool ok = runAddDialog_ ? runAddDialog_(addDialog_) : addDialog_.exec() == QDialog::Accepted;
   if (!ok) return;
   if (editor_.Add(addDialog_.modelChoice(), addDialog_.serial())) InitLoggersStingGrid();
 }
 
-void TFormChangeRfLoggerList::ButtonRemoveRfLoggerClick() {
+void ChangeRfLoggerListDialog::ButtonRemoveRfLoggerClick() {
   const QModelIndex current = grid_->selectionModel()->currentIndex();
   if (!current.isValid()) return;
   if (editor_.Remove(current.row())) InitLoggersStingGrid();
 }
 
-void TFormChangeRfLoggerList::fitColumns() {
+void ChangeRfLoggerListDialog::fitColumns() {
   const std::array<int, 3> widths = RfLoggerListEditor::ColumnWidths(grid_->width(), 1);
   for (int c = 0; c < 3; ++c) grid_->horizontalHeader()->resizeSection(c, std::max(1, widths[static_cast<size_t>(c)]));
 }
 
-void TFormChangeRfLoggerList::showEvent(QShowEvent* event) {
+void ChangeRfLoggerListDialog::showEvent(QShowEvent* event) {
   InitLoggersStingGrid();
   QDialog::showEvent(event);
 }
 
-void TFormChangeRfLoggerList::resizeEvent(QResizeEvent* event) {
+void ChangeRfLoggerListDialog::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
   fitColumns();
 }

@@ -9,18 +9,18 @@
 
 class QPushButton;
 class QTableView;
-class TFormAddRfLogger;
+class AddRfLoggerDialog;
 class UserPrompt;
 
-/// The logger list editor (TFormChangeRfLoggerList): the grid StringGridCRLList of the
+/// The logger list editor (ChangeRfLoggerListDialog): the grid StringGridCRLList of the
 /// list and the buttons "Добавить...", "Удалить" and "Закрыть". It edits the main window's
 /// list in place; the caller rebuilds the logger grid when it closes.
-class TFormChangeRfLoggerList : public QDialog {
+class ChangeRfLoggerListDialog : public QDialog {
   Q_OBJECT
 
  public:
-  TFormChangeRfLoggerList(TRfLoggerArray& list, UserPrompt& prompt, TFormAddRfLogger& addDialog,
-                          QWidget* parent = nullptr);
+  ChangeRfLoggerListDialog(RfLoggerArray& list, UserPrompt& prompt, AddRfLoggerDialog& addDialog,
+                           QWidget* parent = nullptr);
 
   /// Refills the grid from the list (InitLoggersStingGrid).
   void InitLoggersStingGrid();
@@ -29,7 +29,7 @@ class TFormChangeRfLoggerList : public QDialog {
   void ButtonAddRfLoggerClick();
   /// "Удалить": asks and removes the logger of the selected row.
   void ButtonRemoveRfLoggerClick();
-  void setAddDialogRunner(std::function<bool(TFormAddRfLogger&)> runner) { runAddDialog_ = std::move(runner); }
+  void setAddDialogRunner(std::function<bool(AddRfLoggerDialog&)> runner) { runAddDialog_ = std::move(runner); }
 
   QTableView* grid() const { return grid_; }
 
@@ -41,7 +41,7 @@ class TFormChangeRfLoggerList : public QDialog {
   void fitColumns();
 
   RfLoggerListEditor editor_;
-  TFormAddRfLogger& addDialog_;
+  AddRfLoggerDialog& addDialog_;
   QTableView* grid_;
-  std::function<bool(TFormAddRfLogger&)> runAddDialog_;
+  std::function<bool(AddRfLoggerDialog&)> runAddDialog_;
 };

@@ -36,11 +36,11 @@ constexpr int kIdentifySettleMs = 20;
 constexpr int kIdentifyPollMs = 2;
 }  // namespace
 
-TCommThread::TCommThread(std::unique_ptr<SerialPort> port, const Clock& clock, const QString& logFileName,
-                         QObject* parent)
+CommThread::CommThread(std::unique_ptr<SerialPort> port, const Clock& clock, const QString& logFileName,
+                       QObject* parent)
     : QThread(parent), port_(std::move(port)), clock_(clock), log_(clock, logFileName) {}
 
-TCommThread::~TCommThread() {
+CommThread::~CommThread() {
   stopLoop();
   log_.append(QStringLiteral("TCommThread.Destroy"));
   closePort();
@@ -48,7 +48,7 @@ TCommThread::~TCommThread() {
   log_.endOfRequest(verboseTrace_);
 }
 
-void TCommThread::stopLoop() {
+void CommThread::stopLoop() {
   if (isRunning()) {
     requestInterruption();
     quit();
@@ -56,7 +56,7 @@ void TCommThread::stopLoop() {
     // Should it not within the bound, it is waited for still: destroying a running thread
     // object would end the program, and a thread is never terminated.
     if (!wait(kStopWaitMs)) {
-      log_.append(QStringLiteral("TCommThread: the loop did not end in time, waiting on"));
+      log_.append(QStringLiteral("CommThread: the loop did not end in time, waiting on"));
       wait();
     }
   }
@@ -65,32 +65,32 @@ void TCommThread::stopLoop() {
   static_cast<void>(runEnded_.load(std::memory_order_acquire));
 }
 
-void TCommThread::attachQueue(RfRequestQueue* queue, RfMessageSink sink, RadioTimings timings) {
+void CommThread::attachQueue(RfRequestQueue* queue, RfMessageSink sink, RadioTimings timings) {
   queue_ = queue;
   sink_ = std::move(sink);
   timings_ = timings;
 }
 
-void TCommThread::run() {
+void CommThread::run() {
   if (queue_) {
     RadioPollEngine engine(*this, *queue_, sink_, timings_);
     // A wake-up from another thread reaches the engine as a queued call on this thread; the
     // connection goes with the engine.
-    connect(this, &TCommThread::wakeRequested, &engine, &RadioPollEngine::Execute, Qt::QueuedConnection);
+    connect(this, &CommThread::wakeRequested, &engine, &RadioPollEngine::Execute, Qt::QueuedConnection);
     engine.start();
     exec();
   }
   runEnded_.store(true, std::memory_order_release);
 }
 
-void TCommThread::wake() { emit wakeRequested(); }
+void CommThread::wake() { emit wakeRequested(); }
 
-void TCommThread::setVerboseTrace(bool on) {
+void CommThread::setVerboseTrace(bool on) {
   verboseTrace_ = on;
   log_.setWriting(on);
 }
 
-QString TCommThread::OpenErrorText(int errorCode) {
+QString CommThread::OpenErrorText(int errorCode) {
   switch (errorCode) {
     case ENOENT:
     case ENODEV:
@@ -107,7 +107,7 @@ QString TCommThread::OpenErrorText(int errorCode) {
   }
 }
 
-uint8_t TCommThread::PowerCode(int powerChoice) {
+uint8_t CommThread::PowerCode(int powerChoice) {
   switch (powerChoice) {
     case 0:
       return 0xC0;
@@ -120,14 +120,14 @@ uint8_t TCommThread::PowerCode(int powerChoice) {
   }
 }
 
-QByteArray TCommThread::SetupCommand() { return QByteArray("#T\x02\x00\x12", 5); }
+QByteArray CommThread::SetupCommand() { return QByteArray("#T\x02\x00\x12", 5); }
 
-void TCommThread::closePort() {
+void CommThread::closePort() {
   if (port_ && port_->isOpen()) port_->close();
   portOpen_ = false;
 }
 
-TCommThread::OpenResult TCommThread::OpenLink(const QString& portName) {
+CommThread::OpenResult CommThread::OpenLink(const QString& portName) {
   OpenResult result;
   portName_ = portName;
   log_.append(QStringLiteral("Create: Trying to open COM-port"));
@@ -173,21 +173,21 @@ TCommThread::OpenResult TCommThread::OpenLink(const QString& portName) {
   return result;
 }
 
-int TCommThread::RxBufCount() {
+int CommThread::RxBufCount() {
   if (!portOpen_) return -1;
   const int n = port_->queuedBytes();
   checked(n >= 0);
   return n;
 }
 
-int TCommThread::ReadCOM(uint8_t* buffer, int count) {
+int CommThread::ReadCOM(uint8_t* buffer, int count) {
   if (!portOpen_) return -1;
   const int n = port_->read(buffer, count);
   checked(n >= 0);
   return n;
 }
 
-bool TCommThread::checked(bool ok) {
+bool CommThread::checked(bool ok) {
   lastOpOk_ = ok;
   // The port closes itself when the device hangs up: the link is down from then on.
   if (!ok && portOpen_ && !port_->isOpen()) {
@@ -197,7 +197,7 @@ bool TCommThread::checked(bool ok) {
   return ok;
 }
 
-int TCommThread::WriteCOM(const uint8_t* buffer, int count) {
+int CommThread::WriteCOM(const uint8_t* buffer, int count) {
   if (!portOpen_) return -1;
   log_.append(QStringLiteral("WriteCOM: data sent at ") + clock_.now().time().toString(QStringLiteral("HH:mm:ss.zzz")) +
               QStringLiteral("; BytesCount = ") + QString::number(count));
@@ -207,27 +207,27 @@ int TCommThread::WriteCOM(const uint8_t* buffer, int count) {
   return n;
 }
 
-bool TCommThread::SetRts(int value) {
+bool CommThread::SetRts(int value) {
   if (!portOpen_ || (value != 0 && value != 1)) return false;
   return port_->setRts(value == 1);
 }
 
-bool TCommThread::SetDtr(int value) {
+bool CommThread::SetDtr(int value) {
   if (!portOpen_ || (value != 0 && value != 1)) return false;
   return port_->setDtr(value == 1);
 }
 
-bool TCommThread::PurgeComPort(bool rx, bool tx) {
+bool CommThread::PurgeComPort(bool rx, bool tx) {
   if (!portOpen_) return false;
   return port_->purge(rx, tx);
 }
 
-QString TCommThread::ModemName() const {
+QString CommThread::ModemName() const {
   std::lock_guard lock(nameMutex_);
   return modemName_;
 }
 
-void TCommThread::SendToModem(bool prog, const QByteArray& cmdstr, bool getModemName) {
+void CommThread::SendToModem(bool prog, const QByteArray& cmdstr, bool getModemName) {
   log_.append(QStringLiteral("SendToModem => prog=") + flagText(prog) + QStringLiteral("; cmdstr=") +
               LoggerCommand::Printable(cmdstr));
   if (cmdstr.isEmpty()) return;
@@ -275,7 +275,7 @@ void TCommThread::SendToModem(bool prog, const QByteArray& cmdstr, bool getModem
   }
 }
 
-int TCommThread::awaitModemReply() {
+int CommThread::awaitModemReply() {
   using Steady = std::chrono::steady_clock;
   const auto start = Steady::now();
   int nb = RxBufCount();
@@ -292,15 +292,15 @@ int TCommThread::awaitModemReply() {
   return nb;
 }
 
-void TCommThread::SendChannel(uint8_t channel) {
+void CommThread::SendChannel(uint8_t channel) {
   QByteArray command("#C");
   command.append(static_cast<char>(channel));
   SendToModem(true, command, false);
 }
 
-void TCommThread::SendSetup() { SendToModem(true, SetupCommand(), false); }
+void CommThread::SendSetup() { SendToModem(true, SetupCommand(), false); }
 
-void TCommThread::SendPower(int powerChoice) {
+void CommThread::SendPower(int powerChoice) {
   QByteArray command("#P");
   command.append(static_cast<char>(PowerCode(powerChoice)));
   SendToModem(true, command, false);

@@ -35,7 +35,7 @@ using RfMessageSink = std::function<void(const RfMessage&)>;
 /// Thread rule: the port primitives and SendToModem are used by the communication thread
 /// once it runs (before, by the thread that opened the link); the log may be appended from
 /// any thread; Idle, TaskCompleted and CancelCmd are read and written from both sides.
-class TCommThread : public QThread {
+class CommThread : public QThread {
   Q_OBJECT
 
  public:
@@ -55,9 +55,9 @@ class TCommThread : public QThread {
   };
 
   /// logFileName: the thread log's file, "thread.log" in the current folder unless given.
-  explicit TCommThread(std::unique_ptr<SerialPort> port, const Clock& clock,
-                       const QString& logFileName = QStringLiteral("thread.log"), QObject* parent = nullptr);
-  ~TCommThread() override;
+  explicit CommThread(std::unique_ptr<SerialPort> port, const Clock& clock,
+                      const QString& logFileName = QStringLiteral("thread.log"), QObject* parent = nullptr);
+  ~CommThread() override;
 
   /// Request run flags shared with the window side.
   std::atomic<bool> Idle{true};

@@ -14,13 +14,13 @@ constexpr double kSecondsPerDay = 86400.0;
 // Puts slot 0 of a logger in shape for sensorCount sensors, without records. A header
 // starts the logger's download from its beginning (a logger re-visited after a time-out is
 // asked for its whole window again), so records of an earlier visit would be stored twice.
-void shapeSlot(TMeasurementSet& results, int logger, int sensorCount) {
+void shapeSlot(MeasurementSet& results, int logger, int sensorCount) {
   results.MeasTime[logger][0].clear();
   results.BatteryVoltage[logger][0].clear();
   results.Temp[logger][0].assign(static_cast<size_t>(sensorCount), {});
 }
 
-bool hasSlot(const TMeasurementSet& results, int logger) {
+bool hasSlot(const MeasurementSet& results, int logger) {
   return logger >= 0 && logger < results.loggerCount() && results.tkCount(logger) > 0 &&
          results.MeasTime.size() == results.TkSn.size() && !results.MeasTime[logger].empty() &&
          !results.BatteryVoltage[logger].empty() && !results.Temp[logger].empty() &&
@@ -72,7 +72,7 @@ int DecodeRadioHeader(const QByteArray& arrData, const QString& loggerId, int ce
   return HeaderAccepted;
 }
 
-int HeaderCreator(const QByteArray& arrData, int loggerIndex, TRfLogger& logger, TMeasurementSet& results, int century,
+int HeaderCreator(const QByteArray& arrData, int loggerIndex, RfLogger& logger, MeasurementSet& results, int century,
                   RadioHeader* headerOut, const RadioLogSink& log) {
   if (log) log(QStringLiteral("in HeaderCreator"));
   RadioHeader header;
@@ -94,7 +94,7 @@ int HeaderCreator(const QByteArray& arrData, int loggerIndex, TRfLogger& logger,
   return HeaderAccepted;
 }
 
-int DataCreator(const QByteArray& arrData, int recsPerBlock, int sensorCount, int loggerIndex, TMeasurementSet& results,
+int DataCreator(const QByteArray& arrData, int recsPerBlock, int sensorCount, int loggerIndex, MeasurementSet& results,
                 int century, int32_t& recordCount, const RadioLogSink& log, int* skipped) {
   if (log) log(QStringLiteral("in DataCreator"));
   if (skipped) *skipped = 0;

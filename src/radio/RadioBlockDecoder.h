@@ -66,7 +66,7 @@ int DecodeRadioHeader(const QByteArray& arrData, const QString& loggerId, int ce
 /// BatteryVolts, ErrorCode, SensorCount, PeriodHours, StoredCount and ClockTime in
 /// logger (the request's copy). Returns a HeaderCreatorResult; header receives the
 /// decoded values on acceptance.
-int HeaderCreator(const QByteArray& arrData, int loggerIndex, TRfLogger& logger, TMeasurementSet& results, int century,
+int HeaderCreator(const QByteArray& arrData, int loggerIndex, RfLogger& logger, MeasurementSet& results, int century,
                   RadioHeader* header = nullptr, const RadioLogSink& log = {});
 
 /// Decodes recsPerBlock records of RadioRecordSize(sensorCount) bytes for logger
@@ -74,5 +74,5 @@ int HeaderCreator(const QByteArray& arrData, int loggerIndex, TRfLogger& logger,
 /// slot 0 of results and counting it in recordCount; skipped receives the number of bad
 /// records. A block whose length is not exactly recsPerBlock records is not decoded at
 /// all. Returns the number of good records.
-int DataCreator(const QByteArray& arrData, int recsPerBlock, int sensorCount, int loggerIndex, TMeasurementSet& results,
+int DataCreator(const QByteArray& arrData, int recsPerBlock, int sensorCount, int loggerIndex, MeasurementSet& results,
                 int century, int32_t& recordCount, const RadioLogSink& log = {}, int* skipped = nullptr);

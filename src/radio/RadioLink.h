@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 
+#include "radio/CmdQuery.h"
 #include "radio/RfMessage.h"
-#include "radio/TCmdQuery.h"
 
 /// The main window's side of the radio link: start and stop the communication thread,
 /// queue requests, cancel, and take answers over. Everything runs on the main thread.
@@ -37,12 +37,12 @@ class RadioLink {
   virtual bool IsCommBusy() const = 0;
   virtual bool CancelCmdExecution() = 0;
   /// Registers and queues a copy of request (its result fields are ignored).
-  virtual bool EnqueueRequest(const TCmdQuery& request) = 0;
+  virtual bool EnqueueRequest(const CmdQuery& request) = 0;
   /// Requests queued and not yet taken by the thread.
   virtual int QueuedCount() const = 0;
   /// Answer hand-over: takes query out of the registry, or gives null when it is not
   /// registered (already answered, or the link was stopped).
-  virtual std::unique_ptr<TCmdQuery> TakeAnswer(const TCmdQuery* query) = 0;
+  virtual std::unique_ptr<CmdQuery> TakeAnswer(const CmdQuery* query) = 0;
   /// Receives every message of the link, on the main thread, in posting order.
   virtual void setMessageHandler(std::function<void(const RfMessage&)> handler) = 0;
 };

@@ -12,10 +12,10 @@
 #include "base/RegionalSettings.h"
 #include "base/UserPrompt.h"
 #include "data/MeasurementBook.h"
+#include "radio/CmdQuery.h"
 #include "radio/RadioLink.h"
 #include "radio/RfLoggerRows.h"
 #include "radio/RfMessage.h"
-#include "radio/TCmdQuery.h"
 
 namespace {
 const QString kNoPort = QStringLiteral("Не выбран СОМ-порт для USB/PM модема!");
@@ -57,7 +57,7 @@ void RadioOperations::closing() { state_ = RadioClosing; }
 
 QString RadioOperations::stamp() const { return DateTimeValue::traceStamp(clock_.now()); }
 
-void RadioOperations::trace(const QString& line) { view_.addMemo1Line(line); }
+void RadioOperations::trace(const QString& line) { view_.addRadioLogLine(line); }
 
 void RadioOperations::ActionRfComPortConnectExecute() {
   view_.showRadioPage();
@@ -203,7 +203,7 @@ bool RadioOperations::RunCommand(int command) {
   }
   trace(stamp() + QStringLiteral(": in RunCommand; Cmd=") + QString::number(command));
   const RadioExchangeInputs in = view_.exchangeInputs();
-  TCmdQuery request;
+  CmdQuery request;
   request.Ch = static_cast<uint8_t>(in.channel);
   request.NewPeriod = pollPeriodByte(in.pollPeriodHours);
   request.NewChannel = static_cast<uint8_t>(in.newChannel);
@@ -309,22 +309,22 @@ void RadioOperations::onRfMessage(const RfMessage& m) {
 void RadioOperations::takeAnswer(const RfMessage& message) {
   if (LoggingOn())
     view_.setWindowCaption(QStringLiteral("Tundrabase. Элементов в очереди: ") + QString::number(link_.QueuedCount()));
-  std::unique_ptr<TCmdQuery> query = link_.TakeAnswer(message.Query);
+  std::unique_ptr<CmdQuery> query = link_.TakeAnswer(message.Query);
   if (!query) return;
   answer_.ErrorString = query->ErrorString;
   answer_.Command = query->Command;
   answer_.summary.clear();
   answerKind_ = query->AnswerKind;
   if (query->Command == RfCmdDownload) {
-    TRfLoggerArray& list = rows_.list();
+    RfLoggerArray& list = rows_.list();
     // Entry i of the list is logger i of the set: results of another shape (a request
     // refused before it started) leave the cleared set as it is.
     if (query->Results.loggerCount() == static_cast<int>(list.size())) book_.RadioSet = std::move(query->Results);
     book_.RadioReceivedCount = query->RecordCount;
     const size_t n = std::min(list.size(), query->Loggers.size());
     for (size_t i = 0; i < n; ++i) {
-      const TRfLogger& from = query->Loggers[i];
-      TRfLogger& to = list[i];
+      const RfLogger& from = query->Loggers[i];
+      RfLogger& to = list[i];
       // A cancelled request carries the statuses of its queuing time; the list already holds
       // the ones the thread reported as it went.
       if (answerKind_ != RfAnswerKind::Cancelled) to.Status = from.Status;
@@ -356,12 +356,12 @@ void RadioOperations::HandleRfAnswer() {
   const bool newData = download && book_.RadioReceivedCount > 0;
   if (download) {
     // A logger whose download ended part of the way says so only now that it has ended.
-    const TRfLoggerArray& list = rows_.list();
+    const RfLoggerArray& list = rows_.list();
     for (size_t i = 0; i < list.size(); ++i)
       if (list[i].Status == 3) rows_.OnDevStatus(static_cast<int>(i), 3, false);
   }
   for (const QString& line : std::as_const(answer_.summary)) {
-    view_.addMemo1Line(line);
+    view_.addRadioLogLine(line);
     if (LoggingOn()) WriteLogLine(line);
   }
   const QString summary = answer_.summary.join(QLatin1Char('\n'));
@@ -370,10 +370,10 @@ void RadioOperations::HandleRfAnswer() {
     if (!summary.isEmpty()) view_.setExecutionText(summary);
     if (newData) book_.RadioDataSaved = false;
     if (state_ == RadioSetChannel) {
-      const TRfLoggerArray& list = rows_.list();
-      const bool anySelected = std::any_of(list.begin(), list.end(), [](const TRfLogger& l) { return l.Selected; });
+      const RfLoggerArray& list = rows_.list();
+      const bool anySelected = std::any_of(list.begin(), list.end(), [](const RfLogger& l) { return l.Selected; });
       const bool allDone =
-          std::all_of(list.begin(), list.end(), [](const TRfLogger& l) { return !l.Selected || l.Status >= 4; });
+          std::all_of(list.begin(), list.end(), [](const RfLogger& l) { return !l.Selected || l.Status >= 4; });
       // With no logger selected nobody moved: the channel of further requests stays.
       if (anySelected && allDone) {
         view_.setChannel(view_.exchangeInputs().newChannel);
@@ -424,11 +424,11 @@ void RadioOperations::linkLost(const QString& text) {
   view_.UpdateControls();
 }
 
-QStringList RadioOperations::downloadSummary(const TRfLoggerArray& loggers, const TMeasurementSet& set,
+QStringList RadioOperations::downloadSummary(const RfLoggerArray& loggers, const MeasurementSet& set,
                                              const std::vector<int32_t>& skipped) {
   QStringList lines;
   for (size_t i = 0; i < loggers.size(); ++i) {
-    const TRfLogger& logger = loggers[i];
+    const RfLogger& logger = loggers[i];
     if (!logger.Selected) continue;
     const int index = static_cast<int>(i);
     int records = 0;
@@ -449,7 +449,7 @@ QStringList RadioOperations::downloadSummary(const TRfLoggerArray& loggers, cons
   return lines;
 }
 
-QString RadioOperations::skippedRecordsText(const TRfLoggerArray& loggers, const std::vector<int32_t>& skipped) {
+QString RadioOperations::skippedRecordsText(const RfLoggerArray& loggers, const std::vector<int32_t>& skipped) {
   QStringList parts;
   const size_t n = std::min(loggers.size(), skipped.size());
   for (size_t i = 0; i < n; ++i)

@@ -11,9 +11,9 @@
 
 #include "data/MeasurementSet.h"
 #include "data/RfLogger.h"
+#include "radio/CmdQuery.h"
 #include "radio/RadioOperationsView.h"
 #include "radio/RadioState.h"
-#include "radio/TCmdQuery.h"
 
 class Clock;
 class MeasurementBook;
@@ -97,10 +97,10 @@ class RadioOperations : public QObject {
   static uint8_t pollPeriodByte(int hours);
   /// "Пропущено повреждённых записей: ID - N, ..." for the loggers of a download that
   /// skipped bad records (skipped[i] belongs to loggers[i]); empty when none did.
-  static QString skippedRecordsText(const TRfLoggerArray& loggers, const std::vector<int32_t>& skipped);
+  static QString skippedRecordsText(const RfLoggerArray& loggers, const std::vector<int32_t>& skipped);
   /// One line per selected logger of a download: "ID: принято замеров: N, пропущено: M,
   /// статус: …" (records of set, skipped[i], the logger's Status).
-  static QStringList downloadSummary(const TRfLoggerArray& loggers, const TMeasurementSet& set,
+  static QStringList downloadSummary(const RfLoggerArray& loggers, const MeasurementSet& set,
                                      const std::vector<int32_t>& skipped);
 
   const RfAnswer& answer() const { return answer_; }

@@ -71,7 +71,7 @@ class RadioOperationsView {
   virtual void setPeriodEnabled(bool enabled) = 0;
   virtual void applyControlStates(const RadioControlStates& states) = 0;
   /// One line of the radio trace pane.
-  virtual void addMemo1Line(const QString& line) = 0;
+  virtual void addRadioLogLine(const QString& line) = 0;
   /// The main window's caption (the request count while diagnostic logging is on).
   virtual void setWindowCaption(const QString& caption) = 0;
 

@@ -8,10 +8,10 @@
 #include "base/DateTimeValue.h"
 #include "base/Logging.h"
 #include "base/Rounding.h"
+#include "radio/CmdQuery.h"
 #include "radio/LoggerCommand.h"
 #include "radio/RadioBlockDecoder.h"
 #include "radio/RfRequestQueue.h"
-#include "radio/TCmdQuery.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ int RadioPollEngine::TicksPerTimeout(const RadioTimings& timings) {
   return static_cast<int>(RoundHalfEven(timings.skipDevMs / (timings.readStreamMs * 1.15)));
 }
 
-RadioPollEngine::RadioPollEngine(TCommThread& thread, RfRequestQueue& queue, RfMessageSink post, RadioTimings timings,
+RadioPollEngine::RadioPollEngine(CommThread& thread, RfRequestQueue& queue, RfMessageSink post, RadioTimings timings,
                                  QObject* parent)
     : QObject(parent),
       thread_(thread),
@@ -94,7 +94,7 @@ void RadioPollEngine::Execute() {
     thread_.Idle = true;
   }
   if (thread_.Idle) {
-    TCmdQuery* query = queue_.takeNext(thread_.CancelCmd);
+    CmdQuery* query = queue_.takeNext(thread_.CancelCmd);
     if (!query) return;
     log(QStringLiteral("Execute: Found new query:  Ch=") + QString::number(query->Ch) + QStringLiteral(" BeginDate=") +
         dateTimeText(query->BeginDate) + QStringLiteral(" FinishDate=") + dateTimeText(query->FinishDate) +
@@ -118,13 +118,13 @@ void RadioPollEngine::Execute() {
 }
 
 void RadioPollEngine::postAnswer() {
-  TCmdQuery* query = query_;
+  CmdQuery* query = query_;
   query_ = nullptr;
   queue_.markAnswered(query);
   if (post_) post_(RfMessage{WM_RF_ANSWER, 0, 0, query});
 }
 
-void RadioPollEngine::StartQuery(TCmdQuery* query) {
+void RadioPollEngine::StartQuery(CmdQuery* query) {
   query_ = query;
   query->ErrorString.clear();
   portError_.clear();
@@ -139,7 +139,7 @@ void RadioPollEngine::StartQuery(TCmdQuery* query) {
   } else {
     try {
       FreeAllDynamicVariable(true);
-      for (const TRfLogger& logger : query->Loggers) DevAddr.append(logger.LoggerId);
+      for (const RfLogger& logger : query->Loggers) DevAddr.append(logger.LoggerId);
       DevCount = static_cast<int>(DevAddr.size());
       FillDevList();
     } catch (const std::bad_alloc&) {
@@ -334,7 +334,7 @@ void RadioPollEngine::headerAnswer() {
   const QString id = loggerId();
   const QString& text = assembler_.responseText();
   const QByteArray& data = assembler_.arrData();
-  TRfLogger& logger = query_->Loggers[CurDev];
+  RfLogger& logger = query_->Loggers[CurDev];
   // What an earlier visit delivered, before the header shapes the slot anew.
   const RadioVisitRecords before = results_.measurementCount(CurDev, 0) > 0
                                        ? RadioVisitRecords::take(results_, CurDev, skipped_[CurDev])
@@ -488,7 +488,7 @@ void RadioPollEngine::TimerReadStreamTimer() {
                      QStringLiteral("; ResetStream=") + flagText(ResetStream) + QStringLiteral("; ReceivedPktCnt=") +
                      QString::number(assembler_.receivedPackets()),
                  thread_.log().fileName());
-  const int got = n > 0 ? thread_.ReadCOM(thread_.DataBuf(), std::min(n, TCommThread::kQueueSize)) : n;
+  const int got = n > 0 ? thread_.ReadCOM(thread_.DataBuf(), std::min(n, CommThread::kQueueSize)) : n;
   if (got < 0) {
     // The adapter is gone (pulled out, or the driver failed): no answer can come, so the
     // request ends with what it has and says why.

@@ -17,14 +17,14 @@
 
 class RfRequestQueue;
 
-struct TCmdQuery;
+struct CmdQuery;
 
 /// The polling engine of the communication thread: the request loop (Execute), the start
 /// of a request on the modem, the stage machine of one logger exchange (DataLoadManager)
 /// with its receive poll (TimerReadStream) and logger time-out (TimerSkipDev), and the
 /// answer of a request.
 ///
-/// Thread rule: made by TCommThread::run() and living on the communication thread, so its
+/// Thread rule: made by CommThread::run() and living on the communication thread, so its
 /// timers are started and stopped by the thread they belong to and the run state, the
 /// port and the results are touched by that thread alone. The window side reaches it only
 /// through the queue and the thread's atomic flags.
@@ -35,7 +35,7 @@ class RadioPollEngine : public QObject {
   /// Receive ticks expected in one logger time-out (1043 for 60 s at 50 ms).
   static int TicksPerTimeout(const RadioTimings& timings);
 
-  RadioPollEngine(TCommThread& thread, RfRequestQueue& queue, RfMessageSink post, RadioTimings timings,
+  RadioPollEngine(CommThread& thread, RfRequestQueue& queue, RfMessageSink post, RadioTimings timings,
                   QObject* parent = nullptr);
 
   /// Starts the request loop.
@@ -46,7 +46,7 @@ class RadioPollEngine : public QObject {
 
  private:
   // Request start and end.
-  void StartQuery(TCmdQuery* query);
+  void StartQuery(CmdQuery* query);
   void FreeAllDynamicVariable(bool destroy);
   void FillDevList();
   void ActivateRadio(int stage);
@@ -78,7 +78,7 @@ class RadioPollEngine : public QObject {
   void log(const QString& text);
   QString loggerId() const;
 
-  TCommThread& thread_;
+  CommThread& thread_;
   RfRequestQueue& queue_;
   RfMessageSink post_;
   const RadioTimings timings_;
@@ -88,7 +88,7 @@ class RadioPollEngine : public QObject {
   RadioPacketAssembler assembler_;
 
   // Run state of the current request.
-  TCmdQuery* query_ = nullptr;
+  CmdQuery* query_ = nullptr;
   int DevCount = 0;
   QStringList DevAddr;
   std::vector<uint8_t> DevStatus;
@@ -98,7 +98,7 @@ class RadioPollEngine : public QObject {
   QByteArray currentCommand_;
   QByteArray lastBlock_;  ///< the current logger's last accepted data block
   bool ResetStream = false;
-  TMeasurementSet results_;
+  MeasurementSet results_;
   int32_t RecordCount = 0;
   std::vector<int32_t> skipped_;
   /// Per logger: records of earlier visits of this request, kept when a later visit starts

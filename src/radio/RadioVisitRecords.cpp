@@ -7,7 +7,7 @@ bool RadioVisitRecords::sameString(const RadioVisitRecords& other) const {
   return TkSn == other.TkSn && TkType == other.TkType && Distance == other.Distance;
 }
 
-RadioVisitRecords RadioVisitRecords::take(const TMeasurementSet& set, int logger, int32_t skipped) {
+RadioVisitRecords RadioVisitRecords::take(const MeasurementSet& set, int logger, int32_t skipped) {
   RadioVisitRecords v;
   if (logger < 0 || logger >= set.loggerCount() || set.tkCount(logger) == 0) return v;
   v.TkSn = set.TkSn[logger][0];
@@ -20,7 +20,7 @@ RadioVisitRecords RadioVisitRecords::take(const TMeasurementSet& set, int logger
   return v;
 }
 
-void RadioVisitRecords::put(TMeasurementSet& set, int logger) const {
+void RadioVisitRecords::put(MeasurementSet& set, int logger) const {
   set.TkSn[logger][0] = TkSn;
   set.TkType[logger][0] = TkType;
   set.Distance[logger][0] = Distance;

@@ -18,9 +18,9 @@ struct RadioVisitRecords {
   bool empty() const { return MeasTime.empty(); }
   bool sameString(const RadioVisitRecords& other) const;
   /// String 0 of logger of set.
-  static RadioVisitRecords take(const TMeasurementSet& set, int logger, int32_t skipped);
+  static RadioVisitRecords take(const MeasurementSet& set, int logger, int32_t skipped);
   /// Replaces string 0 of logger of set.
-  void put(TMeasurementSet& set, int logger) const;
+  void put(MeasurementSet& set, int logger) const;
   /// One logger's records of two visits of the same thermal string, each record once: a
   /// record of the older visit whose time the newer one also delivered gives way to it,
   /// and the rest keep their time order. A record lost by both counts once as skipped.

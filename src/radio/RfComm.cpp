@@ -21,9 +21,9 @@ RadioLink::StartResult RfComm::StartCommThread(const QString& portName) {
     return {false, text, RadioStartError::AlreadyRunning};
   }
   queue_.clear();
-  auto thread = std::make_unique<TCommThread>(portFactory_(), clock_, threadLogFile_);
+  auto thread = std::make_unique<CommThread>(portFactory_(), clock_, threadLogFile_);
   thread->setVerboseTrace(LoggingOn());
-  const TCommThread::OpenResult opened = thread->OpenLink(portName);
+  const CommThread::OpenResult opened = thread->OpenLink(portName);
   if (!opened.ok()) return {false, opened.errorText, opened.error};  // the discarded object closes the port
   // Messages leave the thread through the inbox, one queued call on this object each:
   // delivered on its thread, in posting order, and dropped should this object go first.
@@ -54,10 +54,10 @@ bool RfComm::CancelCmdExecution() {
   return true;
 }
 
-bool RfComm::EnqueueRequest(const TCmdQuery& request) {
+bool RfComm::EnqueueRequest(const CmdQuery& request) {
   // Without a thread nothing would ever answer the request.
   if (!thread_) return false;
-  auto query = std::make_unique<TCmdQuery>();
+  auto query = std::make_unique<CmdQuery>();
   query->Ch = request.Ch;
   query->NewPeriod = request.NewPeriod;
   query->NewChannel = request.NewChannel;
@@ -81,8 +81,8 @@ bool RfComm::EnqueueRequest(const TCmdQuery& request) {
 
 int RfComm::QueuedCount() const { return queue_.queuedCount(); }
 
-std::unique_ptr<TCmdQuery> RfComm::TakeAnswer(const TCmdQuery* query) {
-  std::unique_ptr<TCmdQuery> answer = queue_.takeAnswer(query);
+std::unique_ptr<CmdQuery> RfComm::TakeAnswer(const CmdQuery* query) {
+  std::unique_ptr<CmdQuery> answer = queue_.takeAnswer(query);
   if (answer && LoggingOn())
     WriteLogLine(QStringLiteral("-------------- Answer received at ") +
                  QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")));

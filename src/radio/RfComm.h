@@ -13,7 +13,7 @@
 
 class Clock;
 class SerialPort;
-class TCommThread;
+class CommThread;
 class UserPrompt;
 
 /// The radio link's request queue (RfComm): starts and stops the communication thread,
@@ -45,15 +45,15 @@ class RfComm : public QObject, public RadioLink {
   bool IsCommConnected() const override;
   bool IsCommBusy() const override;
   bool CancelCmdExecution() override;
-  bool EnqueueRequest(const TCmdQuery& request) override;
+  bool EnqueueRequest(const CmdQuery& request) override;
   int QueuedCount() const override;
-  std::unique_ptr<TCmdQuery> TakeAnswer(const TCmdQuery* query) override;
+  std::unique_ptr<CmdQuery> TakeAnswer(const CmdQuery* query) override;
   void setMessageHandler(std::function<void(const RfMessage&)> handler) override;
 
   /// Requests queued or running and not yet taken over.
   int RegisteredCount() const { return queue_.registeredCount(); }
   /// The running thread, for tests; null when the link is stopped.
-  TCommThread* commThread() const { return thread_.get(); }
+  CommThread* commThread() const { return thread_.get(); }
 
  private:
   /// Delivers the oldest message of the inbox to the handler.
@@ -65,7 +65,7 @@ class RfComm : public QObject, public RadioLink {
   RadioTimings timings_;
   QString threadLogFile_ = QStringLiteral("thread.log");
   RfRequestQueue queue_;
-  std::unique_ptr<TCommThread> thread_;
+  std::unique_ptr<CommThread> thread_;
   std::function<void(const RfMessage&)> handler_;
   ThreadInbox<RfMessage> inbox_;
 };

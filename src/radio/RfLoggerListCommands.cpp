@@ -53,7 +53,7 @@ void RfLoggerListCommands::OpenListFile(FileChooser& chooser) {
   if (!releaseRadioData()) return;
   host_.showRadioPage();
   host_.UpdateControls();
-  TRfLoggerArray loaded;
+  RfLoggerArray loaded;
   if (!RfLoggerListFile::Load(fileName, loaded)) {
     prompt_.warning(RfLoggerListFile::OpenFailedText(fileName));
     return;

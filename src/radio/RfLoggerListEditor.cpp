@@ -36,13 +36,13 @@ std::vector<std::array<QString, 3>> RfLoggerListEditor::Rows() const {
 bool RfLoggerListEditor::Add(int modelChoice, int serial) {
   const QString id = IdentifierFor(modelChoice, serial);
   if (id.isEmpty()) return false;
-  for (const TRfLogger& logger : list_) {
+  for (const RfLogger& logger : list_) {
     if (logger.LoggerId == id) {
       prompt_.error(QStringLiteral("Логгер ") + id + QStringLiteral(" уже присутствует в списке!"));
       return false;
     }
   }
-  TRfLogger logger;
+  RfLogger logger;
   logger.LoggerId = id;
   logger.Status = 0;
   logger.Selected = true;

@@ -15,7 +15,7 @@ class UserPrompt;
 /// and forwards the button clicks.
 class RfLoggerListEditor {
  public:
-  RfLoggerListEditor(TRfLoggerArray& list, UserPrompt& prompt) : list_(list), prompt_(prompt) {}
+  RfLoggerListEditor(RfLoggerArray& list, UserPrompt& prompt) : list_(list), prompt_(prompt) {}
 
   /// Items of the model choice of the add dialog, in order ("ТКЛ-2-RM", "ТКЛ-1/100 РМ").
   static QStringList ModelChoices();
@@ -39,6 +39,6 @@ class RfLoggerListEditor {
   bool Remove(int index);
 
  private:
-  TRfLoggerArray& list_;
+  RfLoggerArray& list_;
   UserPrompt& prompt_;
 };

@@ -32,8 +32,8 @@ QString RfLoggerListFile::AcceptedLine(const QString& line) {
   return id;
 }
 
-TRfLoggerArray RfLoggerListFile::Parse(std::string_view bytes) {
-  TRfLoggerArray list;
+RfLoggerArray RfLoggerListFile::Parse(std::string_view bytes) {
+  RfLoggerArray list;
   size_t start = 0;
   while (start <= bytes.size()) {
     size_t end = start;
@@ -47,7 +47,7 @@ TRfLoggerArray RfLoggerListFile::Parse(std::string_view bytes) {
     if (raw.size() == 11) {
       const QString id = AcceptedLine(Cp1251::decode(raw));
       if (!id.isEmpty()) {
-        TRfLogger logger;
+        RfLogger logger;
         logger.LoggerId = id;
         logger.Status = 0;
         logger.Selected = true;
@@ -60,16 +60,16 @@ TRfLoggerArray RfLoggerListFile::Parse(std::string_view bytes) {
   return list;
 }
 
-QByteArray RfLoggerListFile::Serialize(const TRfLoggerArray& list) {
+QByteArray RfLoggerListFile::Serialize(const RfLoggerArray& list) {
   QByteArray out;
-  for (const TRfLogger& logger : list) {
+  for (const RfLogger& logger : list) {
     out += Cp1251::encode(logger.LoggerId);
     out += "\r\n";
   }
   return out;
 }
 
-bool RfLoggerListFile::Load(const QString& fileName, TRfLoggerArray& list) {
+bool RfLoggerListFile::Load(const QString& fileName, RfLoggerArray& list) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) return false;
   const QByteArray bytes = file.readAll();
@@ -78,7 +78,7 @@ bool RfLoggerListFile::Load(const QString& fileName, TRfLoggerArray& list) {
   return true;
 }
 
-bool RfLoggerListFile::Save(const QString& fileName, const TRfLoggerArray& list) {
+bool RfLoggerListFile::Save(const QString& fileName, const RfLoggerArray& list) {
   return SaveFileAtomically(fileName, Serialize(list));
 }
 

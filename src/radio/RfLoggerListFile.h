@@ -17,14 +17,14 @@ class RfLoggerListFile {
   static QString AcceptedLine(const QString& line);
 
   /// Entries of a file's bytes, each with Status 0 and Selected true.
-  static TRfLoggerArray Parse(std::string_view bytes);
+  static RfLoggerArray Parse(std::string_view bytes);
   /// Bytes of a list file holding every entry, selected or not.
-  static QByteArray Serialize(const TRfLoggerArray& list);
+  static QByteArray Serialize(const RfLoggerArray& list);
 
   /// Reads fileName into list. False when the file cannot be opened; list is then unchanged.
-  static bool Load(const QString& fileName, TRfLoggerArray& list);
+  static bool Load(const QString& fileName, RfLoggerArray& list);
   /// Writes list to fileName, replacing an existing file only once the new one is complete.
-  static bool Save(const QString& fileName, const TRfLoggerArray& list);
+  static bool Save(const QString& fileName, const RfLoggerArray& list);
 
   /// Warnings shown when a list file cannot be opened or written.
   static QString OpenFailedText(const QString& fileName);

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-struct TMeasurementSet;
+struct MeasurementSet;
 
 /// What the logger list commands need from the main window, which owns the radio set, the
 /// radio state, the pages and the list editor window. Tests implement it with a fake.
@@ -14,7 +14,7 @@ class RfLoggerListHost {
   /// With destroy it also calls FreeDevList of the logger rows.
   virtual bool FreeAllDynamicVariable(bool askUser, bool destroy) = 0;
   virtual int RadioState() const = 0;
-  virtual TMeasurementSet& RadioSet() = 0;
+  virtual MeasurementSet& RadioSet() = 0;
   virtual void showRadioPage() = 0;
   virtual void UpdateControls() = 0;
   /// Rebuilds the radio data table for a logger; -1 shows no logger.

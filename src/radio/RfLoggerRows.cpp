@@ -4,7 +4,7 @@
 #include "base/DateTimeValue.h"
 #include "data/MeasurementSet.h"
 
-RfLoggerRows::RfLoggerRows(TRfLoggerArray& list, QObject* parent) : QObject(parent), list_(list) {}
+RfLoggerRows::RfLoggerRows(RfLoggerArray& list, QObject* parent) : QObject(parent), list_(list) {}
 
 QString RfLoggerRows::cell(int row, int column) const {
   if (!validRow(row) || column < 0 || column >= ColumnCount) return {};
@@ -33,9 +33,9 @@ void RfLoggerRows::trace(const QString& message) {
   trace_(DateTimeValue::traceStamp(clock.now()) + QStringLiteral(": ") + message);
 }
 
-void RfLoggerRows::FillDevList(TMeasurementSet& radioSet) {
+void RfLoggerRows::FillDevList(MeasurementSet& radioSet) {
   trace(QStringLiteral("in FillDevList"));
-  for (TRfLogger& logger : list_) logger.Status = 0;
+  for (RfLogger& logger : list_) logger.Status = 0;
   radioSet.reset(static_cast<int>(list_.size()));
   indicators_.assign(list_.size(), RfLoggerIndicators{});
   emit rowsReset();
@@ -58,10 +58,10 @@ void RfLoggerRows::ShowListRows() {
   emit rowsReset();
 }
 
-void RfLoggerRows::ShowRadioData(const TMeasurementSet& set, bool fileShown) {
+void RfLoggerRows::ShowRadioData(const MeasurementSet& set, bool fileShown) {
   resizeRows(static_cast<int>(list_.size()));
   for (size_t i = 0; i < list_.size(); ++i) {
-    const TRfLogger& logger = list_[i];
+    const RfLogger& logger = list_[i];
     auto& row = cells_[i];
     const int index = static_cast<int>(i);
     row[0] = kIndent + logger.LoggerId;
@@ -133,7 +133,7 @@ void RfLoggerRows::OnSignal(int index, uint8_t signalByte) {
 
 void RfLoggerRows::OnErrorCode(int index, int code) {
   if (!validLogger(index)) return;
-  TRfLogger& logger = list_[static_cast<size_t>(index)];
+  RfLogger& logger = list_[static_cast<size_t>(index)];
   logger.ErrorCode = static_cast<uint8_t>(code);
   logger.ErrorText = LoggerErrorText(logger.ErrorCode);
   if (validRow(index)) cells_[static_cast<size_t>(index)][8] = kIndent + QString::number(logger.ErrorCode);
@@ -147,7 +147,7 @@ void RfLoggerRows::OnErrorCode(int index, int code) {
 }
 
 void RfLoggerRows::setBattery(int index) {
-  const TRfLogger& logger = list_[static_cast<size_t>(index)];
+  const RfLogger& logger = list_[static_cast<size_t>(index)];
   if (!hasIndicators(index)) return;
   RfLoggerIndicators& ind = indicators_[static_cast<size_t>(index)];
   ind.batteryPicture = BatteryPictureIndex(logger.LoggerId, logger.BatteryVolts);
@@ -156,7 +156,7 @@ void RfLoggerRows::setBattery(int index) {
 
 void RfLoggerRows::OnVoltage(int index, int hundredths) {
   if (!validLogger(index)) return;
-  TRfLogger& logger = list_[static_cast<size_t>(index)];
+  RfLogger& logger = list_[static_cast<size_t>(index)];
   logger.BatteryVolts = hundredths / 100.0;
   setBattery(index);
   if (validRow(index)) cells_[static_cast<size_t>(index)][7] = ShortestDecimal(logger.BatteryVolts, locale_);
@@ -165,7 +165,7 @@ void RfLoggerRows::OnVoltage(int index, int hundredths) {
 
 void RfLoggerRows::OnSensors(int index, uint32_t lParam) {
   if (!validLogger(index)) return;
-  TRfLogger& logger = list_[static_cast<size_t>(index)];
+  RfLogger& logger = list_[static_cast<size_t>(index)];
   logger.TkSerial = static_cast<uint16_t>(lParam >> 16);
   logger.SensorCount = static_cast<int32_t>(lParam & 0xFF);
   if (validRow(index)) {
@@ -177,7 +177,7 @@ void RfLoggerRows::OnSensors(int index, uint32_t lParam) {
 
 void RfLoggerRows::OnPeriodCount(int index, uint32_t lParam) {
   if (!validLogger(index)) return;
-  TRfLogger& logger = list_[static_cast<size_t>(index)];
+  RfLogger& logger = list_[static_cast<size_t>(index)];
   logger.PeriodHours = static_cast<int32_t>((lParam >> 16) & 0xFF);
   logger.StoredCount = static_cast<int32_t>(lParam & 0xFFFF);
   if (validRow(index)) {

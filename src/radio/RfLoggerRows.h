@@ -13,7 +13,7 @@
 #include "radio/RfLoggerIndicators.h"
 
 class Clock;
-struct TMeasurementSet;
+struct MeasurementSet;
 
 /// What the radio logger grid shows: the cell texts of every row and the indicators of
 /// each logger, kept apart from any widget so the radio engine and the tests drive them
@@ -31,7 +31,7 @@ class RfLoggerRows : public QObject {
   /// the dot drawn there.
   static inline const QString kIndent = QStringLiteral("     ");
 
-  explicit RfLoggerRows(TRfLoggerArray& list, QObject* parent = nullptr);
+  explicit RfLoggerRows(RfLoggerArray& list, QObject* parent = nullptr);
 
   /// Locale of decimal texts (battery volts, signal level); the system's by default.
   void setLocale(const QLocale& locale) { locale_ = locale; }
@@ -40,8 +40,8 @@ class RfLoggerRows : public QObject {
   /// Receives each stamped trace line ("dd/mm/yyyy hh:nn:ss.zzz: in FillDevList").
   void setTraceSink(std::function<void(const QString&)> sink) { trace_ = std::move(sink); }
 
-  TRfLoggerArray& list() { return list_; }
-  const TRfLoggerArray& list() const { return list_; }
+  RfLoggerArray& list() { return list_; }
+  const RfLoggerArray& list() const { return list_; }
 
   /// Rows of loggers (0 for an empty list; the grid then shows one blank row).
   int rowCount() const { return static_cast<int>(cells_.size()); }
@@ -61,14 +61,14 @@ class RfLoggerRows : public QObject {
   /// Creates the indicators of every logger (box, black status dot, hidden error dot,
   /// antenna and bar, empty battery picture), sets every Status to 0 and gives the radio set
   /// one empty thermal-string slot per logger.
-  void FillDevList(TMeasurementSet& radioSet);
+  void FillDevList(MeasurementSet& radioSet);
   /// Removes all indicators.
   void FreeDevList();
   /// One row per logger with identifier and model name, columns 2 to 10 empty.
   void ShowListRows();
   /// The grid part of refreshing the radio page after the radio set changed; fileShown is
   /// true while a data file is shown (RadioState 8).
-  void ShowRadioData(const TMeasurementSet& radioSet, bool fileShown);
+  void ShowRadioData(const MeasurementSet& radioSet, bool fileShown);
   /// Hides every error dot and empties every battery picture (clearing the radio set while
   /// keeping the list).
   void HideErrorsAndBatteries();
@@ -97,7 +97,7 @@ class RfLoggerRows : public QObject {
   void resizeRows(int count);
   void trace(const QString& message);
 
-  TRfLoggerArray& list_;
+  RfLoggerArray& list_;
   std::vector<std::array<QString, ColumnCount>> cells_;
   std::vector<RfLoggerIndicators> indicators_;
   int currentDevRow_ = -1;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-struct TCmdQuery;
+struct CmdQuery;
 
 /// Messages the radio side posts to the main window, numbered as the radio protocol's
 /// window messages (WM_USER = 0x0400). They are delivered on the main thread in the order
@@ -29,5 +29,5 @@ struct RfMessage {
   int64_t WParam = 0;
   int64_t LParam = 0;
   /// WM_RF_ANSWER only: the request; it may already be unregistered (then it is ignored).
-  const TCmdQuery* Query = nullptr;
+  const CmdQuery* Query = nullptr;
 };

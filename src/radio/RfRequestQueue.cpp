@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-int RfRequestQueue::enqueue(std::unique_ptr<TCmdQuery> request) {
+int RfRequestQueue::enqueue(std::unique_ptr<CmdQuery> request) {
   std::lock_guard lock(QueueLock);
   RequestQueue.push_back(request.get());
   PendingRequests.push_back(Entry{std::move(request), false});
   return static_cast<int>(RequestQueue.size());
 }
 
-TCmdQuery* RfRequestQueue::takeNext(std::atomic<bool>& cancelCmd) {
+CmdQuery* RfRequestQueue::takeNext(std::atomic<bool>& cancelCmd) {
   std::lock_guard lock(QueueLock);
   if (RequestQueue.empty()) return nullptr;
-  TCmdQuery* query = RequestQueue.front();
+  CmdQuery* query = RequestQueue.front();
   RequestQueue.pop_front();
   cancelCmd = false;
   return query;
@@ -23,18 +23,18 @@ void RfRequestQueue::cancel(std::atomic<bool>& cancelCmd) {
   cancelCmd = true;
 }
 
-void RfRequestQueue::markAnswered(const TCmdQuery* query) {
+void RfRequestQueue::markAnswered(const CmdQuery* query) {
   std::lock_guard lock(QueueLock);
   for (Entry& entry : PendingRequests)
     if (entry.query.get() == query) entry.answered = true;
 }
 
-std::unique_ptr<TCmdQuery> RfRequestQueue::takeAnswer(const TCmdQuery* query) {
+std::unique_ptr<CmdQuery> RfRequestQueue::takeAnswer(const CmdQuery* query) {
   std::lock_guard lock(QueueLock);
   const auto it = std::find_if(PendingRequests.begin(), PendingRequests.end(),
                                [&](const Entry& entry) { return entry.query.get() == query && entry.answered; });
   if (it == PendingRequests.end()) return nullptr;
-  std::unique_ptr<TCmdQuery> taken = std::move(it->query);
+  std::unique_ptr<CmdQuery> taken = std::move(it->query);
   PendingRequests.erase(it);
   return taken;
 }

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <vector>
 
-#include "radio/TCmdQuery.h"
+#include "radio/CmdQuery.h"
 
 /// The request queue of the radio link with its registry of unanswered requests, guarded
 /// by the link's one lock (QueueLock).
@@ -21,17 +21,17 @@
 class RfRequestQueue {
  public:
   /// Registers request and queues it last. Returns the number of requests queued.
-  int enqueue(std::unique_ptr<TCmdQuery> request);
+  int enqueue(std::unique_ptr<CmdQuery> request);
   /// The oldest queued request (it stays registered), or null; clears cancelCmd under the
   /// lock when a request is taken, so a cancel left over from before does not hit it.
-  TCmdQuery* takeNext(std::atomic<bool>& cancelCmd);
+  CmdQuery* takeNext(std::atomic<bool>& cancelCmd);
   /// Sets cancelCmd under the lock.
   void cancel(std::atomic<bool>& cancelCmd);
   /// The thread has finished with query: its answer may now be taken over.
-  void markAnswered(const TCmdQuery* query);
+  void markAnswered(const CmdQuery* query);
   /// Unregisters an answered query and hands it over; null when query is not registered
   /// or not yet answered.
-  std::unique_ptr<TCmdQuery> takeAnswer(const TCmdQuery* query);
+  std::unique_ptr<CmdQuery> takeAnswer(const CmdQuery* query);
   int queuedCount() const;
   int registeredCount() const;
   /// Drops every request, queued or registered, without an answer.
@@ -39,11 +39,11 @@ class RfRequestQueue {
 
  private:
   struct Entry {
-    std::unique_ptr<TCmdQuery> query;
+    std::unique_ptr<CmdQuery> query;
     bool answered = false;
   };
 
   mutable std::mutex QueueLock;
-  std::deque<TCmdQuery*> RequestQueue;
+  std::deque<CmdQuery*> RequestQueue;
   std::vector<Entry> PendingRequests;
 };

@@ -34,19 +34,19 @@ QString UsbHexDump(const uint8_t* data, int count) {
   return s;
 }
 
-THidDataModule1::THidDataModule1(HidBackend& backend, Clock& clock, std::unique_ptr<UsbTimer> timer, QObject* parent)
+HidDataModule::HidDataModule(HidBackend& backend, Clock& clock, std::unique_ptr<UsbTimer> timer, QObject* parent)
     : QObject(parent), backend_(backend), clock_(clock), timer_(std::move(timer)) {
   if (!timer_) timer_ = std::make_unique<QtUsbTimer>(true);
   timer_->onTimeout = [this] { TimerTimeoutTimer(); };
-  connect(&backend_, &HidBackend::inputReport, this, &THidDataModule1::HidCtlDeviceData);
-  connect(&backend_, &HidBackend::deviceArrived, this, &THidDataModule1::HidCtlArrival);
-  connect(&backend_, &HidBackend::deviceUnplugged, this, &THidDataModule1::HidCtlDeviceUnplug);
-  connect(&backend_, &HidBackend::deviceSetChanged, this, &THidDataModule1::HidCtlDeviceChange);
-  connect(&backend_, &HidBackend::writeFailed, this, &THidDataModule1::HidCtlWriteFailed);
+  connect(&backend_, &HidBackend::inputReport, this, &HidDataModule::HidCtlDeviceData);
+  connect(&backend_, &HidBackend::deviceArrived, this, &HidDataModule::HidCtlArrival);
+  connect(&backend_, &HidBackend::deviceUnplugged, this, &HidDataModule::HidCtlDeviceUnplug);
+  connect(&backend_, &HidBackend::deviceSetChanged, this, &HidDataModule::HidCtlDeviceChange);
+  connect(&backend_, &HidBackend::writeFailed, this, &HidDataModule::HidCtlWriteFailed);
   backend_.watch(USB_LOGGER_VENDOR_ID, USB_LOGGER_PRODUCT_ID);
 }
 
-THidDataModule1::~THidDataModule1() {
+HidDataModule::~HidDataModule() {
   timer_->onTimeout = nullptr;
   current_ = nullptr;
   // Hands every HID device back before the backend may go.
@@ -54,29 +54,29 @@ THidDataModule1::~THidDataModule1() {
   retired_.clear();
 }
 
-void THidDataModule1::retire(std::unique_ptr<TLoggerHidDevice> device) {
+void HidDataModule::retire(std::unique_ptr<LoggerHidDevice> device) {
   if (!device) return;
   retired_.push_back(std::move(device));
   if (holdDepth_ == 0) releaseRetired();
 }
 
-void THidDataModule1::releaseRetired() {
+void HidDataModule::releaseRetired() {
   // Swapped out first so that nothing a HID device does on closing can see a half-cleared list.
-  std::vector<std::unique_ptr<TLoggerHidDevice>> gone;
+  std::vector<std::unique_ptr<LoggerHidDevice>> gone;
   gone.swap(retired_);
 }
 
-void THidDataModule1::memo1(const QString& line) {
-  if (view_) view_->addMemo1Line(line);
+void HidDataModule::radioLog(const QString& line) {
+  if (view_) view_->addRadioLogLine(line);
 }
 
-void THidDataModule1::memo2(const QString& line) {
-  if (view_) view_->addMemo2Line(line);
+void HidDataModule::usbLog(const QString& line) {
+  if (view_) view_->addUsbLogLine(line);
 }
 
-QString THidDataModule1::stampNow() const { return DateTimeValue::traceStamp(clock_.now()); }
+QString HidDataModule::stampNow() const { return DateTimeValue::traceStamp(clock_.now()); }
 
-bool THidDataModule1::SearchDevices() {
+bool HidDataModule::SearchDevices() {
   if (current_ && current_ != adopted_.get()) setCurrentDevice(nullptr);
   // Old entries go before the new ones are opened, so a logger still present is reopened
   // after its old handle was closed (unless a hold keeps the old entry for a handler).
@@ -91,7 +91,7 @@ bool THidDataModule1::SearchDevices() {
       reportOpenFailure(info);
       continue;
     }
-    auto device = std::make_unique<TLoggerHidDevice>();
+    auto device = std::make_unique<LoggerHidDevice>();
     device->hidDevice = std::move(handle);
     devices_.push_back(std::move(device));
   }
@@ -100,21 +100,21 @@ bool THidDataModule1::SearchDevices() {
   return true;
 }
 
-void THidDataModule1::reportOpenFailure(const HidDeviceInfo& info) {
+void HidDataModule::reportOpenFailure(const HidDeviceInfo& info) {
   QString reason = backend_.lastOpenError();
   if (reason.isEmpty()) reason = QStringLiteral("не удалось открыть");
   const QString text = QStringLiteral("USB-логгер %1 (SN %2): %3").arg(info.path, info.serialNumber, reason);
-  memo2(text);
+  usbLog(text);
   log(text);
-  if (view_) view_->setStatusPanel2(text);
+  if (view_) view_->setUsbStatusText(text);
 }
 
-void THidDataModule1::setCurrentDevice(TLoggerHidDevice* device) {
+void HidDataModule::setCurrentDevice(LoggerHidDevice* device) {
   if (device != current_) timer_->stop();
   current_ = device;
 }
 
-TLoggerHidDevice* THidDataModule1::adoptImage(std::unique_ptr<TLoggerHidDevice> image) {
+LoggerHidDevice* HidDataModule::adoptImage(std::unique_ptr<LoggerHidDevice> image) {
   setCurrentDevice(nullptr);
   retire(std::move(adopted_));
   adopted_ = std::move(image);
@@ -122,13 +122,13 @@ TLoggerHidDevice* THidDataModule1::adoptImage(std::unique_ptr<TLoggerHidDevice> 
   return current_;
 }
 
-bool THidDataModule1::RunCommand(uint8_t code, const QByteArray& payload) {
+bool HidDataModule::RunCommand(uint8_t code, const QByteArray& payload) {
   return RunCommand(code, static_cast<int>(payload.size()), reinterpret_cast<const uint8_t*>(payload.constData()));
 }
 
-bool THidDataModule1::RunCommand(uint8_t code, int n, const uint8_t* payload) {
+bool HidDataModule::RunCommand(uint8_t code, int n, const uint8_t* payload) {
   if (!current_ || !current_->hidDevice) return false;
-  TLoggerHidDevice& dev = *current_;
+  LoggerHidDevice& dev = *current_;
   const int reportLength = dev.hidDevice->outputReportLength();
   dev.cmdPacketLen = 0;
   dev.dataLen = 0;
@@ -167,7 +167,7 @@ bool THidDataModule1::RunCommand(uint8_t code, int n, const uint8_t* payload) {
   return WriteCmd(dev, code, n, payload, reportLength);
 }
 
-bool THidDataModule1::WriteCmd(TLoggerHidDevice& dev, uint8_t code, int n, const uint8_t* payload, int reportLength) {
+bool HidDataModule::WriteCmd(LoggerHidDevice& dev, uint8_t code, int n, const uint8_t* payload, int reportLength) {
   std::vector<uint8_t> report(static_cast<size_t>(std::max(kReportSize, reportLength)), 0);
   report[0] = USB_REPORT_CMD_OUT;
   report[1] = code;
@@ -189,37 +189,37 @@ bool THidDataModule1::WriteCmd(TLoggerHidDevice& dev, uint8_t code, int n, const
   return true;
 }
 
-void THidDataModule1::failWrite(TLoggerHidDevice& dev) {
+void HidDataModule::failWrite(LoggerHidDevice& dev) {
   // Nothing is supervised after a failed write: a timer left from the data reports of
   // CMD_SET_GSM_CONFIG (or an earlier command) would post a completion for it later.
   timer_->stop();
   dev.errorText = kWriteError;
   dev.verdict = UsbVerdict::Failed;
   dev.doneTime = clock_.now();
-  memo1(QStringLiteral("RunCommand: ") + dev.errorText);
+  radioLog(QStringLiteral("RunCommand: ") + dev.errorText);
   log(QStringLiteral("WriteCmd: ") + dev.errorText);
 }
 
-void THidDataModule1::post(int type) { QCoreApplication::postEvent(this, new QEvent(static_cast<QEvent::Type>(type))); }
+void HidDataModule::post(int type) { QCoreApplication::postEvent(this, new QEvent(static_cast<QEvent::Type>(type))); }
 
-void THidDataModule1::finish() {
+void HidDataModule::finish() {
   timer_->stop();
   post(WM_USB_COMMAND_DONE);
 }
 
-void THidDataModule1::restartWithTimeout2(TLoggerHidDevice& dev) {
+void HidDataModule::restartWithTimeout2(LoggerHidDevice& dev) {
   timer_->setInterval(dev.timeout2);
   timer_->stop();
   timer_->start();
 }
 
-void THidDataModule1::HidCtlDeviceData(const HidDeviceInfo& from, const QByteArray& report) {
+void HidDataModule::HidCtlDeviceData(const HidDeviceInfo& from, const QByteArray& report) {
   if (!current_ || !current_->hidDevice) return;
   if (from.vendorId != USB_LOGGER_VENDOR_ID || from.productId != USB_LOGGER_PRODUCT_ID) return;
   if (from.serialNumber != current_->hidDevice->info().serialNumber) return;
   if (report.isEmpty()) return;
   const DeviceHold hold(*this);
-  TLoggerHidDevice& dev = *current_;
+  LoggerHidDevice& dev = *current_;
   const QDateTime received = clock_.now();
   const uint8_t id = static_cast<uint8_t>(report[0]);
   const auto* bytes = reinterpret_cast<const uint8_t*>(report.constData()) + 1;
@@ -229,13 +229,13 @@ void THidDataModule1::HidCtlDeviceData(const HidDeviceInfo& from, const QByteArr
   for (int i = 0; i < count; ++i)
     if (bytes[i] >= 0x20) printable += static_cast<char>(bytes[i]);
   if (id == USB_REPORT_CMD_IN) {
-    const int n = std::min(count, TLoggerHidDevice::kCmdPacketSize);
+    const int n = std::min(count, LoggerHidDevice::kCmdPacketSize);
     std::copy_n(bytes, n, dev.cmdPacket.begin());
     dev.cmdPacketLen = static_cast<uint16_t>(n);
   } else if (id == USB_REPORT_DATA_IN) {
     // An answer longer than the buffer is cut at its end: the rest is dropped, never written
     // past it.
-    const int n = std::min(count, TLoggerHidDevice::kDataBufferSize - dev.dataLen);
+    const int n = std::min(count, LoggerHidDevice::kDataBufferSize - dev.dataLen);
     std::copy_n(bytes, n, dev.data.begin() + dev.dataLen);
     dev.dataLen = static_cast<uint16_t>(dev.dataLen + n);
   }
@@ -274,24 +274,24 @@ void THidDataModule1::HidCtlDeviceData(const HidDeviceInfo& from, const QByteArr
     const QString stamp = DateTimeValue::traceStamp(received);
     switch (step) {
       case UsbCompletionStep::Acknowledge:
-        memo1(QStringLiteral("Data packet received at ") + stamp);
+        radioLog(QStringLiteral("Data packet received at ") + stamp);
         break;
       case UsbCompletionStep::Done:
-        memo1(QStringLiteral("Cmd packet received at ") + stamp);
+        radioLog(QStringLiteral("Cmd packet received at ") + stamp);
         break;
       case UsbCompletionStep::Fail:
       case UsbCompletionStep::FailTimerRunning:
-        memo1(QStringLiteral("Error packet received at ") + stamp);
+        radioLog(QStringLiteral("Error packet received at ") + stamp);
         break;
     }
   }
 }
 
-void THidDataModule1::TimerTimeoutTimer() {
+void HidDataModule::TimerTimeoutTimer() {
   timer_->stop();
   if (!current_ || !current_->hidDevice) return;
   const DeviceHold hold(*this);
-  TLoggerHidDevice& dev = *current_;
+  LoggerHidDevice& dev = *current_;
   if (dev.verdict == UsbVerdict::Sent)
     dev.errorText = InAcknowledgementSet(dev.pendingCode) ? kAckTimeout : kAnswerTimeout;
   else if (dev.verdict == UsbVerdict::Acknowledged)
@@ -300,37 +300,37 @@ void THidDataModule1::TimerTimeoutTimer() {
   dev.verdict = UsbVerdict::Failed;
   dev.doneTime = now;
   log(QStringLiteral(" :: TimerTimeoutTimer: ") + dev.errorText);
-  memo1(QStringLiteral("TimerTimeout: ") + DateTimeValue::traceStamp(now));
-  memo1(QStringLiteral("Интервал после отправки: ") + QString::number(dev.sendTime.msecsTo(now)));
-  memo1(QStringLiteral("Интервал после подтверждения: ") + QString::number(dev.ackTime.msecsTo(now)));
+  radioLog(QStringLiteral("TimerTimeout: ") + DateTimeValue::traceStamp(now));
+  radioLog(QStringLiteral("Интервал после отправки: ") + QString::number(dev.sendTime.msecsTo(now)));
+  radioLog(QStringLiteral("Интервал после подтверждения: ") + QString::number(dev.ackTime.msecsTo(now)));
   post(WM_USB_COMMAND_DONE);
 }
 
-void THidDataModule1::HidCtlArrival(const HidDeviceInfo&) {
+void HidDataModule::HidCtlArrival(const HidDeviceInfo&) {
   if (!current_) post(WM_USB_DEVICE_ARRIVED);
 }
 
-void THidDataModule1::HidCtlDeviceUnplug(const HidDeviceInfo& info) {
-  memo2(QStringLiteral("In function \"HidCtlDeviceUnplug\""));
-  memo2(QStringLiteral("--> VendorName = ") + info.vendorName + QStringLiteral("; ProductName = ") + info.productName +
-        QStringLiteral("; SerialNumber = ") + info.serialNumber);
+void HidDataModule::HidCtlDeviceUnplug(const HidDeviceInfo& info) {
+  usbLog(QStringLiteral("In function \"HidCtlDeviceUnplug\""));
+  usbLog(QStringLiteral("--> VendorName = ") + info.vendorName + QStringLiteral("; ProductName = ") + info.productName +
+         QStringLiteral("; SerialNumber = ") + info.serialNumber);
   if (current_ && current_->hidDevice && current_->hidDevice->info().path == info.path) {
     emit currentDeviceUnplugged();
-    if (view_) view_->setStatusPanel2(QStringLiteral("USB-логгер был отключен"));
+    if (view_) view_->setUsbStatusText(QStringLiteral("USB-логгер был отключен"));
   }
 }
 
-void THidDataModule1::HidCtlWriteFailed(const HidDeviceInfo& info) {
+void HidDataModule::HidCtlWriteFailed(const HidDeviceInfo& info) {
   if (!current_ || !current_->hidDevice || current_->hidDevice->info().path != info.path) return;
   // The command's supervision runs on: the logger never got it, so its time-out ends it as
   // it ends any command the logger does not answer.
-  memo1(QStringLiteral("RunCommand: ") + kWriteError);
+  radioLog(QStringLiteral("RunCommand: ") + kWriteError);
   log(QStringLiteral("WriteCmd: ") + kWriteError);
 }
 
-void THidDataModule1::HidCtlDeviceChange() { memo2(QStringLiteral("In function \"HidCtlDeviceChange\"")); }
+void HidDataModule::HidCtlDeviceChange() { usbLog(QStringLiteral("In function \"HidCtlDeviceChange\"")); }
 
-bool THidDataModule1::event(QEvent* e) {
+bool HidDataModule::event(QEvent* e) {
   // Receivers keep device references across message boxes (nested event loops).
   if (e->type() == static_cast<QEvent::Type>(WM_USB_COMMAND_DONE)) {
     const DeviceHold hold(*this);

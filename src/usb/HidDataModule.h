@@ -29,11 +29,11 @@ constexpr int WM_USB_DEVICE_ARRIVED = 0x83E9;
 /// usbDeviceArrived when the event loop delivers them, so a receiver always runs after the
 /// handler that sent the command has returned, and sees the device as it is by then.
 ///
-/// Device lifetime: a handler may keep a TLoggerHidDevice reference across a call that runs
+/// Device lifetime: a handler may keep a LoggerHidDevice reference across a call that runs
 /// a nested event loop (a message box), in which an unplug and a new arrival can rebuild the
 /// device list. While any DeviceHold is alive, devices leaving the list (and replaced images)
 /// are parked intact, HID device included, and destroyed only when the last hold ends.
-class THidDataModule1 : public QObject {
+class HidDataModule : public QObject {
   Q_OBJECT
  public:
   /// Keeps every device that leaves the module alive until this hold and all holds around
@@ -41,7 +41,7 @@ class THidDataModule1 : public QObject {
   /// that may re-enter the event loop; nests freely.
   class DeviceHold {
    public:
-    explicit DeviceHold(THidDataModule1& module) : module_(module) { ++module_.holdDepth_; }
+    explicit DeviceHold(HidDataModule& module) : module_(module) { ++module_.holdDepth_; }
     ~DeviceHold() {
       if (--module_.holdDepth_ == 0) module_.releaseRetired();
     }
@@ -49,13 +49,13 @@ class THidDataModule1 : public QObject {
     DeviceHold& operator=(const DeviceHold&) = delete;
 
    private:
-    THidDataModule1& module_;
+    HidDataModule& module_;
   };
 
   /// timer: the supervision timer TimerTimeout (a single-shot QTimer when none is given).
-  THidDataModule1(HidBackend& backend, Clock& clock, std::unique_ptr<UsbTimer> timer = nullptr,
-                  QObject* parent = nullptr);
-  ~THidDataModule1() override;
+  HidDataModule(HidBackend& backend, Clock& clock, std::unique_ptr<UsbTimer> timer = nullptr,
+                QObject* parent = nullptr);
+  ~HidDataModule() override;
 
   /// Trace lines (Memo1, Memo2) and the status bar go here; may be null.
   void setView(UsbViewInterface* view) { view_ = view; }
@@ -64,16 +64,16 @@ class THidDataModule1 : public QObject {
   /// alive), opens every logger present, makes the first one current. False when none was
   /// found (no current device then).
   bool SearchDevices();
-  const std::vector<std::unique_ptr<TLoggerHidDevice>>& devices() const { return devices_; }
+  const std::vector<std::unique_ptr<LoggerHidDevice>>& devices() const { return devices_; }
 
   /// The current device, or null. It may be a list entry or an adopted image.
-  TLoggerHidDevice* currentDevice() const { return current_; }
+  LoggerHidDevice* currentDevice() const { return current_; }
   /// Makes device current (null: none). Stops the supervision of a command still pending, so
   /// an abandoned command never times out on a later device.
-  void setCurrentDevice(TLoggerHidDevice* device);
+  void setCurrentDevice(LoggerHidDevice* device);
   /// Takes an image read back from a data file (no HID device), keeps it until the next
   /// adoption (or the end of the holds alive then) and makes it current.
-  TLoggerHidDevice* adoptImage(std::unique_ptr<TLoggerHidDevice> image);
+  LoggerHidDevice* adoptImage(std::unique_ptr<LoggerHidDevice> image);
 
   /// Writes one command to the current device; payload holds at least n bytes (for
   /// CMD_SET_GSM_CONFIG the 428-byte texts, which go out first as seven data reports).
@@ -105,28 +105,28 @@ class THidDataModule1 : public QObject {
   void HidCtlWriteFailed(const HidDeviceInfo& info);
   void reportOpenFailure(const HidDeviceInfo& info);
 
-  bool WriteCmd(TLoggerHidDevice& dev, uint8_t code, int n, const uint8_t* payload, int reportLength);
-  void failWrite(TLoggerHidDevice& dev);
+  bool WriteCmd(LoggerHidDevice& dev, uint8_t code, int n, const uint8_t* payload, int reportLength);
+  void failWrite(LoggerHidDevice& dev);
   void post(int type);
   void finish();
-  void restartWithTimeout2(TLoggerHidDevice& dev);
+  void restartWithTimeout2(LoggerHidDevice& dev);
   /// Destroys the device now, or parks it until the last DeviceHold ends.
-  void retire(std::unique_ptr<TLoggerHidDevice> device);
+  void retire(std::unique_ptr<LoggerHidDevice> device);
   void releaseRetired();
-  void memo1(const QString& line);
-  void memo2(const QString& line);
+  void radioLog(const QString& line);
+  void usbLog(const QString& line);
   QString stampNow() const;
 
   HidBackend& backend_;
   Clock& clock_;
   std::unique_ptr<UsbTimer> timer_;
   UsbViewInterface* view_ = nullptr;
-  std::vector<std::unique_ptr<TLoggerHidDevice>> devices_;
-  std::unique_ptr<TLoggerHidDevice> adopted_;
-  TLoggerHidDevice* current_ = nullptr;
+  std::vector<std::unique_ptr<LoggerHidDevice>> devices_;
+  std::unique_ptr<LoggerHidDevice> adopted_;
+  LoggerHidDevice* current_ = nullptr;
   /// Live DeviceHold objects; retired_ is empty whenever it is 0.
   int holdDepth_ = 0;
-  std::vector<std::unique_ptr<TLoggerHidDevice>> retired_;
+  std::vector<std::unique_ptr<LoggerHidDevice>> retired_;
 };
 
 /// A hex dump: each byte as two upper-case hexadecimal digits and one blank.

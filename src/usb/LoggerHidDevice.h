@@ -22,7 +22,7 @@ QDateTime UsbZeroTime();
 /// One USB logger: the exchange state of its pending command and the decoded logger image.
 /// Created by the transport for each logger found (holding its opened HID device), or by the
 /// data-file reader for an image read back from a file (no HID device). Main thread only.
-struct TLoggerHidDevice {
+struct LoggerHidDevice {
   static constexpr int kCmdPacketSize = 64;
   static constexpr int kDataBufferSize = 2049;
 

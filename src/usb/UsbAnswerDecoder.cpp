@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kBuf = TLoggerHidDevice::kDataBufferSize;
+constexpr int kBuf = LoggerHidDevice::kDataBufferSize;
 
 /// Bounded reads from the data buffer: offsets outside it read as 0.
 struct Reader {
@@ -45,19 +45,19 @@ void traceClock(const UsbAnswerDecoder::Trace& trace, const QString& label, cons
 
 }  // namespace
 
-void UsbAnswerDecoder::decodeSwVersion(TLoggerHidDevice& dev, const Trace& trace) {
+void UsbAnswerDecoder::decodeSwVersion(LoggerHidDevice& dev, const Trace& trace) {
   trace(QStringLiteral("CMD_GET_SW_VERSION: Len = ") + num(dev.answerLength()));
   dev.firmwareVersion = UsbPayloads::textField(dev.data.data(), 5);
   trace(QStringLiteral("Firmware version = ") + dev.firmwareVersion);
 }
 
-void UsbAnswerDecoder::decodeTimeAdjustment(TLoggerHidDevice& dev, const Trace& trace) {
+void UsbAnswerDecoder::decodeTimeAdjustment(LoggerHidDevice& dev, const Trace& trace) {
   trace(QStringLiteral("CMD_GET_TIME_ADJUSTMENT: Len = ") + num(dev.answerLength()));
   dev.clockAdjust = Reader{dev.data.data()}.le32(0);
   trace(QStringLiteral("Time adjustment = ") + num(dev.clockAdjust));
 }
 
-void UsbAnswerDecoder::decodeDataStruct(TLoggerHidDevice& dev, const Trace& trace) {
+void UsbAnswerDecoder::decodeDataStruct(LoggerHidDevice& dev, const Trace& trace) {
   const Reader r{dev.data.data()};
   trace(QStringLiteral("DATA STRUCT: Len = ") + num(dev.answerLength()));
   dev.memoryCapacity = r.le32(0);
@@ -72,12 +72,12 @@ void UsbAnswerDecoder::decodeDataStruct(TLoggerHidDevice& dev, const Trace& trac
   trace(QStringLiteral("Current write addr = ") + num(static_cast<uint32_t>(dev.currentWriteAddr)));
 }
 
-bool UsbAnswerDecoder::headerSizeAccepted(const TLoggerHidDevice& dev) {
+bool UsbAnswerDecoder::headerSizeAccepted(const LoggerHidDevice& dev) {
   const int n = dev.data[14];
   return dev.dataLen >= dev.answerLength() && dev.dataLen >= 2 * n + 31;
 }
 
-void UsbAnswerDecoder::decodeHeader(TLoggerHidDevice& dev, const Trace& trace, UserPrompt& prompt) {
+void UsbAnswerDecoder::decodeHeader(LoggerHidDevice& dev, const Trace& trace, UserPrompt& prompt) {
   const Reader r{dev.data.data()};
   trace(QStringLiteral("HEADER: Len = ") + num(dev.answerLength()));
   dev.loggerId = r.text(0, 11);
@@ -114,11 +114,11 @@ void UsbAnswerDecoder::decodeHeader(TLoggerHidDevice& dev, const Trace& trace, U
   trace(QStringLiteral("Meas count = ") + num(dev.measCount));
 }
 
-bool UsbAnswerDecoder::configSizeAccepted(const TLoggerHidDevice& dev) {
+bool UsbAnswerDecoder::configSizeAccepted(const LoggerHidDevice& dev) {
   return dev.dataLen >= dev.answerLength() && dev.dataLen >= kConfigSize;
 }
 
-void UsbAnswerDecoder::decodeConfig(TLoggerHidDevice& dev, const Trace& trace, UserPrompt& prompt) {
+void UsbAnswerDecoder::decodeConfig(LoggerHidDevice& dev, const Trace& trace, UserPrompt& prompt) {
   const Reader r{dev.data.data()};
   const uint8_t* d = dev.data.data();
   trace(QStringLiteral("CONFIGURATION: Len = ") + num(dev.answerLength()));
@@ -181,16 +181,16 @@ void UsbAnswerDecoder::decodeConfig(TLoggerHidDevice& dev, const Trace& trace, U
   dev.configErrorText = UsbErrorCodeText(dev.configErrorCode);
 }
 
-QString UsbAnswerDecoder::dataRecordTitle(const TLoggerHidDevice& dev) {
+QString UsbAnswerDecoder::dataRecordTitle(const LoggerHidDevice& dev) {
   return QStringLiteral("DATA RECORD: Len = ") + num(dev.answerLength());
 }
 
-bool UsbAnswerDecoder::recordSizeAccepted(const TLoggerHidDevice& dev) {
+bool UsbAnswerDecoder::recordSizeAccepted(const LoggerHidDevice& dev) {
   const long long need = 2LL * std::max(dev.sensorCount, 0) + 10;
   return dev.dataLen >= dev.answerLength() && dev.dataLen >= need;
 }
 
-UsbDataRecord UsbAnswerDecoder::decodeDataRecord(const TLoggerHidDevice& dev, const Trace& trace, UserPrompt& prompt) {
+UsbDataRecord UsbAnswerDecoder::decodeDataRecord(const LoggerHidDevice& dev, const Trace& trace, UserPrompt& prompt) {
   const Reader r{dev.data.data()};
   const uint8_t* d = dev.data.data();
   UsbDataRecord rec;
@@ -214,7 +214,7 @@ UsbDataRecord UsbAnswerDecoder::decodeDataRecord(const TLoggerHidDevice& dev, co
   return rec;
 }
 
-void UsbAnswerDecoder::appendRecord(TMeasurementSet& set, const UsbDataRecord& rec) {
+void UsbAnswerDecoder::appendRecord(MeasurementSet& set, const UsbDataRecord& rec) {
   if (set.loggerCount() == 0 || set.tkCount(0) == 0) set.reset(1);
   const int sensors = set.sensorCount(0, 0);
   std::vector<int16_t> values(static_cast<size_t>(sensors), NoTempValue);

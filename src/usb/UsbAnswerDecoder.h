@@ -10,7 +10,7 @@
 #include "usb/LoggerHidDevice.h"
 
 class UserPrompt;
-struct TMeasurementSet;
+struct MeasurementSet;
 
 /// One decoded data record.
 struct UsbDataRecord {
@@ -28,26 +28,26 @@ class UsbAnswerDecoder {
  public:
   using Trace = std::function<void(const QString&)>;
 
-  static void decodeSwVersion(TLoggerHidDevice& device, const Trace& trace);
-  static void decodeTimeAdjustment(TLoggerHidDevice& device, const Trace& trace);
-  static void decodeDataStruct(TLoggerHidDevice& device, const Trace& trace);
+  static void decodeSwVersion(LoggerHidDevice& device, const Trace& trace);
+  static void decodeTimeAdjustment(LoggerHidDevice& device, const Trace& trace);
+  static void decodeDataStruct(LoggerHidDevice& device, const Trace& trace);
 
   /// Data length at least the announced length and at least 2N + 31 (N from the answer).
-  static bool headerSizeAccepted(const TLoggerHidDevice& device);
-  static void decodeHeader(TLoggerHidDevice& device, const Trace& trace, UserPrompt& prompt);
+  static bool headerSizeAccepted(const LoggerHidDevice& device);
+  static void decodeHeader(LoggerHidDevice& device, const Trace& trace, UserPrompt& prompt);
 
   /// Data length at least the announced length and at least 496.
-  static bool configSizeAccepted(const TLoggerHidDevice& device);
-  static void decodeConfig(TLoggerHidDevice& device, const Trace& trace, UserPrompt& prompt);
+  static bool configSizeAccepted(const LoggerHidDevice& device);
+  static void decodeConfig(LoggerHidDevice& device, const Trace& trace, UserPrompt& prompt);
 
   /// "DATA RECORD: Len = " + announced length.
-  static QString dataRecordTitle(const TLoggerHidDevice& device);
+  static QString dataRecordTitle(const LoggerHidDevice& device);
   /// Data length at least the announced length and at least 2N + 10 (N from the header).
-  static bool recordSizeAccepted(const TLoggerHidDevice& device);
-  static UsbDataRecord decodeDataRecord(const TLoggerHidDevice& device, const Trace& trace, UserPrompt& prompt);
+  static bool recordSizeAccepted(const LoggerHidDevice& device);
+  static UsbDataRecord decodeDataRecord(const LoggerHidDevice& device, const Trace& trace, UserPrompt& prompt);
   /// Appends the record to thermal string 0 of logger 0; a missing time stays 0, sensors
   /// the set has but the record lacks get NoTempValue.
-  static void appendRecord(TMeasurementSet& set, const UsbDataRecord& record);
+  static void appendRecord(MeasurementSet& set, const UsbDataRecord& record);
 
   static constexpr int kConfigSize = 496;
   static inline const QString kBadHeaderS = QStringLiteral("Неверный формат заголовка данных логгера (S)!");

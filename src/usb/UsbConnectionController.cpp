@@ -58,7 +58,7 @@ struct UsbConnectionController::Task {
   bool alwaysUsbPage;  ///< false: switch to the USB page only away from the radio page
 };
 
-UsbConnectionController::UsbConnectionController(THidDataModule1& module, UsbViewInterface& view, UsbHost& host,
+UsbConnectionController::UsbConnectionController(HidDataModule& module, UsbViewInterface& view, UsbHost& host,
                                                  UserPrompt& prompt, Clock& clock,
                                                  std::unique_ptr<UsbTimer> progressTimer, QObject* parent)
     : QObject(parent),
@@ -71,51 +71,50 @@ UsbConnectionController::UsbConnectionController(THidDataModule1& module, UsbVie
   if (!progress_) progress_ = std::make_unique<QtUsbTimer>(false);
   progress_->setInterval(1000);
   progress_->onTimeout = [this] { TimerProgressTimer(); };
-  connect(&module_, &THidDataModule1::usbCommandDone, this, &UsbConnectionController::UsbCommandDone);
-  connect(&module_, &THidDataModule1::usbDeviceArrived, this, &UsbConnectionController::UsbDeviceArrived);
-  connect(&module_, &THidDataModule1::currentDeviceUnplugged, this,
-          &UsbConnectionController::ActionUsbDisconnectExecute);
+  connect(&module_, &HidDataModule::usbCommandDone, this, &UsbConnectionController::UsbCommandDone);
+  connect(&module_, &HidDataModule::usbDeviceArrived, this, &UsbConnectionController::UsbDeviceArrived);
+  connect(&module_, &HidDataModule::currentDeviceUnplugged, this, &UsbConnectionController::ActionUsbDisconnectExecute);
 
-  const auto trace = [this](const QString& line) { memo2(line); };
-  handlers_[CMD_GET_HEADER] = [this, trace](TLoggerHidDevice& dev) {
+  const auto trace = [this](const QString& line) { usbLog(line); };
+  handlers_[CMD_GET_HEADER] = [this, trace](LoggerHidDevice& dev) {
     if (!UsbAnswerDecoder::headerSizeAccepted(dev)) return wrongSize(CMD_GET_HEADER);
     UsbAnswerDecoder::decodeHeader(dev, trace, prompt_);
     return afterHeader();
   };
-  handlers_[CMD_GET_CONFIG] = [this, trace](TLoggerHidDevice& dev) {
+  handlers_[CMD_GET_CONFIG] = [this, trace](LoggerHidDevice& dev) {
     if (!UsbAnswerDecoder::configSizeAccepted(dev)) return wrongSize(CMD_GET_CONFIG);
     UsbAnswerDecoder::decodeConfig(dev, trace, prompt_);
     chainStep(CMD_GET_TIME_ADJUSTMENT, QStringLiteral("Ошибка чтения коррекции времени!"));
     return true;
   };
-  handlers_[CMD_GET_TIME_ADJUSTMENT] = [this, trace](TLoggerHidDevice& dev) {
+  handlers_[CMD_GET_TIME_ADJUSTMENT] = [this, trace](LoggerHidDevice& dev) {
     UsbAnswerDecoder::decodeTimeAdjustment(dev, trace);
     chainStep(CMD_GET_SW_VERSION, QStringLiteral("Ошибка чтения версии микропрограммы!"));
     return true;
   };
-  handlers_[CMD_GET_SW_VERSION] = [this, trace](TLoggerHidDevice& dev) {
+  handlers_[CMD_GET_SW_VERSION] = [this, trace](LoggerHidDevice& dev) {
     UsbAnswerDecoder::decodeSwVersion(dev, trace);
     chainStep(CMD_GET_DATA_STRUCT, QStringLiteral("Ошибка чтения информации о структуре данных!"));
     return true;
   };
-  handlers_[CMD_GET_DATA_STRUCT] = [this, trace](TLoggerHidDevice& dev) {
+  handlers_[CMD_GET_DATA_STRUCT] = [this, trace](LoggerHidDevice& dev) {
     UsbAnswerDecoder::decodeDataStruct(dev, trace);
     chainDone();
     return true;
   };
   for (uint8_t code : {CMD_START_TK_POLL, CMD_CLEAR_MEM, CMD_START_GSM_SEND, CMD_SYNC_TIME}) {
-    handlers_[code] = [this, code](TLoggerHidDevice& dev) {
+    handlers_[code] = [this, code](LoggerHidDevice& dev) {
       if (dev.statusByte() == USB_STATUS_DONE) completeTask(code);
       return true;
     };
   }
-  handlers_[CMD_SET_TIME] = [this](TLoggerHidDevice&) {
+  handlers_[CMD_SET_TIME] = [this](LoggerHidDevice&) {
     completeTask(CMD_SET_TIME);
     return true;
   };
-  handlers_[CMD_REBOOT_NOTICE] = [this](TLoggerHidDevice& dev) {
+  handlers_[CMD_REBOOT_NOTICE] = [this](LoggerHidDevice& dev) {
     if (dev.statusByte() == USB_STATUS_DONE && state_ < PSUsbReady) {
-      memo2(QStringLiteral("Logger just rebooted and sent \"EE 55\". Resending CMD_GET_CONFIG"));
+      usbLog(QStringLiteral("Logger just rebooted and sent \"EE 55\". Resending CMD_GET_CONFIG"));
       if (!send(CMD_GET_CONFIG)) prompt_.error(QStringLiteral("Ошибка чтения конфигурации!"));
     }
     return true;
@@ -140,8 +139,8 @@ QString UsbConnectionController::stampedNow(const QString& text) const {
   return DateTimeValue::traceStamp(clock_.now()) + QStringLiteral(": ") + text;
 }
 
-TLoggerHidDevice* UsbConnectionController::connectedDevice() const {
-  TLoggerHidDevice* dev = module_.currentDevice();
+LoggerHidDevice* UsbConnectionController::connectedDevice() const {
+  LoggerHidDevice* dev = module_.currentDevice();
   return dev && dev->hidDevice ? dev : nullptr;
 }
 
@@ -150,7 +149,7 @@ bool UsbConnectionController::send(uint8_t code, const QByteArray& payload) {
 }
 
 bool UsbConnectionController::actionEnabled(UsbAction action) const {
-  const TLoggerHidDevice* dev = module_.currentDevice();
+  const LoggerHidDevice* dev = module_.currentDevice();
   return UsbActionEnabled(state_, action, !dev || dev->gsmModule != 0);
 }
 
@@ -184,25 +183,25 @@ void UsbConnectionController::ActionUsbConnectExecute() {
   if (!host_.confirmUsbDataLoss()) return;
   if (!module_.SearchDevices()) {
     // Said where it does not get in the way: the start-up connect comes here too.
-    view_.setStatusPanel2(kNoLoggerFound);
-    memo2(kNoLoggerFound);
+    view_.setUsbStatusText(kNoLoggerFound);
+    usbLog(kNoLoggerFound);
     noLoggerFound_ = true;
     host_.UpdateControls();
     return;
   }
   clearSettingsResult();
-  if (const TLoggerHidDevice* dev = connectedDevice()) {
+  if (const LoggerHidDevice* dev = connectedDevice()) {
     const HidDeviceInfo& info = dev->hidDevice->info();
-    memo2(QStringLiteral("Connected to %1:%2 SN: %3").arg(info.vendorId).arg(info.productId).arg(info.serialNumber));
+    usbLog(QStringLiteral("Connected to %1:%2 SN: %3").arg(info.vendorId).arg(info.productId).arg(info.serialNumber));
   }
-  view_.setStatusPanel2(QString());
+  view_.setUsbStatusText(QString());
   if (!connectedDevice()) {
     prompt_.plain(QStringLiteral("Соединение с прибором не установлено!"));
     host_.UpdateControls();
     return;
   }
   host_.ClearUsbData(false, true);
-  memo2(QStringLiteral("RunCommand(CMD_GET_HEADER)"));
+  usbLog(QStringLiteral("RunCommand(CMD_GET_HEADER)"));
   if (send(CMD_GET_HEADER)) {
     state_ = PSUsbInit;
     toUsbPageFromRadio();
@@ -234,13 +233,13 @@ void UsbConnectionController::UsbDeviceArrived() {
 
 bool UsbConnectionController::afterHeader() {
   if (state_ < PSUsbReady) {
-    memo2(QStringLiteral("UsbState: PSUsbNotConnected -> PSUsbInit"));
+    usbLog(QStringLiteral("UsbState: PSUsbNotConnected -> PSUsbInit"));
     if (state_ == PSUsbNotConnected) state_ = PSUsbInit;
-    memo2(QStringLiteral("RunCommand(CMD_GET_CONFIG)"));
+    usbLog(QStringLiteral("RunCommand(CMD_GET_CONFIG)"));
     if (!send(CMD_GET_CONFIG)) prompt_.error(QStringLiteral("Ошибка чтения конфигурации!"));
   } else if (state_ == PSUsbReadSettings) {
-    memo2(QStringLiteral("UsbState = PSUsbReadSettings"));
-    memo2(QStringLiteral("RunCommand(CMD_GET_CONFIG)"));
+    usbLog(QStringLiteral("UsbState = PSUsbReadSettings"));
+    usbLog(QStringLiteral("RunCommand(CMD_GET_CONFIG)"));
     if (!send(CMD_GET_CONFIG)) prompt_.error(QStringLiteral("Ошибка чтения конфигурации!"));
   }
   host_.UpdateControls();
@@ -249,7 +248,7 @@ bool UsbConnectionController::afterHeader() {
 
 void UsbConnectionController::chainStep(uint8_t next, const QString& errorBox) {
   if (state_ == PSUsbInit || state_ == PSUsbReadSettings) {
-    memo2(QStringLiteral("RunCommand(") + UsbCommandName(next) + QLatin1Char(')'));
+    usbLog(QStringLiteral("RunCommand(") + UsbCommandName(next) + QLatin1Char(')'));
     if (!send(next)) prompt_.error(errorBox);
   } else {
     host_.UpdateControls();
@@ -274,7 +273,7 @@ bool UsbConnectionController::wrongSize(uint8_t code) {
     host_.UpdateControls();
     return false;
   }
-  const TLoggerHidDevice& dev = *module_.currentDevice();
+  const LoggerHidDevice& dev = *module_.currentDevice();
   const QString got = QString::number(dev.dataLen);
   const QString want = QString::number(dev.answerLength());
   const bool header = code == CMD_GET_HEADER;
@@ -287,7 +286,7 @@ bool UsbConnectionController::wrongSize(uint8_t code) {
     WriteLogLine(QStringLiteral("!!!") + name + QStringLiteral(" WRONG SIZE!!! ") + got + QStringLiteral(" Must be ") +
                  want + QStringLiteral("\r\n") + resend);
   }
-  memo2(resend);
+  usbLog(resend);
   if (!send(code)) prompt_.error(QStringLiteral("Ошибка чтения конфигурации!"));
   return false;
 }
@@ -295,7 +294,7 @@ bool UsbConnectionController::wrongSize(uint8_t code) {
 void UsbConnectionController::UsbReadSettings() {
   if (state_ != PSUsbReady) return;
   state_ = PSUsbReadSettings;
-  memo2(QStringLiteral("RunCommand(CMD_GET_HEADER)"));
+  usbLog(QStringLiteral("RunCommand(CMD_GET_HEADER)"));
   if (send(CMD_GET_HEADER))
     view_.setActionEnabled(UsbAction::ReadSettings, false);
   else
@@ -317,12 +316,12 @@ void UsbConnectionController::ActionUsbReadSettingsExecute() {
 void UsbConnectionController::UsbCommandDone() {
   // dev stays in use across the handler's message boxes, whose nested event loop may
   // disconnect and reconnect the logger and so rebuild the device list.
-  const THidDataModule1::DeviceHold hold(module_);
-  TLoggerHidDevice* dev = connectedDevice();
+  const HidDataModule::DeviceHold hold(module_);
+  LoggerHidDevice* dev = connectedDevice();
   if (!dev) return;
-  memo1(verdictLine(dev->verdict));
+  radioLog(verdictLine(dev->verdict));
   if (dev->verdict == UsbVerdict::Failed) {
-    memo1(dev->errorText);
+    radioLog(dev->errorText);
     const bool timeout = dev->errorText.contains(QStringLiteral("Истёк таймаут ожидания"));
     const auto own = failureHandlers_.find(dev->pendingCode);
     if (own != failureHandlers_.end() && own->second(*dev, timeout)) return;
@@ -332,31 +331,31 @@ void UsbConnectionController::UsbCommandDone() {
       handleWrongReport(*dev);
     return;
   }
-  memo1(QStringLiteral("Время посылки команды: ") + DateTimeValue::traceStamp(dev->sendTime));
+  radioLog(QStringLiteral("Время посылки команды: ") + DateTimeValue::traceStamp(dev->sendTime));
   if (InAcknowledgementSet(dev->pendingCode))
-    memo1(QStringLiteral("Время получения подтверждения команды: ") + DateTimeValue::traceStamp(dev->ackTime));
-  memo1(QStringLiteral("Время завершения выполнения команды: ") + DateTimeValue::traceStamp(dev->doneTime));
+    radioLog(QStringLiteral("Время получения подтверждения команды: ") + DateTimeValue::traceStamp(dev->ackTime));
+  radioLog(QStringLiteral("Время завершения выполнения команды: ") + DateTimeValue::traceStamp(dev->doneTime));
   bool goOn = true;
   if (dev->cmdPacketLen > 0) {
-    memo1(stampedNow(QStringLiteral("Incoming cmd:")));
-    memo1(UsbHexDump(dev->cmdPacket.data(), dev->cmdPacketLen));
+    radioLog(stampedNow(QStringLiteral("Incoming cmd:")));
+    radioLog(UsbHexDump(dev->cmdPacket.data(), dev->cmdPacketLen));
     const auto it = handlers_.find(dev->cmdPacket[0]);
     if (it != handlers_.end()) goOn = it->second(*dev);
   }
   // The handler may have sent the next command, which empties the buffers.
   if (goOn && dev->dataLen > 0) {
-    memo1(stampedNow(QStringLiteral("Incoming data:")));
-    memo1(UsbHexDump(dev->data.data(), dev->dataLen));
+    radioLog(stampedNow(QStringLiteral("Incoming data:")));
+    radioLog(UsbHexDump(dev->data.data(), dev->dataLen));
   }
 }
 
-void UsbConnectionController::handleTimeout(TLoggerHidDevice& dev) {
+void UsbConnectionController::handleTimeout(LoggerHidDevice& dev) {
   const uint8_t code = dev.pendingCode;
   if (isReadCommand(code)) {
     // Connecting or re-reading: the read commands are resent until the logger answers.
     if (state_ == PSUsbInit || state_ == PSUsbReadSettings) {
       log(QStringLiteral("Resending last command (timeout) CmdCode=0x") + Hex2(code));
-      memo2(QStringLiteral("Resending last command CmdCode=0x") + Hex2(code));
+      usbLog(QStringLiteral("Resending last command CmdCode=0x") + Hex2(code));
       if (!send(code)) prompt_.error(QStringLiteral("Ошибка повторной отправки команды!"));
     }
     return;
@@ -378,14 +377,14 @@ void UsbConnectionController::abortToReady(const QString& box) {
   prompt_.error(box);
 }
 
-void UsbConnectionController::handleWrongReport(TLoggerHidDevice& dev) {
+void UsbConnectionController::handleWrongReport(LoggerHidDevice& dev) {
   const uint8_t echoed = dev.cmdPacketLen > 0 ? dev.cmdPacket[0] : 0;
   if (echoed == CMD_REBOOT_NOTICE && dev.cmdPacketLen > 1 && dev.statusByte() == USB_STATUS_DONE) {
     // The logger restarted in the middle of the read chain: the command it was answering
     // is lost, so it is asked again (the chain would otherwise wait for ever).
     if (state_ == PSUsbInit || state_ == PSUsbReadSettings) {
       const uint8_t code = isReadCommand(dev.pendingCode) ? dev.pendingCode : CMD_GET_CONFIG;
-      memo2(QStringLiteral("Logger just rebooted and sent \"EE 55\". Resending ") + UsbCommandName(code));
+      usbLog(QStringLiteral("Logger just rebooted and sent \"EE 55\". Resending ") + UsbCommandName(code));
       if (!send(code)) prompt_.error(QStringLiteral("Ошибка чтения конфигурации!"));
     }
     return;
@@ -394,7 +393,7 @@ void UsbConnectionController::handleWrongReport(TLoggerHidDevice& dev) {
   // is: nothing else would move the chain on, and connecting would stall until Disconnect.
   if ((state_ == PSUsbInit || state_ == PSUsbReadSettings) && isReadCommand(dev.pendingCode)) {
     log(QStringLiteral("Resending last command (wrong answer) CmdCode=0x") + Hex2(dev.pendingCode));
-    memo2(QStringLiteral("Resending last command (wrong answer) CmdCode=0x") + Hex2(dev.pendingCode));
+    usbLog(QStringLiteral("Resending last command (wrong answer) CmdCode=0x") + Hex2(dev.pendingCode));
     if (!send(dev.pendingCode)) prompt_.error(QStringLiteral("Ошибка повторной отправки команды!"));
     return;
   }
@@ -408,7 +407,7 @@ void UsbConnectionController::handleWrongReport(TLoggerHidDevice& dev) {
 // ---- logger tasks ----
 
 void UsbConnectionController::startTask(const Task& t) {
-  memo2(QStringLiteral("RunCommand(") + UsbCommandName(t.code) + QLatin1Char(')'));
+  usbLog(QStringLiteral("RunCommand(") + UsbCommandName(t.code) + QLatin1Char(')'));
   if (!send(t.code, t.payload)) {
     prompt_.error(t.errorBox);
     return;
@@ -425,7 +424,7 @@ void UsbConnectionController::startTask(const Task& t) {
     view_.setProgressStatus(bar, QString());
   }
   progress_->start();
-  if (!t.startName.isEmpty()) memo2(stampedNow(t.startName + QStringLiteral(" started ...")));
+  if (!t.startName.isEmpty()) usbLog(stampedNow(t.startName + QStringLiteral(" started ...")));
   if (t.alwaysUsbPage)
     view_.showPage(Page::Usb);
   else
@@ -549,7 +548,7 @@ void UsbConnectionController::completeTask(uint8_t code) {
            true};
       break;
   }
-  if (!c.line.isEmpty()) memo2(stampedNow(c.line));
+  if (!c.line.isEmpty()) usbLog(stampedNow(c.line));
   view_.setActionEnabled(c.action, true);
   view_.setProgressStatus(Bar::Usb, c.result);
   hideBar(Bar::Usb);

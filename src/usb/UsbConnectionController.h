@@ -14,10 +14,10 @@
 #include "usb/UsbViewInterface.h"
 
 class Clock;
-class THidDataModule1;
+class HidDataModule;
 class UserPrompt;
 class UsbHost;
-struct TLoggerHidDevice;
+struct LoggerHidDevice;
 
 /// Drives the USB logger: the connection state UsbState, connect and disconnect, the read
 /// chain (header, configuration, clock correction, firmware version, memory structure), the
@@ -30,7 +30,7 @@ class UsbConnectionController : public QObject {
   Q_OBJECT
  public:
   /// progressTimer: TimerProgress (a repeating 1000 ms QTimer when none is given).
-  UsbConnectionController(THidDataModule1& module, UsbViewInterface& view, UsbHost& host, UserPrompt& prompt,
+  UsbConnectionController(HidDataModule& module, UsbViewInterface& view, UsbHost& host, UserPrompt& prompt,
                           Clock& clock, std::unique_ptr<UsbTimer> progressTimer = nullptr, QObject* parent = nullptr);
   ~UsbConnectionController() override;
 
@@ -68,12 +68,12 @@ class UsbConnectionController : public QObject {
   /// Completion reaction for one echoed code, run by UsbCommandDone for a Done command.
   /// Returns false when it ended the handling (the data dump is then skipped). The data
   /// download and the settings write chain register their codes here.
-  using CompletionHandler = std::function<bool(TLoggerHidDevice& device)>;
+  using CompletionHandler = std::function<bool(LoggerHidDevice& device)>;
   void setCompletionHandler(uint8_t code, CompletionHandler handler);
   /// Reaction to a failed command of one pending code: timeout tells a time-out from a report
   /// that did not fit. Returns true when it dealt with the failure; otherwise the controller's
   /// own reaction follows.
-  using FailureHandler = std::function<bool(TLoggerHidDevice& device, bool timeout)>;
+  using FailureHandler = std::function<bool(LoggerHidDevice& device, bool timeout)>;
   void setFailureHandler(uint8_t code, FailureHandler handler);
   /// Called after every Disconnect (the action or an unplug) with the state it ended.
   using DisconnectHandler = std::function<void(uint8_t endedState)>;
@@ -83,8 +83,8 @@ class UsbConnectionController : public QObject {
   void clearSettingsResult() { view_.setProgressStatus(UsbViewInterface::Bar::Settings, QString()); }
 
   /// Trace helpers for the chains that plug in here.
-  void memo1(const QString& line) { view_.addMemo1Line(line); }
-  void memo2(const QString& line) { view_.addMemo2Line(line); }
+  void radioLog(const QString& line) { view_.addRadioLogLine(line); }
+  void usbLog(const QString& line) { view_.addUsbLogLine(line); }
   /// The stamp of now followed by ": " and the text.
   QString stampedNow(const QString& text) const;
 
@@ -100,17 +100,17 @@ class UsbConnectionController : public QObject {
   void chainStep(uint8_t next, const QString& errorBox);
   void chainDone();
   bool wrongSize(uint8_t code);
-  void handleTimeout(TLoggerHidDevice& dev);
-  void handleWrongReport(TLoggerHidDevice& dev);
+  void handleTimeout(LoggerHidDevice& dev);
+  void handleWrongReport(LoggerHidDevice& dev);
   /// Ends a task or download that cannot complete: PSUsbReady, then the error box.
   void abortToReady(const QString& box);
   void stopProgress();
   void hideBar(UsbViewInterface::Bar bar);
   void toUsbPageFromRadio();
   bool send(uint8_t code, const QByteArray& payload = QByteArray());
-  TLoggerHidDevice* connectedDevice() const;
+  LoggerHidDevice* connectedDevice() const;
 
-  THidDataModule1& module_;
+  HidDataModule& module_;
   UsbViewInterface& view_;
   UsbHost& host_;
   UserPrompt& prompt_;

@@ -42,7 +42,7 @@ class RecordCheck : public UserPrompt {
 
 }  // namespace
 
-UsbDownload::UsbDownload(UsbConnectionController& controller, THidDataModule1& module, UsbViewInterface& view,
+UsbDownload::UsbDownload(UsbConnectionController& controller, HidDataModule& module, UsbViewInterface& view,
                          UsbHost& host, UserPrompt& prompt, Clock& clock, MeasurementBook& book,
                          std::unique_ptr<UsbTimer> drainTimer)
     : controller_(controller),
@@ -56,16 +56,16 @@ UsbDownload::UsbDownload(UsbConnectionController& controller, THidDataModule1& m
   if (!drain_) drain_ = std::make_unique<QtUsbTimer>(true);
   drain_->onTimeout = [this] { lateAnswerGivenUp(); };
   controller_.setCompletionHandler(CMD_GET_DATA_RECORD,
-                                   [this](TLoggerHidDevice& device) { return recordAnswer(device); });
+                                   [this](LoggerHidDevice& device) { return recordAnswer(device); });
   controller_.setFailureHandler(CMD_GET_DATA_RECORD,
-                                [this](TLoggerHidDevice&, bool timeout) { return requestFailed(timeout); });
+                                [this](LoggerHidDevice&, bool timeout) { return requestFailed(timeout); });
   controller_.addDisconnectHandler([this](uint8_t ended) { disconnected(ended); });
 }
 
 UsbDownload::~UsbDownload() { drain_->onTimeout = nullptr; }
 
 void UsbDownload::ActionUsbDownloadDataExecute(const Request& req) {
-  const TLoggerHidDevice* dev = module_.currentDevice();
+  const LoggerHidDevice* dev = module_.currentDevice();
   if (controller_.UsbState() != PSUsbReady || !dev || !dev->hidDevice) {
     prompt_.error(UsbConnectionController::kNotReady);
     return;
@@ -106,7 +106,7 @@ void UsbDownload::ActionUsbDownloadDataExecute(const Request& req) {
     // The logger may still answer the earlier request: that answer would be taken for this
     // download's first record and file every record one place late.
     draining_ = true;
-    controller_.memo2(QStringLiteral("Waiting for the late answer to record %1").arg(owedRecord_));
+    controller_.usbLog(QStringLiteral("Waiting for the late answer to record %1").arg(owedRecord_));
     drain_->start(static_cast<int>(kLateAnswerMs - waited));
     showRunning(kWaitingLate);
     return;
@@ -116,7 +116,7 @@ void UsbDownload::ActionUsbDownloadDataExecute(const Request& req) {
 }
 
 void UsbDownload::begin() {
-  controller_.memo2(QStringLiteral("RunCommand(CMD_GET_DATA_RECORD)"));
+  controller_.usbLog(QStringLiteral("RunCommand(CMD_GET_DATA_RECORD)"));
   if (!request()) {
     // Nothing went out: the logger stays idle rather than waiting for an answer that
     // cannot come.
@@ -149,7 +149,7 @@ void UsbDownload::lateAnswerGivenUp() {
   if (!draining_) return;
   draining_ = false;
   owed_ = false;
-  controller_.memo2(QStringLiteral("No late answer to record %1").arg(owedRecord_));
+  controller_.usbLog(QStringLiteral("No late answer to record %1").arg(owedRecord_));
   if (controller_.UsbState() == PSUsbDownloadData) begin();
 }
 
@@ -208,7 +208,7 @@ bool UsbDownload::requestFailed(bool timeout) {
   // already and the user waits for nothing, so no box.
   if (std::exchange(awaitingCancelled_, false)) {
     cancelRequested_ = false;
-    controller_.memo2(QStringLiteral("No answer to the cancelled request for record %1").arg(owedRecord_));
+    controller_.usbLog(QStringLiteral("No answer to the cancelled request for record %1").arg(owedRecord_));
     host_.UpdateControls();
   }
   return true;
@@ -238,17 +238,17 @@ QString UsbDownload::summary(const QString& outcome) const {
 void UsbDownload::report(const QString& outcome) {
   const QString line = summary(outcome);
   view_.setProgressStatus(Bar::Usb, line);
-  controller_.memo2(controller_.stampedNow(book_.UsbLoggerId + QStringLiteral(": ") + line));
+  controller_.usbLog(controller_.stampedNow(book_.UsbLoggerId + QStringLiteral(": ") + line));
 }
 
-bool UsbDownload::recordAnswer(TLoggerHidDevice& dev) {
-  controller_.memo2(UsbAnswerDecoder::dataRecordTitle(dev));
+bool UsbDownload::recordAnswer(LoggerHidDevice& dev) {
+  controller_.usbLog(UsbAnswerDecoder::dataRecordTitle(dev));
   // Whatever it holds, this is the answer to the request in flight.
   owed_ = false;
   if (draining_) {
     draining_ = false;
     drain_->stop();
-    controller_.memo2(QStringLiteral("Late answer to record %1 dropped").arg(owedRecord_));
+    controller_.usbLog(QStringLiteral("Late answer to record %1 dropped").arg(owedRecord_));
     if (controller_.UsbState() == PSUsbDownloadData) begin();
     return false;
   }
@@ -280,8 +280,8 @@ bool UsbDownload::recordAnswer(TLoggerHidDevice& dev) {
       return false;
     }
     ++retries_;
-    controller_.memo2(resend);
-    controller_.memo2(QStringLiteral("RunCommand(CMD_GET_DATA_RECORD)"));
+    controller_.usbLog(resend);
+    controller_.usbLog(QStringLiteral("RunCommand(CMD_GET_DATA_RECORD)"));
     if (!request()) stop(kReadError);
     return false;
   }
@@ -292,17 +292,17 @@ bool UsbDownload::recordAnswer(TLoggerHidDevice& dev) {
 
   RecordCheck check;
   const UsbAnswerDecoder::Trace trace =
-      recordTrace_ ? UsbAnswerDecoder::Trace([this](const QString& line) { controller_.memo2(line); })
+      recordTrace_ ? UsbAnswerDecoder::Trace([this](const QString& line) { controller_.usbLog(line); })
                    : UsbAnswerDecoder::Trace([](const QString&) {});
   const UsbDataRecord record = UsbAnswerDecoder::decodeDataRecord(dev, trace, check);
   // A clock that is no date would file the measurement under 30.12.1899.
   if (!record.time) check.complaints << QStringLiteral("Invalid measurement time");
   const bool damaged = !check.complaints.isEmpty();
   if (damaged) {
-    controller_.memo2(QStringLiteral("Damaged record %1: ").arg(current_) + check.complaints.join(QLatin1Char(' ')));
+    controller_.usbLog(QStringLiteral("Damaged record %1: ").arg(current_) + check.complaints.join(QLatin1Char(' ')));
     if (downloading && retries_ < kMaxRetries) {
       ++retries_;
-      controller_.memo2(QStringLiteral("RunCommand(CMD_GET_DATA_RECORD)"));
+      controller_.usbLog(QStringLiteral("RunCommand(CMD_GET_DATA_RECORD)"));
       if (!request()) stop(kReadError);
       return false;
     }
@@ -335,7 +335,7 @@ bool UsbDownload::recordAnswer(TLoggerHidDevice& dev) {
 void UsbDownload::next() {
   ++current_;
   executionLabel();
-  controller_.memo2(QStringLiteral("RunCommand(CMD_GET_DATA_RECORD)"));
+  controller_.usbLog(QStringLiteral("RunCommand(CMD_GET_DATA_RECORD)"));
   if (!request()) stop(kReadError);
 }
 

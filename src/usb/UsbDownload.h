@@ -11,12 +11,12 @@
 
 class Clock;
 class MeasurementBook;
-class THidDataModule1;
+class HidDataModule;
 class UsbConnectionController;
 class UsbHost;
 class UsbViewInterface;
 class UserPrompt;
-struct TLoggerHidDevice;
+struct LoggerHidDevice;
 
 /// The USB data download: records requested one at a time (CMD_GET_DATA_RECORD) into the
 /// USB set of the book, for a date range or the whole memory, with Cancel. It plugs into the
@@ -44,7 +44,7 @@ class UsbDownload {
   static constexpr int kLateAnswerMs = 3000;
 
   /// drainTimer: the wait for a late answer (a single-shot QTimer when none is given).
-  UsbDownload(UsbConnectionController& controller, THidDataModule1& module, UsbViewInterface& view, UsbHost& host,
+  UsbDownload(UsbConnectionController& controller, HidDataModule& module, UsbViewInterface& view, UsbHost& host,
               UserPrompt& prompt, Clock& clock, MeasurementBook& book, std::unique_ptr<UsbTimer> drainTimer = nullptr);
   ~UsbDownload();
 
@@ -84,7 +84,7 @@ class UsbDownload {
   static inline const QString kWaitingLate = QStringLiteral("Ожидание ответа на прерванный запрос...");
 
  private:
-  bool recordAnswer(TLoggerHidDevice& device);
+  bool recordAnswer(LoggerHidDevice& device);
   bool requestFailed(bool timeout);
   void disconnected(uint8_t endedState);
   void begin();
@@ -98,7 +98,7 @@ class UsbDownload {
   void executionLabel();
 
   UsbConnectionController& controller_;
-  THidDataModule1& module_;
+  HidDataModule& module_;
   UsbViewInterface& view_;
   UsbHost& host_;
   UserPrompt& prompt_;

@@ -73,14 +73,14 @@ QString UsbLoggerInfo::errorLabelText(int code) {
 
 int UsbLoggerInfo::signalBarWidthOf(int dbm) { return static_cast<int>(RoundHalfEven((dbm + 110) * 0.6 + 1)); }
 
-QStringList UsbLoggerInfo::fileRow(const TLoggerHidDevice& d, int recordCount) {
+QStringList UsbLoggerInfo::fileRow(const LoggerHidDevice& d, int recordCount) {
   QStringList row{d.loggerId, ModelNameRu(d.loggerId),     QString::number(d.tkSerial), QString::number(d.sensorCount),
                   QString(),  QString::number(recordCount)};
   while (row.size() < kRowColumns) row << QString();
   return row;
 }
 
-UsbLoggerInfo UsbLoggerInfo::fromImage(const TLoggerHidDevice& d, const QLocale& locale) {
+UsbLoggerInfo UsbLoggerInfo::fromImage(const LoggerHidDevice& d, const QLocale& locale) {
   UsbLoggerInfo info;
   const int raw = d.supplyVoltage;
   const int code = d.configErrorCode;

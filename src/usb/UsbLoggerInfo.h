@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-struct TLoggerHidDevice;
+struct LoggerHidDevice;
 
 /// What the USB page and the settings page show of a logger, worked out from its image:
 /// the logger row with its three indicators, the " Информация " group with its label and
@@ -54,10 +54,10 @@ class UsbLoggerInfo {
   std::vector<std::pair<QString, QString>> statusRows;  ///< 4 rows, 6 with a GSM module
 
   /// The display of a connected, idle logger.
-  static UsbLoggerInfo fromImage(const TLoggerHidDevice& image, const QLocale& locale);
+  static UsbLoggerInfo fromImage(const LoggerHidDevice& image, const QLocale& locale);
   /// The logger row of data read from a file: identifier, model, TK serial, sensors, an
   /// empty period, the record count and empty columns 6 to 9.
-  static QStringList fileRow(const TLoggerHidDevice& image, int recordCount);
+  static QStringList fileRow(const LoggerHidDevice& image, int recordCount);
 
   /// Raw GSM level to dBm: 0 gives -115, 1 gives -111, g gives 2g - 114.
   static int gsmLevelDbm(int raw);

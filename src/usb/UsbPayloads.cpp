@@ -8,7 +8,7 @@
 const UsbPayloads::TextField UsbPayloads::kGsmFields[10] = {{0, 20},   {20, 8},   {28, 8},   {36, 64},  {100, 8},
                                                             {108, 64}, {172, 64}, {236, 64}, {300, 64}, {364, 64}};
 
-UsbGsmTexts UsbGsmTexts::fromImage(const TLoggerHidDevice& d) {
+UsbGsmTexts UsbGsmTexts::fromImage(const LoggerHidDevice& d) {
   return {d.apn,          d.apnUser,  d.apnPwd,  d.mqttHost,      d.mqttPort,
           d.mqttClientId, d.mqttUser, d.mqttPwd, d.mqttDataTopic, d.mqttConfigTopic};
 }

@@ -15,7 +15,7 @@ struct UsbGsmTexts {
   QString apn, apnUser, apnPwd;
   QString mqttHost, mqttPort, mqttClientId, mqttUser, mqttPwd, mqttDataTopic, mqttConfigTopic;
 
-  static UsbGsmTexts fromImage(const TLoggerHidDevice& device);
+  static UsbGsmTexts fromImage(const LoggerHidDevice& device);
 };
 
 /// Request payloads and the clock encodings of the USB logger protocol.

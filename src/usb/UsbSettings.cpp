@@ -2,7 +2,7 @@
 
 #include "usb/LoggerHidDevice.h"
 
-UsbSettings UsbSettings::fromImage(const TLoggerHidDevice& d) {
+UsbSettings UsbSettings::fromImage(const LoggerHidDevice& d) {
   UsbSettings s;
   s.tkPollPeriod = d.measPeriodHours;
   s.clockAdjust = d.clockAdjust;

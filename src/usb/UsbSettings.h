@@ -6,7 +6,7 @@
 
 #include "usb/UsbPayloads.h"
 
-struct TLoggerHidDevice;
+struct LoggerHidDevice;
 
 /// One set of USB logger settings as the settings page and the settings files hold them.
 /// Integers are kept as given (a file may hold any number); the limits are checked only
@@ -19,7 +19,7 @@ struct UsbSettings {
   UsbGsmTexts texts;
 
   /// The settings a logger image holds.
-  static UsbSettings fromImage(const TLoggerHidDevice& device);
+  static UsbSettings fromImage(const LoggerHidDevice& device);
 
   /// The ten texts in payload order (APN, APN user, APN password, the seven MQTT texts).
   std::array<QString*, 10> textFields();

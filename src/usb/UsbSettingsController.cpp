@@ -44,14 +44,14 @@ QChar firstUnencodable(const QString& text) {
 
 }  // namespace
 
-UsbSettingsController::UsbSettingsController(THidDataModule1& module, UsbConnectionController& usb,
+UsbSettingsController::UsbSettingsController(HidDataModule& module, UsbConnectionController& usb,
                                              UsbViewInterface& view, UsbSettingsView& page, UsbHost& host,
                                              UserPrompt& prompt)
     : module_(module), usb_(usb), view_(view), page_(page), host_(host), prompt_(prompt) {
   for (uint8_t code : {CMD_SET_GSM_CONFIG, CMD_SET_GSM_SEND_PERIOD, CMD_SET_TIME_ADJUSTMENT, CMD_SET_RF_CHANNEL,
                        CMD_SET_TK_POLL_PERIOD})
-    usb_.setCompletionHandler(code, [this](TLoggerHidDevice& dev) { return writeStepDone(dev); });
-  usb_.setCompletionHandler(CMD_RESET_TO_DEFAULTS, [this](TLoggerHidDevice& dev) { return resetDone(dev); });
+    usb_.setCompletionHandler(code, [this](LoggerHidDevice& dev) { return writeStepDone(dev); });
+  usb_.setCompletionHandler(CMD_RESET_TO_DEFAULTS, [this](LoggerHidDevice& dev) { return resetDone(dev); });
   emptyPage();
 }
 
@@ -61,7 +61,7 @@ void UsbSettingsController::showSettingsPage() { view_.showPage(Page::Settings);
 
 void UsbSettingsController::RefreshSettingsPage() {
   const uint8_t state = usb_.UsbState();
-  const TLoggerHidDevice* dev = module_.currentDevice();
+  const LoggerHidDevice* dev = module_.currentDevice();
   if (state == PSUsbNotConnected || state == PSUsbInit || state == PSUsbFileData || !dev || !dev->hidDevice) {
     if (filled_ || lastRefreshState_ != state) emptyPage();
   } else if (state == PSUsbReady && lastRefreshState_ != PSUsbReady) {
@@ -86,7 +86,7 @@ void UsbSettingsController::emptyPage() {
   page_.clearFields();
 }
 
-void UsbSettingsController::fillFromImage(const TLoggerHidDevice& d) {
+void UsbSettingsController::fillFromImage(const LoggerHidDevice& d) {
   UsbSettings s = page_.settings();
   layout_.mainEnabled = true;
   page_.setLoggerTime(UsbPayloads::clockText(d.loggerClock));
@@ -114,7 +114,7 @@ void UsbSettingsController::fillFromImage(const TLoggerHidDevice& d) {
   filled_ = true;
 }
 
-void UsbSettingsController::JvMaskEditUsbLoggerTimeExit(const QString& text) {
+void UsbSettingsController::loggerTimeEdited(const QString& text) {
   bool hasDigit = false;
   for (const QChar c : text) hasDigit = hasDigit || c.isDigit();
   if (!hasDigit) prompt_.plain(QStringLiteral("Указано недопустимое значение даты/времени!"));
@@ -162,12 +162,12 @@ bool UsbSettingsController::ValidateUsbSettings() {
 
 bool UsbSettingsController::sendStep(uint8_t code, const QByteArray& payload, const QString& errorBox) {
   const QString name = UsbCommandName(code);
-  usb_.memo2(QStringLiteral("RunCommand(") + name + QLatin1Char(')'));
+  usb_.usbLog(QStringLiteral("RunCommand(") + name + QLatin1Char(')'));
   if (!module_.RunCommand(code, payload)) {
     prompt_.error(errorBox);
     return false;
   }
-  usb_.memo2(usb_.stampedNow(name + QStringLiteral(" started ...")));
+  usb_.usbLog(usb_.stampedNow(name + QStringLiteral(" started ...")));
   return true;
 }
 
@@ -208,10 +208,10 @@ void UsbSettingsController::ActionUsbWriteSettingsExecute() {
   host_.UpdateControls();
 }
 
-bool UsbSettingsController::writeStepDone(TLoggerHidDevice& dev) {
+bool UsbSettingsController::writeStepDone(LoggerHidDevice& dev) {
   if (usb_.UsbState() != PSUsbWriteSettings) return true;
   const uint8_t code = dev.cmdPacket[0];
-  usb_.memo2(usb_.stampedNow(UsbCommandName(code) + QStringLiteral(" ended")));
+  usb_.usbLog(usb_.stampedNow(UsbCommandName(code) + QStringLiteral(" ended")));
   switch (code) {
     case CMD_SET_GSM_CONFIG: {
       const UsbGsmTexts& t = writing_.texts;
@@ -255,11 +255,11 @@ bool UsbSettingsController::writeStepDone(TLoggerHidDevice& dev) {
       dev.tkPollPeriodSec = writing_.tkPollPeriod * 3600;
       view_.setActionEnabled(UsbAction::WriteSettings, true);
       usb_.setUsbState(PSUsbReadSettings);
-      usb_.memo2(QStringLiteral("RunCommand(CMD_GET_HEADER)"));
+      usb_.usbLog(QStringLiteral("RunCommand(CMD_GET_HEADER)"));
       if (module_.RunCommand(CMD_GET_HEADER)) {
         view_.setActionEnabled(UsbAction::ReadSettings, false);
         view_.setProgressStatus(Bar::Settings, QStringLiteral("Настройки записаны"));
-        usb_.memo2(usb_.stampedNow(QStringLiteral("CMD_GET_HEADER started ...")));
+        usb_.usbLog(usb_.stampedNow(QStringLiteral("CMD_GET_HEADER started ...")));
       } else {
         prompt_.error(QStringLiteral("Ошибка чтения метаданных!"));
       }
@@ -292,9 +292,9 @@ void UsbSettingsController::ActionUsbResetToDefaultsExecute() {
   host_.UpdateControls();
 }
 
-bool UsbSettingsController::resetDone(TLoggerHidDevice& dev) {
+bool UsbSettingsController::resetDone(LoggerHidDevice& dev) {
   if (dev.statusByte() != USB_STATUS_DONE) return true;
-  usb_.memo2(usb_.stampedNow(QStringLiteral("CMD_RESET_TO_DEFAULTS ended ...")));
+  usb_.usbLog(usb_.stampedNow(QStringLiteral("CMD_RESET_TO_DEFAULTS ended ...")));
   if (usb_.UsbState() == PSUsbResetToDefaults) usb_.setUsbState(PSUsbReady);
   view_.setActionEnabled(UsbAction::ResetToDefaults, true);
   usb_.timerProgress().stop();

@@ -8,12 +8,12 @@
 #include "usb/UsbSettingsView.h"
 
 class FileChooser;
-class THidDataModule1;
+class HidDataModule;
 class UsbConnectionController;
 class UsbHost;
 class UsbViewInterface;
 class UserPrompt;
-struct TLoggerHidDevice;
+struct LoggerHidDevice;
 
 /// The logger settings page's logic: filling it from the logger image, ValidateUsbSettings,
 /// the chain that writes the settings to the logger (PSUsbWriteSettings), the reset to the
@@ -28,7 +28,7 @@ struct TLoggerHidDevice;
 /// completion handlers, which this class registers.
 class UsbSettingsController {
  public:
-  UsbSettingsController(THidDataModule1& module, UsbConnectionController& usb, UsbViewInterface& view,
+  UsbSettingsController(HidDataModule& module, UsbConnectionController& usb, UsbViewInterface& view,
                         UsbSettingsView& page, UsbHost& host, UserPrompt& prompt);
 
   void ActionUsbWriteSettingsExecute();
@@ -49,19 +49,19 @@ class UsbSettingsController {
   bool settingsPageAvailable() const;
 
   /// The masked clock field was left with this text.
-  void JvMaskEditUsbLoggerTimeExit(const QString& text);
+  void loggerTimeEdited(const QString& text);
 
   const UsbSettingsView::Layout& layout() const { return layout_; }
 
  private:
-  void fillFromImage(const TLoggerHidDevice& device);
+  void fillFromImage(const LoggerHidDevice& device);
   void emptyPage();
   bool sendStep(uint8_t code, const QByteArray& payload, const QString& errorBox);
-  bool writeStepDone(TLoggerHidDevice& device);
-  bool resetDone(TLoggerHidDevice& device);
+  bool writeStepDone(LoggerHidDevice& device);
+  bool resetDone(LoggerHidDevice& device);
   void showSettingsPage();
 
-  THidDataModule1& module_;
+  HidDataModule& module_;
   UsbConnectionController& usb_;
   UsbViewInterface& view_;
   UsbSettingsView& page_;

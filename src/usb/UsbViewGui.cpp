@@ -11,15 +11,15 @@
 
 UsbViewGui::UsbViewGui(const Widgets& w)
     : window_(w.window),
-      memo1_(w.memo1),
-      memo2_(w.memo2),
+      radioLog_(w.radioLog),
+      usbLog_(w.usbLog),
       usb_{w.usb.bar, w.usb.title, w.usb.status},
       settings_{w.settings.bar, w.settings.title, w.settings.status},
       pages_(w.pages),
       pageWidgets_{w.pageWidgets[0], w.pageWidgets[1], w.pageWidgets[2]},
       enableAction_(w.enableAction),
-      panel2_(w.setStatusPanel2) {
-  for (QPlainTextEdit* memo : {w.memo1, w.memo2})
+      usbStatus_(w.setUsbStatusText) {
+  for (QPlainTextEdit* memo : {w.radioLog, w.usbLog})
     if (memo) memo->setMaximumBlockCount(kMemoLines);
   flushTimer_.setSingleShot(true);
   flushTimer_.setInterval(kMemoFlushMs);
@@ -37,16 +37,16 @@ void UsbViewGui::queueLine(const QPointer<QPlainTextEdit>& memo, QStringList& pe
 
 void UsbViewGui::flushMemos() {
   flushTimer_.stop();
-  for (auto [memo, pending] : {std::pair{memo1_.data(), &pending1_}, std::pair{memo2_.data(), &pending2_}}) {
+  for (auto [memo, pending] : {std::pair{radioLog_.data(), &pending1_}, std::pair{usbLog_.data(), &pending2_}}) {
     if (memo && !pending->isEmpty()) memo->appendPlainText(pending->join(QLatin1Char('\n')));
     pending->clear();
   }
 }
 
-void UsbViewGui::addMemo1Line(const QString& line) { queueLine(memo1_, pending1_, line); }
-void UsbViewGui::addMemo2Line(const QString& line) { queueLine(memo2_, pending2_, line); }
-void UsbViewGui::setStatusPanel2(const QString& text) {
-  if (panel2_) panel2_(text);
+void UsbViewGui::addRadioLogLine(const QString& line) { queueLine(radioLog_, pending1_, line); }
+void UsbViewGui::addUsbLogLine(const QString& line) { queueLine(usbLog_, pending2_, line); }
+void UsbViewGui::setUsbStatusText(const QString& text) {
+  if (usbStatus_) usbStatus_(text);
 }
 void UsbViewGui::setWindowCaption(const QString& text) {
   if (window_) window_->setWindowTitle(text);

@@ -27,8 +27,8 @@ class UsbViewGui : public UsbViewInterface {
   };
   struct Widgets {
     QWidget* window = nullptr;  ///< takes the caption
-    QPlainTextEdit* memo1 = nullptr;
-    QPlainTextEdit* memo2 = nullptr;
+    QPlainTextEdit* radioLog = nullptr;
+    QPlainTextEdit* usbLog = nullptr;
     ProgressTrio usb;
     ProgressTrio settings;
     QTabWidget* pages = nullptr;
@@ -37,7 +37,7 @@ class UsbViewGui : public UsbViewInterface {
     /// handler stays off).
     std::function<void(UsbAction, bool)> enableAction;
     /// The second panel of the status bar.
-    std::function<void(const QString&)> setStatusPanel2;
+    std::function<void(const QString&)> setUsbStatusText;
   };
 
   /// A log box keeps its last lines only.
@@ -47,9 +47,9 @@ class UsbViewGui : public UsbViewInterface {
 
   explicit UsbViewGui(const Widgets& widgets);
 
-  void addMemo1Line(const QString& line) override;
-  void addMemo2Line(const QString& line) override;
-  void setStatusPanel2(const QString& text) override;
+  void addRadioLogLine(const QString& line) override;
+  void addUsbLogLine(const QString& line) override;
+  void setUsbStatusText(const QString& text) override;
   void setWindowCaption(const QString& text) override;
   void setProgressRange(Bar bar, int minimum, int maximum) override;
   void setProgressPosition(Bar bar, int position) override;
@@ -75,12 +75,12 @@ class UsbViewGui : public UsbViewInterface {
   void queueLine(const QPointer<QPlainTextEdit>& memo, QStringList& pending, const QString& line);
 
   QPointer<QWidget> window_;
-  QPointer<QPlainTextEdit> memo1_, memo2_;
+  QPointer<QPlainTextEdit> radioLog_, usbLog_;
   Trio usb_, settings_;
   QPointer<QTabWidget> pages_;
   std::array<QPointer<QWidget>, 3> pageWidgets_;
   std::function<void(UsbAction, bool)> enableAction_;
-  std::function<void(const QString&)> panel2_;
+  std::function<void(const QString&)> usbStatus_;
   QStringList pending1_, pending2_;
   QTimer flushTimer_;
 };

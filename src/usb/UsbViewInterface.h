@@ -16,10 +16,10 @@ class UsbViewInterface {
   virtual ~UsbViewInterface() = default;
 
   /// Diagnostic lines of the radio page's (Memo1) and USB page's (Memo2) log boxes, as given.
-  virtual void addMemo1Line(const QString& line) = 0;
-  virtual void addMemo2Line(const QString& line) = 0;
+  virtual void addRadioLogLine(const QString& line) = 0;
+  virtual void addUsbLogLine(const QString& line) = 0;
   /// Second panel of the main window's status bar.
-  virtual void setStatusPanel2(const QString& text) = 0;
+  virtual void setUsbStatusText(const QString& text) = 0;
   virtual void setWindowCaption(const QString& text) = 0;
 
   virtual void setProgressRange(Bar bar, int minimum, int maximum) = 0;

@@ -97,7 +97,7 @@ QString timeText(qint64 seconds) {
 }
 
 /// The records of thermal string 0 of logger i; duplicates (same time) are reported.
-std::map<qint64, Record> recordsOf(const TMeasurementSet& set, int logger, QStringList* duplicates) {
+std::map<qint64, Record> recordsOf(const MeasurementSet& set, int logger, QStringList* duplicates) {
   std::map<qint64, Record> out;
   if (logger >= set.loggerCount() || set.tkCount(logger) == 0) return out;
   const int sensors = set.sensorCount(logger, 0);
@@ -295,8 +295,8 @@ class Flow {
   /// The records now held, per logger identifier.
   RecordBook held(QStringList* problems) {
     RecordBook out;
-    const TRfLoggerArray& list = w().loggerList();
-    const TMeasurementSet& radio = w().book().RadioSet;
+    const RfLoggerArray& list = w().loggerList();
+    const MeasurementSet& radio = w().book().RadioSet;
     for (int i = 0; i < radio.loggerCount() && i < static_cast<int>(list.size()); ++i) {
       QStringList dup;
       out[QStringLiteral("radio:") + list[static_cast<size_t>(i)].LoggerId] = recordsOf(radio, i, &dup);
@@ -329,14 +329,14 @@ class Flow {
   }
 
   /// A file the program says it wrote reads back to the set it was written from.
-  QString checkFile(const QString& path, const TMeasurementSet& set, bool usb) {
+  QString checkFile(const QString& path, const MeasurementSet& set, bool usb) {
     DataFileContent content;
     QString error;
     if (!DataFileReader(2000).readFile(path, content, error)) return QStringLiteral("saved file unreadable: ") + error;
     if (!content.signatureOk || !content.endReached || content.damagedCount > 0)
       return QStringLiteral("saved file %1 does not verify").arg(path);
     if (content.usbFile != usb) return QStringLiteral("saved file %1 has the wrong variant").arg(path);
-    const TMeasurementSet& read = content.set();
+    const MeasurementSet& read = content.set();
     if (usb && content.usbHeader.loggerId.isEmpty()) return QStringLiteral("USB file without a logger identity");
     if (read.loggerCount() != set.loggerCount())
       return QStringLiteral("saved file holds %1 loggers, the set %2").arg(read.loggerCount()).arg(set.loggerCount());
@@ -511,8 +511,8 @@ class Flow {
   QString awaitRadioComplete(const Step&) {
     if (!settle()) return {};
     const QStringList texts = prompt_.boxes;
-    const TRfLoggerArray& list = w().loggerList();
-    const TMeasurementSet& set = w().book().RadioSet;
+    const RfLoggerArray& list = w().loggerList();
+    const MeasurementSet& set = w().book().RadioSet;
     for (size_t i = 0; i < list.size() && static_cast<int>(i) < set.loggerCount(); ++i) {
       if (list[i].Status != 4 || !w().radioPage().allDataBox()->isChecked()) continue;
       const std::optional<RadioSimLogger> logger = w().radioSimulator()->engine().logger(list[i].LoggerId);
@@ -545,7 +545,7 @@ class Flow {
     if (!enabled(c)) return {};
     const QString path = dir().filePath(QStringLiteral("save%1.tmd").arg(++saves_));
     files_.answer(path);
-    const TMeasurementSet set = usb ? w().book().UsbSet : w().book().RadioSet;
+    const MeasurementSet set = usb ? w().book().UsbSet : w().book().RadioSet;
     QString f = trigger(c);
     if (!f.isEmpty()) return f;
     if (!QFileInfo::exists(path)) return {};  // refused, with a reason shown

@@ -94,7 +94,7 @@ TEST(RadioWindow, PageCommandsDriveTheOperationsThroughAWholeDownload) {
   r.link->post(WM_RF_PROGRESS_SHOW, 0);
   EXPECT_TRUE(w.radioPage().executionBar()->isHidden());
 
-  TCmdQuery& q = *r.link->last();
+  CmdQuery& q = *r.link->last();
   q.Results.reset(4);
   q.Results.TkSn[1][0] = static_cast<int16_t>(40000);
   q.Results.Distance[1][0] = {100, 200, 300};

@@ -34,12 +34,12 @@ TEST(UsbViewGui, DrivesTheWindowsOwnPages) {
   EXPECT_EQ(w->tabs().currentWidget(), &w->radioPage());
 
   // The log boxes show with the diagnostic switch; hidden, they take no lines at all.
-  view.addMemo2Line("unseen");
+  view.addUsbLogLine("unseen");
   w->radioPage().memo()->setVisible(true);
   w->usbPage().memo()->setVisible(true);
-  view.addMemo1Line("first");
-  view.addMemo2Line("RunCommand(CMD_GET_HEADER)");
-  view.addMemo2Line("RunCommand(CMD_GET_CONFIG)");
+  view.addRadioLogLine("first");
+  view.addUsbLogLine("RunCommand(CMD_GET_HEADER)");
+  view.addUsbLogLine("RunCommand(CMD_GET_CONFIG)");
   // Lines arrive in batches, in their order.
   EXPECT_TRUE(w->usbPage().memo()->toPlainText().isEmpty());
   for (int i = 0; i < 100 && w->usbPage().memo()->toPlainText().isEmpty(); ++i) QTest::qWait(10);
@@ -61,7 +61,7 @@ TEST(UsbViewGui, DrivesTheWindowsOwnPages) {
   EXPECT_EQ(w->settingsPage().progressStatusLabel()->text(), "Настройки записаны");
   EXPECT_TRUE(w->settingsPage().executionLabel()->text().isEmpty());
 
-  view.setStatusPanel2("USB-логгер был отключен");
+  view.setUsbStatusText("USB-логгер был отключен");
   EXPECT_EQ(w->findChild<QLabel*>("StatusBarPanel1")->text(), "USB-логгер был отключен");
   view.setWindowCaption("Tundrabase - D124SN00042");
   EXPECT_EQ(w->windowTitle(), "Tundrabase - D124SN00042");

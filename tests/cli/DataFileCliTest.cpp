@@ -47,10 +47,10 @@ class DataFileCliTest : public ::testing::Test {
 };
 
 TEST_F(DataFileCliTest, WriteThenInfoJsonKeepsEveryValue) {
-  TMeasurementSet set;
+  MeasurementSet set;
   samples::addLogger(set, {3, 2}, 4, 1);
   samples::addLogger(set, {2}, 2, 2);
-  TRfLoggerArray loggers(2);
+  RfLoggerArray loggers(2);
   loggers[0].LoggerId = QStringLiteral("D122SN00017");
   loggers[0].Comment = QStringLiteral("Скважина 3");
   loggers[1].LoggerId = QStringLiteral("D123SN00018");
@@ -160,10 +160,10 @@ TEST_F(DataFileCliTest, FailuresAndUsage) {
 }
 
 TEST_F(DataFileCliTest, ExportXlsWritesTheSameWorkbookAsTheProgram) {
-  TMeasurementSet set;
+  MeasurementSet set;
   samples::addLogger(set, {2}, 3, 1);
   samples::addLogger(set, {4}, 5, 2);
-  TRfLoggerArray loggers(2);
+  RfLoggerArray loggers(2);
   loggers[0].LoggerId = QStringLiteral("D122SN00017");
   loggers[1].LoggerId = QStringLiteral("D124SN00018");
   const QString name = write("two.tmd", DataFileWriter::radioBytes(set, loggers, samples::exampleWritten()));
@@ -186,7 +186,7 @@ TEST_F(DataFileCliTest, ExportXlsWritesTheSameWorkbookAsTheProgram) {
   EXPECT_EQ(cli({"export-xls", name, out, "--logger", "2"}).exitCode, 1);
 
   // More measurements than the workbook has columns: written, and said on stderr.
-  TMeasurementSet usb;
+  MeasurementSet usb;
   samples::addLogger(usb, {2}, 300, 3);
   const QString longName =
       write("long.tmd", DataFileWriter::usbBytes(usb, QStringLiteral("D121SN00033"), samples::exampleWritten()));

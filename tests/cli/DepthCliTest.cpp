@@ -18,7 +18,7 @@ const QDateTime kWritten(QDate(2025, 9, 1), QTime(8, 0));
 
 class DepthCliTest : public ::testing::Test {
  protected:
-  QString write(const QString& name, const TMeasurementSet& set, const QDateTime& written = kWritten) {
+  QString write(const QString& name, const MeasurementSet& set, const QDateTime& written = kWritten) {
     return writeTestFile(dir.filePath(name), DataFileWriter::usbBytes(set, QStringLiteral("D122SN00017"), written));
   }
   QTemporaryDir dir;
@@ -66,7 +66,7 @@ TEST_F(DepthCliTest, SummaryGivesTheActiveLayerOfEachSeason) {
 }
 
 TEST_F(DepthCliTest, SummaryOfAStringWithoutDepthSaysSo) {
-  TMeasurementSet set;
+  MeasurementSet set;
   set.reset(1);
   set.TkType[0][0] = 4;  // other quantities
   set.Distance[0][0] = {0, 100, 200};
@@ -105,12 +105,12 @@ TEST_F(DepthCliTest, PlotDrawsEachDepthView) {
   }
 
   // A logger with two strings: --string picks the second.
-  TMeasurementSet two = sample.build();
+  MeasurementSet two = sample.build();
   const int tk = two.addString(0, 77, 1, {0, 100, 200});
   const int16_t values[] = {-100, -200, -300};
   two.appendMeasurement(0, tk, *DateTimeValue::encode(2022, 3, 1), 360, values);
   two.appendMeasurement(0, tk, *DateTimeValue::encode(2022, 3, 2), 360, values);
-  TRfLoggerArray radio(1);  // a radio file: a USB one holds one string
+  RfLoggerArray radio(1);  // a radio file: a USB one holds one string
   radio[0].LoggerId = QStringLiteral("D122SN00017");
   const QString twoFile = writeTestFile(dir.filePath("two.tmd"), DataFileWriter::radioBytes(two, radio, kWritten));
   const CliRun second = runCli({"plot", twoFile, out, "--view", "profile", "--string", "2"});
@@ -142,10 +142,10 @@ TEST_F(DepthCliTest, PlotDrawsEachDepthView) {
 TEST_F(DepthCliTest, MergedFileIsSignedAndVerifies) {
   PermafrostSample sample;
   sample.years = 1;
-  const TMeasurementSet whole = sample.build();
+  const MeasurementSet whole = sample.build();
   // Two downloads that overlap in the middle of the year.
   const int m = whole.measurementCount(0, 0);
-  TMeasurementSet first = whole, second = whole;
+  MeasurementSet first = whole, second = whole;
   for (auto* part : {&first, &second}) {
     part->MeasTime[0][0].clear();
     part->BatteryVoltage[0][0].clear();

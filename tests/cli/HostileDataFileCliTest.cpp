@@ -111,9 +111,9 @@ TEST_F(HostileDataFileCliTest, EveryHostileFileEndsPromptlyWithAReason) {
   for (int s = 0; s < 255; ++s) wideString += QByteArray::number(100 + s).rightJustified(5, ' ');
   wideString += "\r\n";
   // An ordinary file of about the size of the crafted one, which the same bound lets through.
-  TMeasurementSet set;
+  MeasurementSet set;
   samples::addLogger(set, {255}, 1000, 1);
-  TRfLoggerArray loggers(1);
+  RfLoggerArray loggers(1);
   loggers[0].LoggerId = QStringLiteral("D122SN00017");
 
   const struct {
@@ -222,9 +222,9 @@ TEST_F(HostileDataFileCliTest, EveryHostileFileEndsPromptlyWithAReason) {
 }
 
 TEST_F(HostileDataFileCliTest, InfoJsonStreamsTextsSafely) {
-  TMeasurementSet set;
+  MeasurementSet set;
   samples::addLogger(set, {2}, 3, 1);
-  TRfLoggerArray loggers(1);
+  RfLoggerArray loggers(1);
   loggers[0].LoggerId = QStringLiteral("D122SN00017");
   loggers[0].Comment = QStringLiteral("Скважина \"3\" \\ север\tюг");
   const Outcome r = runOn(QStringLiteral("info"),

@@ -21,7 +21,7 @@ namespace {
 // panel and the grid use as well.
 /// Line i's colour on the white plot, as the window draws it.
 QRgb lineColour(int i) {
-  const TColor c = DefaultLineColor(i);
+  const BgrColor c = DefaultLineColor(i);
   return qRgb(ColorRed(c), ColorGreen(c), ColorBlue(c));
 }
 
@@ -123,8 +123,8 @@ class PlotExportCommandTest : public ::testing::Test {
   }
 
   QTemporaryDir dir;
-  TMeasurementSet set;
-  TRfLoggerArray loggers;
+  MeasurementSet set;
+  RfLoggerArray loggers;
   QString file;
 };
 
@@ -252,7 +252,7 @@ TEST_F(PlotExportCommandTest, CsvOfOneLoggerHeadsItsColumnsByPosition) {
   EXPECT_EQ(rows[1][0], "D123SN00018");
 
   // A multi-quantity probe's codes are quantity kinds, not positions in metres.
-  TMeasurementSet probe = set;
+  MeasurementSet probe = set;
   probe.TkType[1][0] = 4;
   const std::vector<CsvExport::Logger> second = {{1, "D123SN00018"}};
   const std::vector<QStringList> wide = readCsv(CsvExport::table(probe, second, CsvExport::Layout::Wide));

@@ -24,13 +24,13 @@ class DataFileLoaderTest : public ::testing::Test {
  protected:
   QString write(const QString& name, const QByteArray& bytes) { return writeTestFile(dir.filePath(name), bytes); }
   QByteArray example() {
-    TMeasurementSet set;
-    TRfLoggerArray loggers;
+    MeasurementSet set;
+    RfLoggerArray loggers;
     samples::example(set, loggers);
     return DataFileWriter::radioBytes(set, loggers, samples::exampleWritten());
   }
   QByteArray usbFile() {
-    TMeasurementSet set;
+    MeasurementSet set;
     samples::addLogger(set, {4}, 6, 2);
     return DataFileWriter::usbBytes(set, QStringLiteral("D121SN00033"), samples::exampleWritten());
   }

@@ -16,8 +16,8 @@ namespace {
 using samples::at;
 
 // One logger with one string of two sensors; each row: hour of 1 June 2025, two values.
-TMeasurementSet oneString(const std::vector<std::array<int, 3>>& rows) {
-  TMeasurementSet set;
+MeasurementSet oneString(const std::vector<std::array<int, 3>>& rows) {
+  MeasurementSet set;
   set.reset(1);
   set.TkSn[0][0] = 42;
   set.TkType[0][0] = 1;
@@ -32,7 +32,7 @@ TMeasurementSet oneString(const std::vector<std::array<int, 3>>& rows) {
 
 class DataFileMergeTest : public ::testing::Test {
  protected:
-  QString usbFile(const QString& name, const TMeasurementSet& set, const QDateTime& written) {
+  QString usbFile(const QString& name, const MeasurementSet& set, const QDateTime& written) {
     return writeTestFile(dir.filePath(name), DataFileWriter::usbBytes(set, QStringLiteral("D122SN00017"), written));
   }
   DataFileContent read(const QString& name) {
@@ -88,12 +88,12 @@ TEST_F(DataFileMergeTest, OverlappingFilesGiveOneOrderedRecordNewestWinning) {
 }
 
 TEST_F(DataFileMergeTest, RadioFilesJoinLoggersAndStrings) {
-  TMeasurementSet first;
-  TRfLoggerArray firstLoggers;
+  MeasurementSet first;
+  RfLoggerArray firstLoggers;
   samples::example(first, firstLoggers);
-  TMeasurementSet second;
+  MeasurementSet second;
   samples::addLogger(second, {3}, 4, 2);  // another logger
-  TRfLoggerArray secondLoggers(1);
+  RfLoggerArray secondLoggers(1);
   secondLoggers[0].LoggerId = QStringLiteral("D123SN00018");
   const QDateTime written(QDate(2025, 9, 1), QTime(8, 0));
   const QString a = writeTestFile(dir.filePath("a.tmd"), DataFileWriter::radioBytes(first, firstLoggers, written));

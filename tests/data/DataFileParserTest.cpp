@@ -27,7 +27,7 @@ QByteArray replaceLine(const QByteArray& bytes, int index, const QByteArray& tex
 
 QByteArray lineAt(const QByteArray& bytes, int index) { return bytes.split('\n')[index].chopped(1); }
 
-void expectSameSets(const TMeasurementSet& a, const TMeasurementSet& b) {
+void expectSameSets(const MeasurementSet& a, const MeasurementSet& b) {
   EXPECT_EQ(a.TkSn, b.TkSn);
   EXPECT_EQ(a.TkType, b.TkType);
   EXPECT_EQ(a.Distance, b.Distance);
@@ -56,19 +56,19 @@ TEST(DataFileParser, ReadsTheExample) {
   EXPECT_EQ(c.radioLoggers[0].Comment, QString());
   EXPECT_TRUE(c.radioLoggers[0].Selected);
   EXPECT_EQ(c.radioLoggers[0].SensorCount, 2);
-  TMeasurementSet expected;
-  TRfLoggerArray loggers;
+  MeasurementSet expected;
+  RfLoggerArray loggers;
   samples::example(expected, loggers);
   expectSameSets(c.radioSet, expected);
   EXPECT_TRUE(c.radioSet.isConsistent());
 }
 
 TEST(DataFileParser, RoundTripKeepsEveryValueInBothVariants) {
-  TMeasurementSet set;
+  MeasurementSet set;
   samples::addLogger(set, {5, 3}, 40, 1);
   samples::addLogger(set, {1}, 3, 2);
   samples::addLogger(set, {7, 2, 4}, 11, 3);
-  TRfLoggerArray loggers(3);
+  RfLoggerArray loggers(3);
   for (int i = 0; i < 3; ++i) loggers[i].LoggerId = MakeLoggerId(121 + i, 100 + i);
   loggers[2].Comment = QStringLiteral("Скважина №3, глубина 10 м");
   const DataFileContent radio = parse(DataFileWriter::radioBytes(set, loggers, samples::exampleWritten()));
@@ -80,7 +80,7 @@ TEST(DataFileParser, RoundTripKeepsEveryValueInBothVariants) {
   EXPECT_EQ(radio.radioLoggers[2].Comment, loggers[2].Comment);
   EXPECT_EQ(radio.radioLoggers[2].SensorCount, 13);
 
-  TMeasurementSet usbSet;
+  MeasurementSet usbSet;
   samples::addLogger(usbSet, {6, 2}, 25, 4);
   const DataFileContent usb =
       parse(DataFileWriter::usbBytes(usbSet, QStringLiteral("D121SN00042"), samples::exampleWritten()));
@@ -97,14 +97,14 @@ TEST(DataFileParser, RoundTripKeepsEveryValueInBothVariants) {
 }
 
 TEST(DataFileParser, WideFieldsTheWriterShiftsReadBack) {
-  TMeasurementSet set;
+  MeasurementSet set;
   samples::addLogger(set, {2}, 0, 0);
   set.TkType[0][0] = 12;
   set.TkSn[0][0] = -25536;  // serial 40000 of the logger
   const int16_t values[] = {-32768, 32767};
   set.appendMeasurement(0, 0, samples::at(2024, 1, 2, 3, 4, 5), 12345, values);
   set.appendMeasurement(0, 0, samples::at(2024, 1, 2, 4, 4, 5), -1000, values);
-  TRfLoggerArray loggers(1);
+  RfLoggerArray loggers(1);
   loggers[0].LoggerId = QStringLiteral("D123SN00009");
   const QByteArray bytes = DataFileWriter::radioBytes(set, loggers, samples::exampleWritten());
   EXPECT_TRUE(bytes.contains("\r\nT12   SN 40000 "));
@@ -289,7 +289,7 @@ TEST(DataFileParser, HostileInputStaysBounded) {
 }
 
 TEST(DataFileParser, UsbCommentSwitchesModeAndClearsTheUsbSet) {
-  TMeasurementSet usbSet;
+  MeasurementSet usbSet;
   samples::addLogger(usbSet, {2}, 3, 1);
   QByteArray bytes = DataFileWriter::usbBytes(usbSet, QStringLiteral("D121SN00007"), samples::exampleWritten());
   // A second USB comment empties the set again: what follows it needs its own logger line.

@@ -43,8 +43,8 @@ void expectSameContent(const DataFileContent& a, const DataFileContent& b) {
     EXPECT_EQ(a.radioLoggers[i].SensorCount, b.radioLoggers[i].SensorCount);
   }
   for (const auto member : {&DataFileContent::radioSet, &DataFileContent::usbSet}) {
-    const TMeasurementSet& x = a.*member;
-    const TMeasurementSet& y = b.*member;
+    const MeasurementSet& x = a.*member;
+    const MeasurementSet& y = b.*member;
     EXPECT_EQ(x.TkSn, y.TkSn);
     EXPECT_EQ(x.TkType, y.TkType);
     EXPECT_EQ(x.Distance, y.Distance);
@@ -66,11 +66,11 @@ QByteArray fixture(const char* name) {
 // Several loggers and strings, dates that change every 24 lines, a comment far longer than
 // the small buffers below.
 QByteArray manyStrings() {
-  TMeasurementSet set;
+  MeasurementSet set;
   samples::addLogger(set, {5, 3}, 60, 1);
   samples::addLogger(set, {1}, 3, 2);
   samples::addLogger(set, {7, 2, 4}, 30, 3);
-  TRfLoggerArray loggers(3);
+  RfLoggerArray loggers(3);
   for (int i = 0; i < 3; ++i) loggers[i].LoggerId = MakeLoggerId(121 + i, 100 + i);
   loggers[1].Comment = QString(3000, QLatin1Char('x'));
   return DataFileWriter::radioBytes(set, loggers, samples::exampleWritten());

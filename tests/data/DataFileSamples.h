@@ -14,7 +14,7 @@ inline double at(int y, int mo, int d, int h, int mi, int s) { return *DateTimeV
 
 /// The reference file: logger D122SN00017, one thermal string of type 1 and serial 42
 /// with sensors at 0 and 100, two measurements.
-inline void example(TMeasurementSet& set, TRfLoggerArray& loggers) {
+inline void example(MeasurementSet& set, RfLoggerArray& loggers) {
   set.clear();
   set.reset(1);
   set.TkSn[0].clear();
@@ -28,7 +28,7 @@ inline void example(TMeasurementSet& set, TRfLoggerArray& loggers) {
   const int16_t m2[] = {NoTempValue, 2100};
   set.appendMeasurement(0, 0, at(2024, 3, 5, 12, 0, 0), 360, m1);
   set.appendMeasurement(0, 0, at(2024, 3, 5, 20, 0, 0), 358, m2);
-  TRfLogger logger;
+  RfLogger logger;
   logger.LoggerId = QStringLiteral("D122SN00017");
   loggers = {logger};
 }
@@ -37,7 +37,7 @@ inline QDateTime exampleWritten() { return QDateTime(QDate(2024, 3, 5), QTime(21
 
 /// A logger with strings of the given sensor counts, measurements each, values derived from
 /// the indices so every one differs; a few are missing.
-inline void addLogger(TMeasurementSet& set, const std::vector<int>& sensorsPerString, int measurements, int seed) {
+inline void addLogger(MeasurementSet& set, const std::vector<int>& sensorsPerString, int measurements, int seed) {
   set.TkSn.emplace_back();
   set.TkType.emplace_back();
   set.Distance.emplace_back();

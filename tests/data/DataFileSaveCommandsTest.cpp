@@ -27,8 +27,8 @@ class DataFileSaveCommandsTest : public ::testing::Test {
   }
 
   QTemporaryDir dir;
-  TMeasurementSet set;
-  TRfLoggerArray loggers;
+  MeasurementSet set;
+  RfLoggerArray loggers;
   ScriptedFileChooser chooser;
   RecordingPrompt prompt;
   RecordingDataFileHost host;

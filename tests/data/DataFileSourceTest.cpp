@@ -11,7 +11,7 @@ namespace {
 
 // Heap bytes a read set holds: the room of every array (spare room included), the
 // per-sensor arrays themselves and the smallest block the allocator hands out for each.
-uint64_t heldBytes(const TMeasurementSet& set) {
+uint64_t heldBytes(const MeasurementSet& set) {
   uint64_t bytes = 0;
   const auto block = [](uint64_t used) { return used == 0 ? 0 : std::max<uint64_t>(used, 32); };
   for (int i = 0; i < set.loggerCount(); ++i) {
@@ -43,9 +43,9 @@ QByteArray repeated(const QByteArray& line, int times) {
 
 // Layouts that decode into far more than their size, and an ordinary file for comparison.
 TEST(DataFileSource, EstimateCoversWhatTheReaderHolds) {
-  TMeasurementSet written;
+  MeasurementSet written;
   samples::addLogger(written, {255, 12}, 400, 1);
-  TRfLoggerArray loggers(1);
+  RfLoggerArray loggers(1);
   loggers[0].LoggerId = QStringLiteral("D122SN00017");
   const QByteArray ordinary = DataFileWriter::radioBytes(written, loggers, samples::exampleWritten());
 

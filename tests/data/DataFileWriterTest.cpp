@@ -35,8 +35,8 @@ QList<QByteArray> linesOf(const QByteArray& bytes) {
 }
 
 TEST(DataFileWriter, ExampleComesOutByteForByte) {
-  TMeasurementSet set;
-  TRfLoggerArray loggers;
+  MeasurementSet set;
+  RfLoggerArray loggers;
   samples::example(set, loggers);
   const QByteArray golden = readAll(fixturePath("datafile/example.tmd"));
   ASSERT_FALSE(golden.isEmpty());
@@ -53,8 +53,8 @@ TEST(DataFileWriter, ExampleComesOutByteForByte) {
 }
 
 TEST(DataFileWriter, UsbVariantDiffersOnlyInFirstLineAndComment) {
-  TMeasurementSet set;
-  TRfLoggerArray loggers;
+  MeasurementSet set;
+  RfLoggerArray loggers;
   samples::example(set, loggers);
   loggers[0].Comment = QStringLiteral("не пишется");
   const auto usb = linesOf(DataFileWriter::usbBytes(set, QStringLiteral("D122SN00017"), samples::exampleWritten()));
@@ -66,8 +66,8 @@ TEST(DataFileWriter, UsbVariantDiffersOnlyInFirstLineAndComment) {
 }
 
 TEST(DataFileWriter, RadioLoggerLineCarriesComment) {
-  TMeasurementSet set;
-  TRfLoggerArray loggers;
+  MeasurementSet set;
+  RfLoggerArray loggers;
   samples::example(set, loggers);
   // A line break in a comment would split the logger line; it is written as a blank.
   loggers[0].Comment = QStringLiteral("скв. 5\r\nверх");
@@ -77,14 +77,14 @@ TEST(DataFileWriter, RadioLoggerLineCarriesComment) {
 }
 
 TEST(DataFileWriter, FieldLayoutEdges) {
-  TMeasurementSet set;
+  MeasurementSet set;
   samples::addLogger(set, {2}, 0, 0);
   set.Distance[0][0] = {-32768, 32767};
   set.TkType[0][0] = 12;
   set.TkSn[0][0] = 7;
   const int16_t values[] = {-32768, NoTempValue};
   set.appendMeasurement(0, 0, samples::at(2024, 12, 31, 23, 59, 59), 12345, values);
-  TRfLogger logger;
+  RfLogger logger;
   logger.LoggerId = QStringLiteral("D124SN00001");
   const auto lines = linesOf(DataFileWriter::radioBytes(set, {logger}, samples::exampleWritten()));
   ASSERT_EQ(lines.size(), 8);
@@ -96,13 +96,13 @@ TEST(DataFileWriter, FieldLayoutEdges) {
 }
 
 TEST(DataFileWriter, WhichLoggersAndLinesAreWritten) {
-  TMeasurementSet set;
+  MeasurementSet set;
   samples::addLogger(set, {3}, 0, 1);     // sensors, no measurements
   samples::addLogger(set, {2}, 2, 2);     // not selected
   samples::addLogger(set, {}, 0, 3);      // no thermal string at all
   samples::addLogger(set, {0, 2}, 1, 4);  // first string without a sensor
   samples::addLogger(set, {1, 2}, 1, 5);  // two strings
-  TRfLoggerArray loggers(5);
+  RfLoggerArray loggers(5);
   for (int i = 0; i < 5; ++i) loggers[i].LoggerId = MakeLoggerId(121 + i % 4, i);
   loggers[1].Selected = false;
   const QByteArray bytes = DataFileWriter::radioBytes(set, loggers, samples::exampleWritten());
@@ -142,8 +142,8 @@ TEST(DataFileWriter, WriteSignedLineRunsTheRegister) {
 }
 
 TEST(DataFileWriter, UnwritableTargetLeavesFilesAlone) {
-  TMeasurementSet set;
-  TRfLoggerArray loggers;
+  MeasurementSet set;
+  RfLoggerArray loggers;
   samples::example(set, loggers);
   ManualClock clock(samples::exampleWritten());
   QTemporaryDir dir;
@@ -170,8 +170,8 @@ TEST(DataFileWriter, UnwritableTargetLeavesFilesAlone) {
 // A logger line without an identity makes a file that reads back with no logger at all: a
 // USB set with data is never written without one, and an earlier file stays as it was.
 TEST(DataFileWriter, UsbSetWithoutIdentityIsRefused) {
-  TMeasurementSet set;
-  TRfLoggerArray loggers;
+  MeasurementSet set;
+  RfLoggerArray loggers;
   samples::example(set, loggers);
   ManualClock clock(samples::exampleWritten());
   QTemporaryDir dir;
@@ -187,7 +187,7 @@ TEST(DataFileWriter, UsbSetWithoutIdentityIsRefused) {
   }
   // An empty set has no logger line to write: its file of comment lines stays possible.
   RecordingPrompt prompt;
-  EXPECT_TRUE(WriteUsbDataFile(name, true, TMeasurementSet(), QString(), prompt, clock));
+  EXPECT_TRUE(WriteUsbDataFile(name, true, MeasurementSet(), QString(), prompt, clock));
   EXPECT_TRUE(prompt.boxes().empty());
 }
 
@@ -205,9 +205,9 @@ TEST(DataFileWriter, FailedWriteKeepsThePreviousFile) {
     SCOPED_TRACE(testing::Message() << c.sensors << " sensors, " << c.measurements << " measurements");
     QTemporaryDir dir;
     const QString name = writeTestFile(dir.filePath("data.tmd"), "earlier content\r\n");
-    TMeasurementSet set;
+    MeasurementSet set;
     samples::addLogger(set, {c.sensors}, c.measurements, 1);
-    TRfLoggerArray loggers(1);
+    RfLoggerArray loggers(1);
     loggers[0].LoggerId = QStringLiteral("D122SN00001");
     const auto size = DataFileWriter::radioBytes(set, loggers, samples::exampleWritten()).size();
     ASSERT_GT(static_cast<rlim_t>(size), c.limit);
@@ -232,9 +232,9 @@ TEST(DataFileWriter, ANameQtWouldChangeIsRefusedNotWrittenUnderAnother) {
   // as "data\uFFFD.tmd" and report success.
   QTemporaryDir dir;
   const QString name = NativeFileName::decode(QFile::encodeName(dir.path()) + "/data\xE9\xFF.tmd");
-  TMeasurementSet set;
+  MeasurementSet set;
   samples::addLogger(set, {2}, 3, 1);
-  TRfLoggerArray loggers(1);
+  RfLoggerArray loggers(1);
   loggers[0].LoggerId = QStringLiteral("D122SN00001");
   RecordingPrompt prompt;
   ManualClock clock;

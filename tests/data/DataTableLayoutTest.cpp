@@ -9,8 +9,8 @@ namespace {
 const QLocale kRussian(QLocale::Russian, QLocale::Russia);
 
 // One logger, one string of three sensors (labels 1, 2 and 4) and two measurements.
-TMeasurementSet smallSet(uint8_t type = 1) {
-  TMeasurementSet set;
+MeasurementSet smallSet(uint8_t type = 1) {
+  MeasurementSet set;
   set.reset(1);
   set.clearFirstString(0);
   set.TkType[0][0] = type;
@@ -35,7 +35,7 @@ TEST(DataTableLayout, HundredthsText) {
 }
 
 TEST(DataTableLayout, ByTimeTextsAndHeadings) {
-  const TMeasurementSet set = smallSet();
+  const MeasurementSet set = smallSet();
   DataTableLayout layout(kRussian);
   layout.Build(&set, 0, DataTableView::ByTime, true);
   EXPECT_EQ(layout.rowCount(), 2);
@@ -59,7 +59,7 @@ TEST(DataTableLayout, ByTimeTextsAndHeadings) {
 }
 
 TEST(DataTableLayout, BySensorTextsAndDateLineBreak) {
-  const TMeasurementSet set = smallSet();
+  const MeasurementSet set = smallSet();
   DataTableLayout layout(kRussian);
   layout.Build(&set, 0, DataTableView::BySensor, true);
   EXPECT_EQ(layout.rowCount(), 6);
@@ -77,7 +77,7 @@ TEST(DataTableLayout, BySensorTextsAndDateLineBreak) {
 }
 
 TEST(DataTableLayout, ProbeHeadingsByQuantityKind) {
-  TMeasurementSet set = smallSet(4);
+  MeasurementSet set = smallSet(4);
   set.Distance[0][0] = {0, 300, 700};
   DataTableLayout layout(kRussian);
   layout.Build(&set, 0, DataTableView::ByTime, false);
@@ -87,7 +87,7 @@ TEST(DataTableLayout, ProbeHeadingsByQuantityKind) {
 }
 
 TEST(DataTableLayout, NoDataShowsHeadingsOnly) {
-  TMeasurementSet set;
+  MeasurementSet set;
   set.reset(2);
   DataTableLayout layout(kRussian);
   for (int logger : {-1, 0, 5}) {
@@ -105,7 +105,7 @@ TEST(DataTableLayout, NoDataShowsHeadingsOnly) {
 
 TEST(DataTableLayout, SensorsCloserThanTheirLabelNumbersAreHeadedByPosition) {
   // Sensors every half metre: label numbers 0, 0, 1, 2 would repeat a heading.
-  TMeasurementSet set = smallSet();
+  MeasurementSet set = smallSet();
   set.Distance[0][0] = {0, 50, 150};
   DataTableLayout layout(kRussian);
   for (const DataTableView view : {DataTableView::ByTime, DataTableView::BySensor}) {
@@ -121,7 +121,7 @@ TEST(DataTableLayout, SensorsCloserThanTheirLabelNumbersAreHeadedByPosition) {
 }
 
 TEST(DataTableLayout, LaterStringsCoverEarlierOnes) {
-  TMeasurementSet set = smallSet();
+  MeasurementSet set = smallSet();
   const int16_t values[2] = {-100, 4200};
   const int t = set.addString(0, 7, 1, {500, 600});
   set.appendMeasurement(0, t, *DateTimeValue::encode(2026, 5, 6), 700, values);
@@ -144,7 +144,7 @@ TEST(DataTableLayout, LaterStringsCoverEarlierOnes) {
 }
 
 TEST(DataTableLayout, SetEmptiedBeforeRefillShowsEmptyCells) {
-  TMeasurementSet set = smallSet();
+  MeasurementSet set = smallSet();
   DataTableLayout layout(kRussian);
   layout.Build(&set, 0, DataTableView::ByTime, false);
   set.clearFirstString(0);
@@ -166,7 +166,7 @@ TEST(DataTableLayout, HighlightRule) {
   EXPECT_TRUE(DataTableLayout::ValueOutOfRange(1, 0, 0));  // both limits 0: every non-zero value
   EXPECT_FALSE(DataTableLayout::ValueOutOfRange(2501, 0, 25.01));
 
-  const TMeasurementSet set = smallSet();
+  const MeasurementSet set = smallSet();
   DataTableLayout layout(kRussian);
   layout.Build(&set, 0, DataTableView::ByTime, false);
   EXPECT_FALSE(layout.OutOfRange(0, 3, 0, 25));  // 21.5

@@ -9,7 +9,7 @@ struct RecordingView : MeasurementBookView {
   int freed = 0;
   int cleared = 0;
   int usbCleared = 0;
-  void addMemo1Line(const QString& line) override { lines << line; }
+  void addRadioLogLine(const QString& line) override { lines << line; }
   void freeDevList() override { ++freed; }
   void clearRfLoggerIndicators() override { ++cleared; }
   void clearUsbLoggerIndicators() override { ++usbCleared; }

@@ -13,8 +13,8 @@ class RecordingDataFileHost : public DataFileHost {
   bool radioIdle = false;
   bool radioRunning = false;
   bool usbIsReady = false;
-  TRfLoggerArray loggers;
-  TMeasurementSet radio, usb;
+  RfLoggerArray loggers;
+  MeasurementSet radio, usb;
   bool hasImage = false;
   /// The answer to the unsaved-data question; it is asked only when this is set.
   std::optional<bool> keepUnsaved;
@@ -25,8 +25,8 @@ class RecordingDataFileHost : public DataFileHost {
   bool radioCommandRunning() const override { return radioRunning; }
   void disconnectComPort() override { calls << "disconnectComPort"; }
   void setRadioStateFileData() override { calls << "radioState8"; }
-  TRfLoggerArray& rfLoggers() override { return loggers; }
-  TMeasurementSet& RadioSet() override { return radio; }
+  RfLoggerArray& rfLoggers() override { return loggers; }
+  MeasurementSet& RadioSet() override { return radio; }
   void ShowLoggerList(bool warnIfEmpty) override {
     calls << QStringLiteral("ShowLoggerList(%1,%2)").arg(warnIfEmpty).arg(loggers.size());
     radio.reset(static_cast<int>(loggers.size()));
@@ -40,7 +40,7 @@ class RecordingDataFileHost : public DataFileHost {
     calls << "clearUsbData";
     usb.clear();
   }
-  TMeasurementSet& UsbSet() override { return usb; }
+  MeasurementSet& UsbSet() override { return usb; }
   void setUsbFileImage(const UsbFileHeader& header) override {
     calls << "usbImage";
     hasImage = true;

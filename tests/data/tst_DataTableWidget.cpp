@@ -21,8 +21,8 @@ namespace {
 const QLocale kRussian(QLocale::Russian, QLocale::Russia);
 
 // Logger 0 has no data; logger 1 has three sensors and two measurements.
-TMeasurementSet twoLoggers() {
-  TMeasurementSet set;
+MeasurementSet twoLoggers() {
+  MeasurementSet set;
   set.reset(2);
   set.clearFirstString(1);
   set.Distance[1][0] = {100, 200, 300};
@@ -39,7 +39,7 @@ class TestDataTableWidget : public QObject {
   Q_OBJECT
 
  private:
-  TMeasurementSet set = twoLoggers();
+  MeasurementSet set = twoLoggers();
 
   DataTableWidget* make(DataTableWidget::Page page) {
     auto* w = new DataTableWidget(page);
@@ -128,7 +128,7 @@ class TestDataTableWidget : public QObject {
   // Every text a column holds fits it, whatever the font, in both layouts of both pages and
   // at a table narrower than the columns' sum (no stretching to hide a fault).
   void columnsHoldTheirTexts() {
-    TMeasurementSet wide;
+    MeasurementSet wide;
     wide.reset(1);
     wide.clearFirstString(0);
     wide.Distance[0][0] = {100, 1200};

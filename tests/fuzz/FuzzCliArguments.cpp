@@ -44,9 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QString problem = parse(args, options);
   if (!problem.isEmpty()) return 0;
 
-  const TCmdQuery& q = options.request;
+  const CmdQuery& q = options.request;
   require(!options.port.isEmpty() && !q.Loggers.empty());
-  for (const TRfLogger& logger : q.Loggers) require(wellFormedId(logger.LoggerId));
+  for (const RfLogger& logger : q.Loggers) require(wellFormedId(logger.LoggerId));
   require(q.Attempt1 || q.Attempt2 || q.Attempt3);
   const int32_t powers[] = {q.Power1, q.Power2, q.Power3};
   for (const int32_t p : powers) require(p >= 0 && p <= 2);

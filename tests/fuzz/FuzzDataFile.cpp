@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!c.radioSet.isConsistent() || !c.usbSet.isConsistent()) std::abort();
   if (static_cast<int>(c.radioLoggers.size()) != c.radioSet.loggerCount()) std::abort();
   if (c.usbSet.loggerCount() > 1) std::abort();
-  for (const TMeasurementSet* set : {&c.radioSet, &c.usbSet}) {
+  for (const MeasurementSet* set : {&c.radioSet, &c.usbSet}) {
     for (int i = 0; i < set->loggerCount(); ++i) {
       if (set->tkCount(i) > DataFileParser::MaxStrings) std::abort();
       for (int k = 0; k < set->tkCount(i); ++k)

@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool logging = (mode & 0x21) == 0x21;
   const bool validClocks = mode & 2;  // every clock a valid date-time: records fail only by their CRC
   const bool damaged = mode & 4;      // one byte of the packet streams changed afterwards
-  TRfLogger logger;
+  RfLogger logger;
   logger.LoggerId = (mode & 8) ? QStringLiteral("D123SN00042") : QStringLiteral("D121SN00007");
   const QByteArray id = logger.LoggerId.toLatin1();
   const int L = static_cast<int>(id.size());
@@ -128,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int lines = 0;
   RadioPacketAssembler assembler(logging ? RadioLogSink([&](const QString&) { ++lines; }) : RadioLogSink());
   const RadioLogSink log = logging ? RadioLogSink([&](const QString&) { ++lines; }) : RadioLogSink();
-  TMeasurementSet results;
+  MeasurementSet results;
   results.reset(1);
 
   assembler.setReload();

@@ -22,9 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int taken = assembler.feed(data, count);
   if (taken > count || (taken < count && !assembler.streamInvalid())) std::abort();
 
-  TRfLogger logger;
+  RfLogger logger;
   logger.LoggerId = QStringLiteral("D123SN00042");
-  TMeasurementSet results;
+  MeasurementSet results;
   results.reset(1);
   // Data decoded as a header of the expected logger too, so the checks beyond the echo run.
   for (const QByteArray& block : {assembler.arrData(), logger.LoggerId.toLatin1() + assembler.arrData()}) {

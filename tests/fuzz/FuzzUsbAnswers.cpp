@@ -19,11 +19,11 @@ class SilentPrompt : public UserPrompt {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 6) return 0;
-  TLoggerHidDevice dev;
+  LoggerHidDevice dev;
   std::memcpy(dev.cmdPacket.data() + 1, data, 4);  // announced length
   dev.cmdPacketLen = 5;
   const uint8_t sensors = data[4];
-  const size_t n = std::min(size - 5, static_cast<size_t>(TLoggerHidDevice::kDataBufferSize));
+  const size_t n = std::min(size - 5, static_cast<size_t>(LoggerHidDevice::kDataBufferSize));
   std::memcpy(dev.data.data(), data + 5, n);
   dev.dataLen = static_cast<uint16_t>(n);
   SilentPrompt prompt;
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   UsbAnswerDecoder::decodeHeader(dev, trace, prompt);
   UsbAnswerDecoder::decodeConfig(dev, trace, prompt);
   dev.sensorCount = sensors * ((data[0] & 1) ? 1 : 37);
-  TMeasurementSet set;
+  MeasurementSet set;
   set.reset(1);
   set.Temp[0][0].resize(dev.sensorCount > 255 ? 255 : static_cast<size_t>(dev.sensorCount));
   set.Distance[0][0].resize(set.Temp[0][0].size());

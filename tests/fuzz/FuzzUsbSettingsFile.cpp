@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   UsbSimImage image;
   image.texts = cut.texts;
   const QByteArray answer = UsbLoggerSimulator::configAnswer(image, QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9)));
-  TLoggerHidDevice device;
+  LoggerHidDevice device;
   device.loggerId = image.loggerId;
   std::copy(answer.begin(), answer.end(), device.data.begin());
   device.dataLen = static_cast<uint16_t>(answer.size());

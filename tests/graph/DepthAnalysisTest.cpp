@@ -15,9 +15,9 @@ constexpr int16_t X = NoTempValue;
 
 // One logger with one string: positions, measurement times and values[sensor][measurement]
 // in hundredths.
-TMeasurementSet makeString(std::vector<int16_t> positions, const std::vector<double>& times,
-                           const std::vector<std::vector<int16_t>>& values, uint8_t type = 1) {
-  TMeasurementSet set;
+MeasurementSet makeString(std::vector<int16_t> positions, const std::vector<double>& times,
+                          const std::vector<std::vector<int16_t>>& values, uint8_t type = 1) {
+  MeasurementSet set;
   set.reset(1);
   set.TkType[0][0] = type;
   set.Distance[0][0] = std::move(positions);
@@ -35,7 +35,7 @@ double day(int y, int m, int d, int h = 0) { return *DateTimeValue::encode(y, m,
 
 TEST(DepthString, DepthIsThePositionCodeInMetresReadInDepthOrder) {
   // 250 is 2.5 m, not the label 2; the string lists its sensors out of order.
-  const TMeasurementSet set = makeString({250, -50, 100}, {1.0}, {{7}, {3}, {5}});
+  const MeasurementSet set = makeString({250, -50, 100}, {1.0}, {{7}, {3}, {5}});
   const DepthString s(set, 0, 0);
   ASSERT_TRUE(s.usable()) << s.problem().toStdString();
   EXPECT_THAT(s.depths(), ::testing::ElementsAre(-0.5, 1.0, 2.5));
@@ -56,7 +56,7 @@ TEST(DepthString, StringsWithoutDepthViewsSayWhy) {
   };
   for (const auto& c : cases) {
     std::vector<std::vector<int16_t>> values(c.positions.size(), std::vector<int16_t>{100});
-    const TMeasurementSet set = makeString(c.positions, {1.0}, values, c.type);
+    const MeasurementSet set = makeString(c.positions, {1.0}, values, c.type);
     const DepthString s(set, 0, 0);
     EXPECT_FALSE(s.usable());
     EXPECT_THAT(s.problem().toStdString(), ::testing::HasSubstr(c.reason));
@@ -70,7 +70,7 @@ TEST(DepthString, StringsWithoutDepthViewsSayWhy) {
 }
 
 TEST(DepthString, LoggerWithSeveralStringsOffersEachUsableOne) {
-  TMeasurementSet set = makeString({0, 100}, {}, {{}, {}});
+  MeasurementSet set = makeString({0, 100}, {}, {{}, {}});
   set.addString(0, 7, 4, {0, 100, 200});      // another quantity
   set.addString(0, 8, 1, {0, 50, 100, 150});  // a second thermal string
   EXPECT_THAT(DepthString::usableStrings(set, 0), ::testing::ElementsAre(0, 2));
@@ -78,7 +78,7 @@ TEST(DepthString, LoggerWithSeveralStringsOffersEachUsableOne) {
 
 TEST(DepthString, NearestMeasurementInTimeOrder) {
   // Stored out of time order; the view reads them by time.
-  const TMeasurementSet set = makeString({0, 100}, {3.0, 1.0, 2.0}, {{30, 10, 20}, {31, X, 21}});
+  const MeasurementSet set = makeString({0, 100}, {3.0, 1.0, 2.0}, {{30, 10, 20}, {31, X, 21}});
   const DepthString s(set, 0, 0);
   EXPECT_EQ(s.time(0), 1.0);
   EXPECT_EQ(s.nearest(-5), 0);
@@ -94,8 +94,8 @@ TEST(DepthString, NearestMeasurementInTimeOrder) {
 TEST(DepthStatistics, TrumpetMatchesHandTable) {
   // Three sensors, five measurements; the last lies outside the period, one value is
   // missing and the deepest sensor is silent throughout.
-  const TMeasurementSet set = makeString({0, 100, 200}, {1, 2, 3, 4, 9},
-                                         {{-150, 250, 1000, 30, 9999}, {-100, X, -20, -40, 9999}, {X, X, X, X, 9999}});
+  const MeasurementSet set = makeString({0, 100, 200}, {1, 2, 3, 4, 9},
+                                        {{-150, 250, 1000, 30, 9999}, {-100, X, -20, -40, 9999}, {X, X, X, X, 9999}});
   const DepthString s(set, 0, 0);
   const DepthStatistics st = DepthStatistics::compute(s, 1, 4);
   EXPECT_EQ(st.measurements, 4);
@@ -120,7 +120,7 @@ TEST(DepthStatistics, TrumpetMatchesHandTable) {
 }
 
 TEST(DepthStatistics, DefaultPeriodIsTheLastTwelveMonths) {
-  const TMeasurementSet set =
+  const MeasurementSet set =
       makeString({0, 100}, {day(2022, 3, 1), day(2023, 3, 14), day(2024, 3, 15, 12)}, {{1, 2, 3}, {4, 5, 6}});
   const DepthStatistics st = DepthStatistics::lastTwelveMonths(DepthString(set, 0, 0));
   EXPECT_DOUBLE_EQ(st.from, day(2023, 3, 15, 12));
@@ -170,7 +170,7 @@ TEST(ActiveLayer, ThawDepthFromSeasonMaxima) {
 
 TEST(ActiveLayer, SeasonsOfASyntheticStringFindTheKnownThawDepth) {
   PermafrostSample sample;  // thaws to 1.3 ln 4 = 1.80 m, between the sensors at 1.5 and 2 m
-  const TMeasurementSet set = sample.build();
+  const MeasurementSet set = sample.build();
   const DepthString s(set, 0, 0);
   const auto seasons = ActiveLayer::seasons(s);
   ASSERT_EQ(seasons.size(), 3u);
@@ -188,15 +188,15 @@ TEST(ActiveLayer, SeasonsOfASyntheticStringFindTheKnownThawDepth) {
   EXPECT_EQ(ActiveLayer::seasons(DepthString(sample.build(), 0, 0))[1].note.toStdString(), "нет оттаивания");
   sample.mean = -0.5;  // thaws to 4.1 m, past a 3 m string
   sample.depths = {0, 1, 2, 3};
-  const TMeasurementSet shallow = sample.build();
+  const MeasurementSet shallow = sample.build();
   EXPECT_EQ(ActiveLayer::seasons(DepthString(shallow, 0, 0))[1].note.toStdString(), "глубже термокосы");
 }
 
 TEST(ActiveLayer, SeasonWithMonthsMissingGivesNoNumber) {
   PermafrostSample sample;
-  TMeasurementSet set = sample.build();
+  MeasurementSet set = sample.build();
   // Drop June to September 2022: the thaw's peak is unknown.
-  TMeasurementSet gap;
+  MeasurementSet gap;
   gap.reset(1);
   gap.Distance = set.Distance;
   gap.TkSn = set.TkSn;
@@ -219,7 +219,7 @@ TEST(ActiveLayer, SeasonWithMonthsMissingGivesNoNumber) {
 
 TEST(ZeroAmplitude, DepthWhereTheYearlyRangeFallsBelowATenth) {
   PermafrostSample sample;
-  const TMeasurementSet set = sample.build();
+  const MeasurementSet set = sample.build();
   const DepthString s(set, 0, 0);
   const ZeroAmplitude z = ZeroAmplitude::of(DepthStatistics::lastTwelveMonths(s));
   ASSERT_TRUE(z.depth) << z.note.toStdString();
@@ -242,7 +242,7 @@ TEST(ZeroAmplitude, DepthWhereTheYearlyRangeFallsBelowATenth) {
   EXPECT_EQ(shortYear.note.toStdString(), "нет полного года данных");
 
   sample.depths = {0, 1, 2, 3};
-  const TMeasurementSet shallow = sample.build();
+  const MeasurementSet shallow = sample.build();
   const ZeroAmplitude below = ZeroAmplitude::of(DepthStatistics::lastTwelveMonths(DepthString(shallow, 0, 0)));
   EXPECT_FALSE(below.depth);
   EXPECT_EQ(below.note.toStdString(), "ниже термокосы");
@@ -250,7 +250,7 @@ TEST(ZeroAmplitude, DepthWhereTheYearlyRangeFallsBelowATenth) {
 
 TEST(DepthTimeGrid, InterpolatesBetweenSensorsAndLeavesMissingBlank) {
   // Sensors at 0 and 2 m; the third measurement lacks the upper value.
-  const TMeasurementSet set = makeString({0, 200}, {0, 1, 2}, {{1000, 400, X}, {-200, 0, 600}});
+  const MeasurementSet set = makeString({0, 200}, {0, 1, 2}, {{1000, 400, X}, {-200, 0, 600}});
   const DepthString s(set, 0, 0);
   // One column per measurement; rows every 0.5 m from -1 to 3 m.
   const DepthTimeGrid g = DepthTimeGrid::build(s, -0.5, 2.5, -1, 3, 3, 8);
@@ -268,7 +268,7 @@ TEST(DepthTimeGrid, InterpolatesBetweenSensorsAndLeavesMissingBlank) {
 
 TEST(DepthTimeGrid, ColumnsAverageManyMeasurementsAndGapsStayBlank) {
   // Daily measurements on days 0..3, then a gap until day 20.
-  const TMeasurementSet set =
+  const MeasurementSet set =
       makeString({0, 100}, {0, 1, 2, 3, 20}, {{100, 300, 500, 700, 900}, {100, 300, 500, 700, 900}});
   const DepthString s(set, 0, 0);
   const DepthTimeGrid coarse = DepthTimeGrid::build(s, 0, 4, 0, 1, 1, 1);  // days 0..3 in one column
@@ -282,7 +282,7 @@ TEST(DepthTimeGrid, ColumnsAverageManyMeasurementsAndGapsStayBlank) {
 
 TEST(DepthTimeGrid, ZeroIsothermFollowsTheCrossing) {
   // +2 °C at the surface, -2 °C at 2 m, all the time: the 0 °C line lies at 1 m.
-  const TMeasurementSet set = makeString({0, 200}, {0, 1, 2, 3}, {{200, 200, 200, 200}, {-200, -200, -200, -200}});
+  const MeasurementSet set = makeString({0, 200}, {0, 1, 2, 3}, {{200, 200, 200, 200}, {-200, -200, -200, -200}});
   const DepthTimeGrid g = DepthTimeGrid::build(DepthString(set, 0, 0), 0, 4, 0, 2, 8, 10);
   const auto segments = g.isotherm();
   ASSERT_EQ(segments.size(), 7u);  // one per pair of neighbouring columns

@@ -24,7 +24,7 @@ QComboBox* viewChoice(QWidget* w) { return w->findChild<QComboBox*>(QStringLiter
 
 TEST(DepthViews, ShowDepthDownInMetresWithTheSeasonTable) {
   PermafrostSample sample;
-  const TMeasurementSet set = sample.build();
+  const MeasurementSet set = sample.build();
   DepthViews views;
   views.resize(900, 500);
   views.setSource(set, 0, QStringLiteral("D122SN00017"));
@@ -102,7 +102,7 @@ TEST(DepthViews, ShowDepthDownInMetresWithTheSeasonTable) {
 }
 
 TEST(DepthViews, StringWithoutDepthOffersNoDepthView) {
-  TMeasurementSet set;
+  MeasurementSet set;
   set.reset(1);
   set.TkType[0][0] = 4;
   set.Distance[0][0] = {0, 100};
@@ -126,15 +126,15 @@ TEST(DepthViews, StringWithoutDepthOffersNoDepthView) {
 
 TEST(DepthViews, GraphWindowShowsTheLoggerOfItsGraphAndPrintsTheDepthChart) {
   RecordingPrompt prompt;
-  TFormGraphic window(prompt);
+  GraphWindow window(prompt);
   GraphLines lines(&window);
   PermafrostSample sample;
   sample.years = 1;
-  const TMeasurementSet set = sample.build();
+  const MeasurementSet set = sample.build();
   lines.BuildUsbGraphLines(set, true, 12);
   ASSERT_TRUE(lines.ShowUsbGraph(set, QStringLiteral("D122SN00017"), GraphPresentation::ByTime));
   QCustomPlot* printed = nullptr;
-  QObject::connect(&window, &TFormGraphic::printRequested, [&printed](QCustomPlot* chart) { printed = chart; });
+  QObject::connect(&window, &GraphWindow::printRequested, [&printed](QCustomPlot* chart) { printed = chart; });
   auto* panel = window.findChild<GraphControlPanel*>();
   ASSERT_NE(panel, nullptr);
 

@@ -42,14 +42,14 @@ constexpr double kHour = 1.0 / 24.0;
 // A radio set of loggers with thermal string 0 holding the given distances and
 // measurements[m][s] (hourly from day D).
 struct Fixture {
-  TMeasurementSet set;
-  TRfLoggerArray loggers;
+  MeasurementSet set;
+  RfLoggerArray loggers;
   double d0 = *DateTimeValue::encode(2026, 3, 10);
 
   void addLogger(const QString& id, uint8_t type, std::vector<int16_t> distances,
                  const std::vector<std::vector<int16_t>>& measurements) {
     const int i = set.loggerCount();
-    TMeasurementSet grown = set;
+    MeasurementSet grown = set;
     grown.reset(i + 1);
     for (int k = 0; k < i; ++k) {
       grown.TkSn[k] = set.TkSn[k];
@@ -70,7 +70,7 @@ struct Fixture {
     set.addString(i, 7, type, std::move(distances));
     for (size_t m = 0; m < measurements.size(); ++m)
       set.appendMeasurement(i, 0, d0 + static_cast<double>(m) * kHour, 360, measurements[m].data());
-    TRfLogger logger;
+    RfLogger logger;
     logger.LoggerId = id;
     logger.SensorCount = static_cast<int>(sensors);
     loggers.push_back(logger);
@@ -114,11 +114,11 @@ TEST(GraphLinesFill, MissingValueLeavesAGapInTheTimeLineAndIsAbsentFromTheSensor
   f.addLogger("D122SN00017", 0, {100, 200}, {{100, 200}, {NoTempValue, 210}, {120, 220}});
   GraphLines lines;
   lines.BuildRfGraphLines(f.set, f.loggers, 0);
-  const TGraphLine& t0 = *lines.RfTimeLines[0][0];
+  const GraphLine& t0 = *lines.RfTimeLines[0][0];
   ASSERT_EQ(t0.count(), 2);
   EXPECT_DOUBLE_EQ(t0.xAt(0), f.d0);
   EXPECT_DOUBLE_EQ(t0.xAt(1), f.d0 + 2 * kHour);
-  const TGraphLine& s1 = *lines.RfSensorLines[0][1];
+  const GraphLine& s1 = *lines.RfSensorLines[0][1];
   ASSERT_EQ(s1.count(), 1);
   EXPECT_DOUBLE_EQ(s1.yAt(0), 2);
   EXPECT_DOUBLE_EQ(s1.xAt(0), 2.1);
@@ -148,7 +148,7 @@ TEST(GraphLinesFill, RefillingALoggerDoesNotDuplicateItsPoints) {
 
 TEST(GraphLinesFill, UnsortedTimesAreKeptInAscendingOrder) {
   GraphLines lines;
-  TGraphLine line(GraphLineKind::Time, {}, 0);
+  GraphLine line(GraphLineKind::Time, {}, 0);
   GraphLines::AddTimePoint(line, 1.0, 30.0);
   GraphLines::AddTimePoint(line, 2.0, 10.0);
   GraphLines::AddTimePoint(line, 3.0, 20.0);
@@ -208,7 +208,7 @@ TEST(GraphLinesShow, UsbShowDetachesRadioLinesAndRebuildingDetachesDestroyedLine
   lines.ShowRfGraph(f.set, f.loggers, 0, GraphPresentation::ByTime);
   ASSERT_EQ(window.chart.lineCount(), 2);
 
-  TMeasurementSet usb;
+  MeasurementSet usb;
   usb.reset(1);
   usb.clearFirstString(0);
   usb.Distance[0][0] = {100, 200, 300};
@@ -233,7 +233,7 @@ TEST(GraphLinesShow, UsbShowDetachesRadioLinesAndRebuildingDetachesDestroyedLine
 TEST(GraphLinesAddTimePoint, FirstPointOfAnAttachedLineFitsTheChart) {
   ManualClock clock;
   GraphContent chart(clock);
-  TGraphLine shown(GraphLineKind::Time, {}, 0);
+  GraphLine shown(GraphLineKind::Time, {}, 0);
   chart.attach(&shown);
   const double t = *DateTimeValue::encode(2026, 3, 10, 12);
   GraphLines::AddTimePoint(shown, 20.0, t);
@@ -241,7 +241,7 @@ TEST(GraphLinesAddTimePoint, FirstPointOfAnAttachedLineFitsTheChart) {
   EXPECT_NEAR(chart.scales.y.min, 19.9995, 1e-9);
 
   // A hidden line is not part of the fit; its first point is then brought into view.
-  TGraphLine hidden(GraphLineKind::Time, {}, 0);
+  GraphLine hidden(GraphLineKind::Time, {}, 0);
   hidden.setVisible(false);
   chart.attach(&hidden);
   const GraphScales before = chart.scales;
@@ -255,7 +255,7 @@ TEST(GraphLinesAddTimePoint, FirstPointOfAnAttachedLineFitsTheChart) {
 TEST(GraphContentTracking, FollowsTheLastPointOfAnExistingLineOnly) {
   ManualClock clock;
   GraphContent chart(clock);
-  TGraphLine a(GraphLineKind::Time, {}, 0), b(GraphLineKind::Time, {}, 0);
+  GraphLine a(GraphLineKind::Time, {}, 0), b(GraphLineKind::Time, {}, 0);
   chart.attach(&a);
   chart.attach(&b);
   EXPECT_FALSE(chart.trackLine(0));
@@ -271,11 +271,11 @@ TEST(GraphContentTracking, FollowsTheLastPointOfAnExistingLineOnly) {
 namespace {
 
 // Every line of one logger as text: kind and index, title, colour, points in line order.
-QStringList describeLines(const TGraphLineArray& time, const TGraphLineArray& sensor) {
+QStringList describeLines(const GraphLineArray& time, const GraphLineArray& sensor) {
   QStringList out;
-  auto describe = [&](const char* kind, const TGraphLineArray& lines) {
+  auto describe = [&](const char* kind, const GraphLineArray& lines) {
     for (size_t j = 0; j < lines.size(); ++j) {
-      const TGraphLine& l = *lines[j];
+      const GraphLine& l = *lines[j];
       QString text = QStringLiteral("%1%2 '%3' %4:").arg(kind).arg(j).arg(l.title()).arg(l.colour(), 6, 16, QChar('0'));
       for (int i = 0; i < l.count(); ++i) text += QStringLiteral(" (%1;%2)").arg(l.xAt(i), 0, 'g', 12).arg(l.yAt(i));
       out << text;
@@ -344,7 +344,7 @@ TEST(GraphLinesFill, ARefillLeavesTheViewUnlessTheLinesWereEmptied) {
   EXPECT_EQ(scales, before);
 
   lines.RfTimeLines[0][1]->setVisible(true);
-  for (TGraphLine* line : window.chart.lines()) line->clearPoints();
+  for (GraphLine* line : window.chart.lines()) line->clearPoints();
   lines.FillRfGraphLines(f.set, 0);
   EXPECT_TRUE(scales.x.min < f.d0 && scales.x.max > f.d0 + 2 * kHour);
   EXPECT_TRUE(scales.y.min < -5 && scales.y.max > 3);

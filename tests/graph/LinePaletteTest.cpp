@@ -8,7 +8,7 @@
 namespace {
 
 // Channels apart by at least this much, summed, read as different colours.
-int distance(TColor a, TColor b) {
+int distance(BgrColor a, BgrColor b) {
   return std::abs(ColorRed(a) - ColorRed(b)) + std::abs(ColorGreen(a) - ColorGreen(b)) +
          std::abs(ColorBlue(a) - ColorBlue(b));
 }
@@ -16,12 +16,12 @@ int distance(TColor a, TColor b) {
 }  // namespace
 
 TEST(LinePalette, EveryLineShowsOnItsBackgroundAndNeighboursDiffer) {
-  const TColor black = RgbColor(0, 0, 0), white = PlotBackground;
-  for (const TColor background : {white, black, RgbColor(0xF0, 0xF0, 0xF0)}) {
+  const BgrColor black = RgbColor(0, 0, 0), white = PlotBackground;
+  for (const BgrColor background : {white, black, RgbColor(0xF0, 0xF0, 0xF0)}) {
     SCOPED_TRACE(background);
     for (int i = 0; i < 70; ++i) {
       SCOPED_TRACE(i);
-      const TColor c = LineColourOn(i, background);
+      const BgrColor c = LineColourOn(i, background);
       EXPECT_GE(ColourContrast(c, background), LineContrast);
       EXPECT_GE(distance(c, LineColourOn(i + 1, background)), 96);
     }

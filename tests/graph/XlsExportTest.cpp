@@ -27,12 +27,12 @@ class FakeExportView : public XlsExportView {
  public:
   QStringList memo;
   int busy = 0;
-  void addMemo1Line(const QString& line) override { memo << line; }
+  void addRadioLogLine(const QString& line) override { memo << line; }
   void setBusyCursor(bool on) override { busy += on ? 1 : -1; }
 };
 
-TMeasurementSet twoSensorsThreeMeasurements() {
-  TMeasurementSet set;
+MeasurementSet twoSensorsThreeMeasurements() {
+  MeasurementSet set;
   samples::addLogger(set, {2}, 0, 0);
   set.Distance[0][0] = {100, 200};
   set.TkSn[0][0] = -5;
@@ -45,7 +45,7 @@ TMeasurementSet twoSensorsThreeMeasurements() {
   return set;
 }
 
-QByteArray sheetOf(DataPage page, const TMeasurementSet& set, int logger, const QString& id) {
+QByteArray sheetOf(DataPage page, const MeasurementSet& set, int logger, const QString& id) {
   XlsWriter w;
   ExcelExport::WriteSheet(w, page, set, logger, id);
   w.end();
@@ -66,7 +66,7 @@ TEST(XlsExport, RecordSequenceForTwoSensorsAndThreeMeasurements) {
 }
 
 TEST(XlsExport, HeadingsLimitsAndPages) {
-  TMeasurementSet set;
+  MeasurementSet set;
   samples::addLogger(set, {6}, 300, 1);
   set.TkType[0][0] = 4;
   set.Distance[0][0] = {0, 100, 200, 300, 400, 500};
@@ -88,7 +88,7 @@ TEST(XlsExport, HeadingsLimitsAndPages) {
                          "LABEL 4,1 Nomer zamera:", "LABEL 5,1 Data, vremya:", "LABEL 6,1 Datchik:", "EOF"}));
 
   // Later strings write into the same cells.
-  TMeasurementSet two;
+  MeasurementSet two;
   samples::addLogger(two, {1, 1}, 1, 2);
   two.Distance[0][1] = {700};
   const QStringList d = describeAll(sheetOf(DataPage::Radio, two, 0, "D121SN00001"));
@@ -96,12 +96,12 @@ TEST(XlsExport, HeadingsLimitsAndPages) {
 }
 
 TEST(XlsExport, DataChecks) {
-  TMeasurementSet set;
+  MeasurementSet set;
   samples::addLogger(set, {2}, 0, 1);
   EXPECT_TRUE(ExcelExport::HasExportData(DataPage::Radio, set, 0));
   EXPECT_FALSE(ExcelExport::HasExportData(DataPage::Usb, set, 0));  // no measurement
   EXPECT_FALSE(ExcelExport::HasExportData(DataPage::Radio, set, 1));
-  EXPECT_TRUE(ExcelExport::HasExportData(DataPage::Settings, TMeasurementSet(), 0));
+  EXPECT_TRUE(ExcelExport::HasExportData(DataPage::Settings, MeasurementSet(), 0));
 }
 
 class ExportCommandTest : public ::testing::Test {
@@ -112,7 +112,7 @@ class ExportCommandTest : public ::testing::Test {
   FakeExportView view;
   ManualClock clock{QDateTime(QDate(2024, 6, 1), QTime(9, 5, 3))};
   ExcelExport exporter{chooser, prompt, view, clock};
-  TMeasurementSet set = twoSensorsThreeMeasurements();
+  MeasurementSet set = twoSensorsThreeMeasurements();
 };
 
 TEST_F(ExportCommandTest, WritesWithXlsExtensionAndLogs) {
@@ -140,7 +140,7 @@ TEST_F(ExportCommandTest, WritesWithXlsExtensionAndLogs) {
 
 // The workbook keeps its 255 columns, but a download that does not fit is never cut silently.
 TEST_F(ExportCommandTest, AWorkbookThatLeavesMeasurementsOutSaysHowMany) {
-  TMeasurementSet usb;
+  MeasurementSet usb;
   samples::addLogger(usb, {2}, 720, 1);
   const QString name = dir.filePath("long.xls");
   chooser.answer(name);
@@ -155,7 +155,7 @@ TEST_F(ExportCommandTest, AWorkbookThatLeavesMeasurementsOutSaysHowMany) {
   EXPECT_TRUE(prompt.texts()[0].contains(name));
 
   // Exactly as many as the columns: nothing is left out and nothing is said.
-  TMeasurementSet fits;
+  MeasurementSet fits;
   samples::addLogger(fits, {2}, 255, 1);
   chooser.answer(dir.filePath("fits.xls"));
   view.memo.clear();
@@ -167,7 +167,7 @@ TEST_F(ExportCommandTest, AWorkbookThatLeavesMeasurementsOutSaysHowMany) {
 }
 
 TEST_F(ExportCommandTest, RefusalsAndFailures) {
-  EXPECT_FALSE(exporter.ExportToXls(DataPage::Usb, TMeasurementSet(), 0, ""));
+  EXPECT_FALSE(exporter.ExportToXls(DataPage::Usb, MeasurementSet(), 0, ""));
   EXPECT_THAT(prompt.texts(), ElementsAre(QStringLiteral("Нет данных для сохранения!")));
   EXPECT_EQ(prompt.boxes()[0].kind, UserPrompt::Kind::Warning);
   prompt.clear();
@@ -190,9 +190,9 @@ TEST_F(ExportCommandTest, RefusalsAndFailures) {
 TEST_F(ExportCommandTest, FailedSaveKeepsTheEarlierWorkbook) {
   // A file-size limit stands for a full disk. A large workbook fails while it is being
   // written; a small one sits in the file's write buffer and can only fail when that goes out.
-  TMeasurementSet large;
+  MeasurementSet large;
   samples::addLogger(large, {64}, 200, 1);
-  for (const TMeasurementSet* book : {&set, &large}) {
+  for (const MeasurementSet* book : {&set, &large}) {
     const QByteArray sheet = sheetOf(DataPage::Radio, *book, 0, "D122SN00017");
     SCOPED_TRACE(testing::Message() << sheet.size() << " bytes");
     const QString name = writeTestFile(dir.filePath("book.xls"), "earlier workbook");

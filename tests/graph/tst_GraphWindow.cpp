@@ -49,10 +49,10 @@ class TestGraphWindow : public QObject {
   QTemporaryDir dir_;
   ScriptedPrompt prompt_;
   ManualClock clock_{QDateTime(QDate(2026, 3, 11), QTime(9, 0, 3))};
-  TMeasurementSet set_;
-  TRfLoggerArray loggers_;
+  MeasurementSet set_;
+  RfLoggerArray loggers_;
   double d0_ = *DateTimeValue::encode(2026, 3, 10);
-  std::unique_ptr<TFormGraphic> window_;
+  std::unique_ptr<GraphWindow> window_;
   std::unique_ptr<GraphLines> lines_;
 
   QString iniPath() const { return dir_.filePath("tundrabase.ini"); }
@@ -82,11 +82,11 @@ class TestGraphWindow : public QObject {
       const int16_t values[] = {t, static_cast<int16_t>(t + 50), m == 5 ? NoTempValue : static_cast<int16_t>(t - 50)};
       set_.appendMeasurement(0, 0, d0_ + m * kHour, 360, values);
     }
-    TRfLogger logger;
+    RfLogger logger;
     logger.LoggerId = "D122SN00017";
     logger.SensorCount = 3;
     loggers_ = {logger};
-    window_ = std::make_unique<TFormGraphic>(prompt_, clock_);
+    window_ = std::make_unique<GraphWindow>(prompt_, clock_);
     window_->setSettingsPath(iniPath());
     lines_ = std::make_unique<GraphLines>(window_.get());
     lines_->BuildRfGraphLines(set_, loggers_, 0);
@@ -309,7 +309,7 @@ class TestGraphWindow : public QObject {
     model->setData(model->index(1, 0), Qt::Checked, Qt::CheckStateRole);
     QVERIFY(all->isChecked());
     all->setChecked(false);
-    for (const TGraphLine* l : window_->content().lines()) QVERIFY(!l->visible());
+    for (const GraphLine* l : window_->content().lines()) QVERIFY(!l->visible());
   }
 
   void limitSetByClickAndDrawnAsLines() {
@@ -433,7 +433,7 @@ class TestGraphWindow : public QObject {
     QCOMPARE(window_->content().lines()[0]->count(), 25);
     prompt_.answer = true;
     child<QToolButton>("BtnClearGraph")->click();
-    for (const TGraphLine* l : window_->content().lines()) QCOMPARE(l->count(), 0);
+    for (const GraphLine* l : window_->content().lines()) QCOMPARE(l->count(), 0);
     QTRY_COMPARE(window_->graphOf(0)->data()->size(), 0);
     QVERIFY(!lines_->ShowRfGraph(set_, loggers_, 0, GraphPresentation::ByTime));
   }
@@ -443,7 +443,7 @@ class TestGraphWindow : public QObject {
     auto* print = child<QToolButton>("BtnPrintGraph");
     // Nothing prints yet: the button is not offered.
     QVERIFY(!print->isEnabled());
-    QSignalSpy spy(window_.get(), &TFormGraphic::printRequested);
+    QSignalSpy spy(window_.get(), &GraphWindow::printRequested);
     QVERIFY(print->isEnabled());
     print->click();
     QCOMPARE(spy.count(), 1);
@@ -679,7 +679,7 @@ class TestGraphWindow : public QObject {
 
   // The window's own boxes stand over it, and a saved place off the screen is brought back.
   void ownBoxesOverTheWindowAndPlacedOnScreen() {
-    TFormGraphic own(clock_);
+    GraphWindow own(clock_);
     own.setSettingsPath(iniPath());
     IniFile ini;
     ini.setValue("Graphic ", "WindowXPos", "-400");

@@ -14,9 +14,9 @@
 #include "ScriptedFileChooser.h"
 #include "TestSupport.h"
 #include "graph/ChartPicture.h"
+#include "graph/Mover.h"
 #include "graph/PrintDialog.h"
 #include "graph/PrintPicture.h"
-#include "graph/TMover.h"
 
 namespace {
 
@@ -68,13 +68,13 @@ class TestPrintDialog : public QObject {
   QTemporaryDir dir_;
   RecordingPrompt prompt_;
   ScriptedFileChooser files_;
-  std::unique_ptr<TFormPrintDialog> dialog_;
+  std::unique_ptr<PrintDialog> dialog_;
   std::unique_ptr<QCustomPlot> chart_;
 
  private slots:
   void init() {
     prompt_.clear();
-    dialog_ = std::make_unique<TFormPrintDialog>(prompt_, files_);
+    dialog_ = std::make_unique<PrintDialog>(prompt_, files_);
     chart_ = sampleChart({700, 400});
     dialog_->preparePrint(chart_.get());
     dialog_->show();
@@ -123,14 +123,14 @@ class TestPrintDialog : public QObject {
 
   void dragIsHeldAtThePageEdge() {
     PrintPicture* image = dialog_->plotImage();
-    TMover* mover = dialog_->mover();
+    Mover* mover = dialog_->mover();
     const QRect start = image->geometry();
     const QRect page = dialog_->layout().page();
     const QPoint grab(20, 20);
     send(image, QEvent::MouseMove, grab, Qt::NoButton);
     QCOMPARE(image->cursor().shape(), Qt::ArrowCursor);
     send(image, QEvent::MouseButtonPress, grab);
-    QCOMPARE(mover->mode(), TMover::Mode::Move);
+    QCOMPARE(mover->mode(), Mover::Mode::Move);
     QVERIFY(mover->outline() && mover->outline()->isVisible());
 
     // Far past the left edge: held there; the pointer's stop is where the picture stopped.
@@ -148,7 +148,7 @@ class TestPrintDialog : public QObject {
     QCOMPARE(image->geometry(), start);  // only the outline moves while the button is held
 
     send(image, QEvent::MouseButtonRelease, stop + QPoint(6, 0));
-    QCOMPARE(mover->mode(), TMover::Mode::Idle);
+    QCOMPARE(mover->mode(), Mover::Mode::Idle);
     QVERIFY(!mover->outline());
     const QRect expected(page.x() + 6, start.y(), start.width(), start.height());
     QCOMPARE(image->geometry(), expected);
@@ -157,14 +157,14 @@ class TestPrintDialog : public QObject {
 
   void rightEdgeResizesKeepingProportions() {
     PrintPicture* image = dialog_->plotImage();
-    TMover* mover = dialog_->mover();
+    Mover* mover = dialog_->mover();
     const QRect start = image->geometry();
     const QPoint edge(start.width() - 3, start.height() / 2);
     // Only the left button without modifiers starts a drag.
     send(image, QEvent::MouseButtonPress, QPoint(10, 10), Qt::RightButton);
-    QCOMPARE(mover->mode(), TMover::Mode::Idle);
+    QCOMPARE(mover->mode(), Mover::Mode::Idle);
     send(image, QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton, Qt::ControlModifier);
-    QCOMPARE(mover->mode(), TMover::Mode::Idle);
+    QCOMPARE(mover->mode(), Mover::Mode::Idle);
 
     send(image, QEvent::MouseMove, edge, Qt::NoButton);
     QCOMPARE(image->cursor().shape(), Qt::SizeHorCursor);
@@ -175,7 +175,7 @@ class TestPrintDialog : public QObject {
 
     send(image, QEvent::MouseMove, edge, Qt::NoButton);
     send(image, QEvent::MouseButtonPress, edge);
-    QCOMPARE(mover->mode(), TMover::Mode::ResizeRight);
+    QCOMPARE(mover->mode(), Mover::Mode::ResizeRight);
     send(image, QEvent::MouseMove, edge - QPoint(30, 0));
     const double aspect = double(start.width()) / start.height();
     QCOMPARE(mover->rect().width(), start.width() - 30);
@@ -269,7 +269,7 @@ class TestPrintDialog : public QObject {
     const QString pdf = dir_.filePath("button.pdf");
     files_.answer(pdf);
     QTimer::singleShot(0, dialog_.get(), [this] { dialog_->pdfButton()->click(); });
-    QCOMPARE(dialog_->exec(), TFormPrintDialog::PdfPrinted);
+    QCOMPARE(dialog_->exec(), PrintDialog::PdfPrinted);
     QCOMPARE(files_.lastRequest().defaultSuffix, QString("pdf"));
     QVERIFY(readTestFile(pdf).startsWith("%PDF"));
   }

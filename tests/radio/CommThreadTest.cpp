@@ -22,11 +22,11 @@ using Event = SimulatedSerialPort::Event;
 struct Link {
   ManualClock clock;
   std::shared_ptr<SimulatedSerialPort> port;
-  std::unique_ptr<TCommThread> thread;
+  std::unique_ptr<CommThread> thread;
 
   explicit Link(RadioModemEngine* engine = nullptr)
       : port(std::make_shared<SimulatedSerialPort>(engine)),
-        thread(std::make_unique<TCommThread>(std::make_unique<LentSerialPort>(port), clock)) {}
+        thread(std::make_unique<CommThread>(std::make_unique<LentSerialPort>(port), clock)) {}
   QStringList logTexts() const {
     QStringList texts;
     for (const QString& line : thread->log().heldLines()) texts.append(line.mid(25));  // after the stamp and ": "
@@ -64,7 +64,7 @@ TEST(CommThread, ModemIdentification) {
     SCOPED_TRACE(c.name);
     Link link;
     link.port->replyOnce(c.reply);
-    const TCommThread::OpenResult r = link.thread->OpenLink(QStringLiteral("/dev/ttyUSB0"));
+    const CommThread::OpenResult r = link.thread->OpenLink(QStringLiteral("/dev/ttyUSB0"));
     const QStringList log = link.logTexts();
     if (c.modemText.isEmpty()) {
       EXPECT_EQ(r.errorText, QStringLiteral("Радиомодем не обнаружен"));
@@ -93,7 +93,7 @@ TEST(CommThread, AModemAnsweringLateIsStillIdentified) {
     config.identifyDelayMs = delayMs;
     RadioModemEngine modem(config, clock);
     Link link(&modem);
-    const TCommThread::OpenResult r = link.thread->OpenLink(QStringLiteral("/dev/ttyUSB0"));
+    const CommThread::OpenResult r = link.thread->OpenLink(QStringLiteral("/dev/ttyUSB0"));
     ASSERT_TRUE(r.ok()) << r.errorText.toStdString();
     EXPECT_EQ(r.modemText, QStringLiteral("USB/PM A000417"));
   }
@@ -164,17 +164,17 @@ TEST(CommThread, ModemCommandsAreFramedByRts) {
   // Guard times are lower bounds: RTS falls at least 10 ms before the write and rises at
   // least 15 ms after it.
   using std::chrono::milliseconds;
-  EXPECT_GE(events[1].at - events[0].at, milliseconds(TCommThread::kRtsLeadMs));
-  EXPECT_GE(events[2].at - events[1].at, milliseconds(TCommThread::kRtsTrailMs));
+  EXPECT_GE(events[1].at - events[0].at, milliseconds(CommThread::kRtsLeadMs));
+  EXPECT_GE(events[2].at - events[1].at, milliseconds(CommThread::kRtsTrailMs));
 }
 
 TEST(CommThread, ModemCommandBytes) {
-  EXPECT_EQ(TCommThread::PowerCode(0), 0xC0);
-  EXPECT_EQ(TCommThread::PowerCode(1), 0x60);
-  EXPECT_EQ(TCommThread::PowerCode(2), 0x6E);
-  EXPECT_EQ(TCommThread::PowerCode(3), 0x60);
-  EXPECT_EQ(TCommThread::PowerCode(-1), 0x60);
-  EXPECT_EQ(TCommThread::SetupCommand(), QByteArray("#T\x02\x00\x12", 5));
+  EXPECT_EQ(CommThread::PowerCode(0), 0xC0);
+  EXPECT_EQ(CommThread::PowerCode(1), 0x60);
+  EXPECT_EQ(CommThread::PowerCode(2), 0x6E);
+  EXPECT_EQ(CommThread::PowerCode(3), 0x60);
+  EXPECT_EQ(CommThread::PowerCode(-1), 0x60);
+  EXPECT_EQ(CommThread::SetupCommand(), QByteArray("#T\x02\x00\x12", 5));
 
   ManualClock clock;
   RadioSimConfig config;
@@ -249,7 +249,7 @@ TEST(CommThread, VerboseTraceDumpsWritesAndKeepsTheLogAtDestruction) {
   ManualClock clock;
   auto port = std::make_unique<SimulatedSerialPort>();
   port->replyOnce("?D130ABCDEFG");
-  auto thread = std::make_unique<TCommThread>(std::move(port), clock, file);
+  auto thread = std::make_unique<CommThread>(std::move(port), clock, file);
   thread->setVerboseTrace(true);
   ASSERT_TRUE(thread->OpenLink(QStringLiteral("/dev/ttyUSB0")).ok());
   QFile f(file);

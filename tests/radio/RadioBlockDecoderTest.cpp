@@ -90,9 +90,9 @@ TEST(HeaderCreator, ReturnCodes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TRfLogger logger;
+    RfLogger logger;
     logger.LoggerId = kId;
-    TMeasurementSet results;
+    MeasurementSet results;
     results.reset(1);
     EXPECT_EQ(HeaderCreator(c.data, 0, logger, results, kCentury), c.expected);
     if (c.expected != HeaderAccepted) {
@@ -102,9 +102,9 @@ TEST(HeaderCreator, ReturnCodes) {
 }
 
 TEST(HeaderCreator, StoresTheHeader) {
-  TRfLogger logger;
+  RfLogger logger;
   logger.LoggerId = kId;
-  TMeasurementSet results;
+  MeasurementSet results;
   results.reset(2);
   RadioHeader h;
   HeaderFields f;
@@ -130,9 +130,9 @@ TEST(HeaderCreator, StoresTheHeader) {
 }
 
 TEST(HeaderCreator, FieldEdges) {
-  TRfLogger logger;
+  RfLogger logger;
   logger.LoggerId = kId;
-  TMeasurementSet results;
+  MeasurementSet results;
   results.reset(1);
 
   HeaderFields none;
@@ -158,9 +158,9 @@ TEST(HeaderCreator, FieldEdges) {
 }
 
 TEST(DataCreator, DecodesGoodRecordsAndSkipsBadOnes) {
-  TRfLogger logger;
+  RfLogger logger;
   logger.LoggerId = kId;
-  TMeasurementSet results;
+  MeasurementSet results;
   results.reset(1);
   HeaderFields f;
   f.distances = {100, 200};
@@ -204,7 +204,7 @@ TEST(DataCreator, DecodesGoodRecordsAndSkipsBadOnes) {
 }
 
 TEST(DataCreator, RefusesRecordsWithoutAMatchingHeader) {
-  TMeasurementSet results;
+  MeasurementSet results;
   results.reset(1);
   const QByteArray block = record({1, 1, 25, 0, 0, 0}, 360, {1, 2});
   int32_t count = 0;

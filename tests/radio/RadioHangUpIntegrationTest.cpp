@@ -14,9 +14,9 @@
 #include <gtest/gtest.h>
 
 #include "ManualClock.h"
+#include "radio/CmdQuery.h"
 #include "radio/CommThread.h"
 #include "radio/RfComm.h"
-#include "radio/TCmdQuery.h"
 
 namespace {
 
@@ -99,14 +99,14 @@ class PtyPeer {
   std::atomic<bool> stop_{false};
 };
 
-TCmdQuery headerRequest() {
-  TCmdQuery request;
+CmdQuery headerRequest() {
+  CmdQuery request;
   request.Command = RfCmdDownload;
   request.GetAllData = true;
   request.Attempt1 = true;
   request.Attempt2 = false;
   request.Attempt3 = false;
-  TRfLogger logger;
+  RfLogger logger;
   logger.LoggerId = kLoggerId;
   request.Loggers.push_back(logger);
   return request;
@@ -130,7 +130,7 @@ TEST_P(RadioHangUpIntegrationTest, TheRequestEndsLongBeforeTheLoggerTimeOut) {
   // The logger time-out is the request's only other way to end; a minute would hide the fault
   // behind the test's own time limit, ten seconds show it.
   link.setTimings(RadioTimings{50, 10000, 200});
-  std::unique_ptr<TCmdQuery> answer;
+  std::unique_ptr<CmdQuery> answer;
   link.setMessageHandler([&](const RfMessage& m) {
     if (m.Msg == WM_RF_ANSWER) answer = link.TakeAnswer(m.Query);
   });

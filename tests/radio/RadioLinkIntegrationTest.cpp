@@ -41,12 +41,12 @@ class RadioLinkIntegrationTest : public ::testing::Test {
     QString error;
     ASSERT_TRUE(sim_->start(&error)) << error.toStdString();
     id_ = sim_->engine().loggerIds().first();
-    link_ = std::make_unique<TCommThread>(std::make_unique<TermiosSerialPort>(), clock_);
+    link_ = std::make_unique<CommThread>(std::make_unique<TermiosSerialPort>(), clock_);
   }
 
   // One try: the link waits for the identification reply, so a loaded machine does not
   // make it miss.
-  TCommThread::OpenResult openLink() { return link_->OpenLink(sim_->ptyPath()); }
+  CommThread::OpenResult openLink() { return link_->OpenLink(sim_->ptyPath()); }
 
   // Sends a logger command and collects its answer by the receive rule of the link: the
   // answer has ended once the line stays silent after at least one packet (or damage).
@@ -77,7 +77,7 @@ class RadioLinkIntegrationTest : public ::testing::Test {
 
   ManualClock clock_{QDateTime(QDate(2026, 1, 20), QTime(12, 30))};
   std::unique_ptr<RadioSimulator> sim_;
-  std::unique_ptr<TCommThread> link_;
+  std::unique_ptr<CommThread> link_;
   RadioPacketAssembler assembler_;
   QString id_;
 };
@@ -104,9 +104,9 @@ TEST_F(RadioLinkIntegrationTest, ReadsHeaderAndOneDataBlock) {
   const Answer header = exchange(LoggerCommand::Header(id_));
   ASSERT_FALSE(header.damaged);
   EXPECT_EQ(header.text, id_ + QStringLiteral("START"));
-  TMeasurementSet results;
+  MeasurementSet results;
   results.reset(1);
-  TRfLogger logger;
+  RfLogger logger;
   logger.LoggerId = id_;
   const int century = RadioCentury(clock_.now());
   ASSERT_EQ(HeaderCreator(header.data, 0, logger, results, century), HeaderAccepted);
@@ -148,9 +148,9 @@ TEST_F(RadioLinkIntegrationTest, EveryFaultModeIsDetected) {
   }
 
   sim_->engine().injectFault(id_, RadioFault::BadRecordCrc);
-  TMeasurementSet results;
+  MeasurementSet results;
   results.reset(1);
-  TRfLogger logger;
+  RfLogger logger;
   logger.LoggerId = id_;
   ASSERT_EQ(HeaderCreator(exchange(headerCommand).data, 0, logger, results, 2000), HeaderAccepted);
   const Answer badRecord = exchange(dataCommand);
@@ -174,7 +174,7 @@ TEST_F(RadioLinkIntegrationTest, EveryFaultModeIsDetected) {
 }
 
 TEST_F(RadioLinkIntegrationTest, OpenFailuresAreReported) {
-  TCommThread missing(std::make_unique<TermiosSerialPort>(), clock_);
+  CommThread missing(std::make_unique<TermiosSerialPort>(), clock_);
   EXPECT_EQ(missing.OpenLink(QStringLiteral("/dev/ttyUSB-does-not-exist")).errorText,
             QStringLiteral("Попытка открыть несуществующий COM-порт"));
 
@@ -188,10 +188,10 @@ TEST_F(RadioLinkIntegrationTest, OpenFailuresAreReported) {
   EXPECT_TRUE(openLink().ok());
 
   // While this link holds the port, a second link is refused.
-  TCommThread second(std::make_unique<TermiosSerialPort>(), clock_);
+  CommThread second(std::make_unique<TermiosSerialPort>(), clock_);
   EXPECT_EQ(second.OpenLink(sim_->ptyPath()).errorText, QStringLiteral("Порт занят другой программой"));
 
-  TCommThread notATerminal(std::make_unique<TermiosSerialPort>(), clock_);
+  CommThread notATerminal(std::make_unique<TermiosSerialPort>(), clock_);
   EXPECT_EQ(notATerminal.OpenLink(QStringLiteral("/dev/null")).errorText,
             QStringLiteral("Функция GetCommState вернула код ошибки 25"));
 }

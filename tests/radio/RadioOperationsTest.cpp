@@ -57,7 +57,7 @@ class RecordingView : public RadioOperationsView, public MeasurementBookView {
   void setAttemptArrowLeft(int left) override { arrowLeft = left; }
   void setPeriodEnabled(bool e) override { periodEnabled = e; }
   void applyControlStates(const RadioControlStates& s) override { states = s; }
-  void addMemo1Line(const QString& line) override { memo << line; }
+  void addRadioLogLine(const QString& line) override { memo << line; }
   void setWindowCaption(const QString& c) override { caption = c; }
   void showRadioPage() override {}
   void UpdateControls() override { ++updates; }
@@ -89,7 +89,7 @@ struct Ops {
   RecordingPrompt prompt;
   ManualClock clock{kNow};
   MeasurementBook book;
-  TRfLoggerArray list;
+  RfLoggerArray list;
   RfLoggerRows rows{list};
   RecordingView view{book, rows, prompt};
   RadioOperations ops{link, view, prompt, clock, book, rows};
@@ -98,7 +98,7 @@ struct Ops {
   explicit Ops(int loggers = 2) {
     rows.setClock(clock);
     for (int i = 0; i < loggers; ++i) {
-      TRfLogger l;
+      RfLogger l;
       l.LoggerId = MakeLoggerId(123, i + 1);
       list.push_back(l);
     }
@@ -114,7 +114,7 @@ struct Ops {
     view.memo.clear();
   }
   /// Answers the last request after fill has set its results; runs the posted handling.
-  void answer(const std::function<void(TCmdQuery&)>& fill = {}) {
+  void answer(const std::function<void(CmdQuery&)>& fill = {}) {
     if (fill) fill(*link.last());
     link.answerLast();
     QCoreApplication::processEvents();
@@ -388,7 +388,7 @@ TEST(RadioOperations, RequestCarriesThePageSettings) {
     o.view.inputs = {17, 22, c.period, 3, {2, 0, -1}, {true, true, false}, true, kNow.addDays(-3), kNow};
     o.ops.ActionRfSetTkPollPeriodExecute();
     ASSERT_EQ(o.link.queued.size(), 1u);
-    const TCmdQuery& q = *o.link.queued[0];
+    const CmdQuery& q = *o.link.queued[0];
     EXPECT_EQ(q.Ch, 17);
     EXPECT_EQ(q.NewChannel, 22);
     EXPECT_EQ(q.NewPeriod, c.sent);
@@ -411,7 +411,7 @@ TEST(RadioOperations, DownloadAnswerReplacesTheSetAndCopiesLoggerValues) {
   o.connect();
   o.ops.ActionRfDownloadDataExecute();
   ASSERT_EQ(o.ops.state(), RadioDownload);
-  o.answer([](TCmdQuery& q) {
+  o.answer([](CmdQuery& q) {
     q.Results.reset(2);
     // A thermal string serial above 32767 arrives as a negative 16-bit value.
     q.Results.TkSn[0][0] = static_cast<int16_t>(40000);
@@ -481,7 +481,7 @@ TEST(RadioOperations, CancelledDownloadShowsWhatArrivedAndTheErrorFor10Seconds) 
   // Blocks are arriving: the download has not ended part of the way yet.
   EXPECT_EQ(o.view.devStatus, QStringLiteral("Идёт загрузка измерений"));
   EXPECT_EQ(o.rows.indicators(1).statusHint, QStringLiteral("Идёт загрузка измерений"));
-  o.answer([](TCmdQuery& q) {
+  o.answer([](CmdQuery& q) {
     q.Results.reset(2);
     q.Results.Distance[1][0] = {100};
     q.Results.Temp[1][0].resize(1);
@@ -516,7 +516,7 @@ TEST(RadioOperations, FailedRequestShowsItsErrorAndReturnsToIdle) {
   Ops o;
   o.connect();
   o.ops.ActionRfStartMeasExecute();
-  o.answer([](TCmdQuery& q) { q.ErrorString = QStringLiteral("Порт не подключен"); });
+  o.answer([](CmdQuery& q) { q.ErrorString = QStringLiteral("Порт не подключен"); });
   EXPECT_EQ(o.ops.state(), RadioIdle);
   EXPECT_EQ(o.view.dataShown, 0);
   EXPECT_EQ(o.view.panels[1], QStringLiteral("10:11:12: Порт не подключен"));
@@ -749,7 +749,7 @@ TEST(RadioOperations, ALostLinkEndsTheConnectionKeepsTheRecordsAndConnectsAgain)
   o.link.post(WM_RF_DEV_STATUS, 0, 3);
   o.link.post(WM_RF_ATTEMPT, 1, 111);
   const QString error = QStringLiteral("Нет связи с радиомодемом: ошибка чтения COM-порта");
-  o.answer([&](TCmdQuery& q) {
+  o.answer([&](CmdQuery& q) {
     q.Results.reset(2);
     q.Results.Distance[0][0] = {100};
     q.Results.Temp[0][0].resize(1);

@@ -29,7 +29,7 @@ int commandsTo(RadioModemEngine& modem, const QByteArray& command) {
 }
 
 // Every logger got every record of the simulator exactly once, oldest first, with its values.
-void expectEveryRecordOnce(RadioModemEngine& modem, const TCmdQuery& answer) {
+void expectEveryRecordOnce(RadioModemEngine& modem, const CmdQuery& answer) {
   ASSERT_TRUE(answer.Results.isConsistent());
   int total = 0;
   for (int i = 0; i < static_cast<int>(answer.Loggers.size()); ++i) {
@@ -49,17 +49,17 @@ void expectEveryRecordOnce(RadioModemEngine& modem, const TCmdQuery& answer) {
 
 TEST(RfCommIntegration, DownloadsThreeLoggersOverTwoAttempts) {
   RadioSimConfig config = RadioSimConfig::generated(3, kRecords, kSensors, RfCommHarness::now());
-  config.loggers[1].powerCodes = {TCommThread::PowerCode(1)};  // out of reach at +10 dBm
+  config.loggers[1].powerCodes = {CommThread::PowerCode(1)};  // out of reach at +10 dBm
   RfCommHarness h(config, Wire::Pty);
   ASSERT_TRUE(h.start()) << h.lastStart().text.toStdString();  // identified at the first try
   EXPECT_EQ(h.lastStart().text, QStringLiteral("USB/PM A000417"));
 
-  TCmdQuery request = h.downloadAll();
+  CmdQuery request = h.downloadAll();
   request.Ch = 5;
-  const TCmdQuery* answer = h.run(request);
+  const CmdQuery* answer = h.run(request);
   ASSERT_NE(answer, nullptr);
   EXPECT_TRUE(answer->ErrorString.isEmpty()) << answer->ErrorString.toStdString();
-  for (const TRfLogger& logger : answer->Loggers) EXPECT_EQ(logger.Status, 4) << logger.LoggerId.toStdString();
+  for (const RfLogger& logger : answer->Loggers) EXPECT_EQ(logger.Status, 4) << logger.LoggerId.toStdString();
   expectEveryRecordOnce(h.modem(), *answer);
   EXPECT_EQ(answer->RecordCount, 3 * kRecords);
   EXPECT_EQ(answer->Loggers[1].SensorCount, kSensors);
@@ -92,7 +92,7 @@ TEST(RfCommIntegration, LoggersWithNothingToGiveEndAtStatus5) {
   const QStringList ids = h.modem().loggerIds();
   h.modem().injectFault(ids[1], RadioFaultSpec{RadioFault::ZeroCount, RadioAnswerKind::Header, 0, 100});
 
-  const TCmdQuery* all = h.run(h.downloadAll());
+  const CmdQuery* all = h.run(h.downloadAll());
   ASSERT_NE(all, nullptr);
   EXPECT_EQ(all->Loggers[0].Status, 5);
   EXPECT_EQ(all->Loggers[1].Status, 5);
@@ -103,24 +103,24 @@ TEST(RfCommIntegration, LoggersWithNothingToGiveEndAtStatus5) {
   EXPECT_EQ(all->RecordCount, kRecords);
 
   // A period that begins after the loggers' clocks holds nothing.
-  TCmdQuery later = h.downloadAll();
+  CmdQuery later = h.downloadAll();
   later.GetAllData = false;
   later.BeginDate = RfCommHarness::now().addDays(1);
   later.FinishDate = RfCommHarness::now().addDays(2);
-  const TCmdQuery* none = h.run(later);
+  const CmdQuery* none = h.run(later);
   ASSERT_NE(none, nullptr);
-  for (const TRfLogger& logger : none->Loggers) EXPECT_EQ(logger.Status, 5);
+  for (const RfLogger& logger : none->Loggers) EXPECT_EQ(logger.Status, 5);
   EXPECT_EQ(none->RecordCount, 0);
 }
 
 TEST(RfCommIntegration, APeriodEndingAfterTheLoggersClockEndsAtTheNewestRecord) {
   RfCommHarness h(RadioSimConfig::generated(1, kRecords, kSensors, RfCommHarness::now()), Wire::Pty);
   ASSERT_TRUE(h.start());
-  TCmdQuery request = h.downloadAll();
+  CmdQuery request = h.downloadAll();
   request.GetAllData = false;
   request.BeginDate = RfCommHarness::now().addSecs(-10 * 3600);  // the last ten hourly records
   request.FinishDate = RfCommHarness::now().addDays(3);
-  const TCmdQuery* answer = h.run(request);
+  const CmdQuery* answer = h.run(request);
   ASSERT_NE(answer, nullptr);
   EXPECT_EQ(answer->Loggers[0].Status, 4);
   const RadioSimLogger logger = *h.modem().logger(answer->Loggers[0].LoggerId);
@@ -138,15 +138,15 @@ TEST(RfCommIntegration, NoEnabledAttemptOrNoSelectedLoggerEndsAtOnce) {
     SCOPED_TRACE(attemptsOff ? "attempts disabled" : "no logger selected");
     RfCommHarness h(RadioSimConfig::generated(2, kRecords, kSensors, RfCommHarness::now()), Wire::Pty);
     ASSERT_TRUE(h.start());
-    TCmdQuery request = h.downloadAll();
+    CmdQuery request = h.downloadAll();
     if (attemptsOff)
       request.Attempt1 = request.Attempt2 = request.Attempt3 = false;
     else
-      for (TRfLogger& logger : request.Loggers) logger.Selected = false;
-    const TCmdQuery* answer = h.run(request, 5000);
+      for (RfLogger& logger : request.Loggers) logger.Selected = false;
+    const CmdQuery* answer = h.run(request, 5000);
     ASSERT_NE(answer, nullptr);
     EXPECT_TRUE(answer->ErrorString.isEmpty());
-    for (const TRfLogger& logger : answer->Loggers) EXPECT_EQ(logger.Status, 0);
+    for (const RfLogger& logger : answer->Loggers) EXPECT_EQ(logger.Status, 0);
     for (const QByteArray& c : h.modem().commands()) EXPECT_EQ(c.at(0), '#') << "no logger was addressed";
   }
 }
@@ -154,7 +154,7 @@ TEST(RfCommIntegration, NoEnabledAttemptOrNoSelectedLoggerEndsAtOnce) {
 TEST(RfCommIntegration, TenSensorsAtPacketSize1AskForBlocksOf68) {
   RfCommHarness h(RadioSimConfig::generated(1, 150, 10, RfCommHarness::now()), Wire::Pty);
   ASSERT_TRUE(h.start());
-  const TCmdQuery* answer = h.run(h.downloadAll(1));
+  const CmdQuery* answer = h.run(h.downloadAll(1));
   ASSERT_NE(answer, nullptr);
   QList<int> counts;
   QList<int> starts;
@@ -183,7 +183,7 @@ TEST(RfCommIntegration, DamagedAnswersAreAskedForAgainAndNothingIsLost) {
   // The third block of the other logger arrives with its first record bad.
   h.modem().injectFault(ids[1], RadioFaultSpec{RadioFault::BadRecordCrc, RadioAnswerKind::Data, 2});
 
-  const TCmdQuery* answer = h.run(h.downloadAll());
+  const CmdQuery* answer = h.run(h.downloadAll());
   ASSERT_NE(answer, nullptr);
   EXPECT_EQ(answer->Loggers[0].Status, 4);
   EXPECT_EQ(answer->Loggers[1].Status, 4);
@@ -204,7 +204,7 @@ TEST(RfCommIntegration, ALoggerTimedOutMidDownloadEndsWithEachRecordOnce) {
   ASSERT_TRUE(h.start());
   const QString id = h.modem().loggerIds().first();
   h.modem().injectFault(id, RadioFaultSpec{RadioFault::Silence, RadioAnswerKind::Data, 1});  // the second block
-  const TCmdQuery* answer = h.run(h.downloadAll());
+  const CmdQuery* answer = h.run(h.downloadAll());
   ASSERT_NE(answer, nullptr);
   EXPECT_EQ(commandsTo(h.modem(), LoggerCommand::Header(id)), 2);  // re-visited in the second attempt
   EXPECT_EQ(answer->Loggers[0].Status, 4);
@@ -227,7 +227,7 @@ TEST(RfCommIntegration, ARevisitThatGetsOnlyTheHeaderKeepsTheFirstVisitsRecords)
     ASSERT_TRUE(h.start());
     const QString id = h.modem().loggerIds().first();
     h.modem().injectFault(id, RadioFaultSpec{RadioFault::Silence, RadioAnswerKind::Data, 3, c.silentBlocks});
-    const TCmdQuery* answer = h.run(h.downloadAll());  // 32 records per block
+    const CmdQuery* answer = h.run(h.downloadAll());  // 32 records per block
     ASSERT_NE(answer, nullptr);
     EXPECT_EQ(commandsTo(h.modem(), LoggerCommand::Header(id)), 2);
     ASSERT_TRUE(answer->Results.isConsistent());
@@ -246,7 +246,7 @@ TEST(RfCommIntegration, ALateAnswerIsNotTakenForTheNextLoggers) {
   ASSERT_TRUE(h.start());
   const QStringList ids = h.modem().loggerIds();
   h.modem().injectFault(ids[0], RadioFaultSpec{RadioFault::Late, RadioAnswerKind::Data, 1});
-  const TCmdQuery* answer = h.run(h.downloadAll());
+  const CmdQuery* answer = h.run(h.downloadAll());
   ASSERT_NE(answer, nullptr);
   EXPECT_EQ(answer->Loggers[0].Status, 4);
   EXPECT_EQ(answer->Loggers[1].Status, 4);
@@ -263,7 +263,7 @@ TEST(RfCommIntegration, ABlockThatComesTwiceIsStoredOnce) {
   ASSERT_TRUE(h.start());
   const QString id = h.modem().loggerIds().first();
   h.modem().injectFault(id, RadioFaultSpec{RadioFault::Repeated, RadioAnswerKind::Data, 1});
-  const TCmdQuery* answer = h.run(h.downloadAll());
+  const CmdQuery* answer = h.run(h.downloadAll());
   ASSERT_NE(answer, nullptr);
   EXPECT_EQ(answer->Loggers[0].Status, 4);
   expectEveryRecordOnce(h.modem(), *answer);
@@ -278,7 +278,7 @@ TEST(RfCommIntegration, AnswersLongerThanATickAreReassembledAtTheLineRate) {
   // A block lasts about a second on the line here: the logger time-out must not cut it.
   RfCommHarness h(config, Wire::Pty, RadioTimings{50, 10000, 200});
   ASSERT_TRUE(h.start());
-  const TCmdQuery* answer = h.run(h.downloadAll(0));  // 4096-byte blocks: 700 ms each on the line
+  const CmdQuery* answer = h.run(h.downloadAll(0));  // 4096-byte blocks: 700 ms each on the line
   ASSERT_NE(answer, nullptr);
   // An answer taken as ended at any tick would fail every block. A machine busy enough to
   // stall the simulator for a whole tick may still cost a resend now and then.
@@ -296,7 +296,7 @@ TEST(RfCommIntegration, CancelDuringADownloadKeepsWhatWasDecoded) {
   EXPECT_TRUE(h.link().IsCommBusy());
   ASSERT_TRUE(h.link().CancelCmdExecution());
   ASSERT_TRUE(h.waitAnswers(1, 5000));
-  const TCmdQuery& answer = *h.answers().front();
+  const CmdQuery& answer = *h.answers().front();
   EXPECT_EQ(answer.ErrorString, QStringLiteral("Command cancelled"));
   const int kept = answer.Results.measurementCount(0, 0);
   EXPECT_GT(kept, 0);
@@ -319,7 +319,7 @@ TEST(RfCommIntegration, APortPulledOutEndsTheRequestWithAnErrorText) {
   ASSERT_TRUE(h.waitMessage([](const RfMessage& m) { return m.Msg == WM_RF_DEV_STATUS && m.LParam == 3; }));
   h.simulator()->stop();  // both ends of the pseudo-terminal close, as when the adapter is pulled
   ASSERT_TRUE(h.waitAnswers(1, 5000));
-  const TCmdQuery& answer = *h.answers().front();
+  const CmdQuery& answer = *h.answers().front();
   EXPECT_EQ(answer.ErrorString, QStringLiteral("Нет связи с радиомодемом: ошибка чтения COM-порта"));
   EXPECT_GT(answer.RecordCount, 0);
   EXPECT_EQ(answer.Results.measurementCount(0, 0), answer.RecordCount);

@@ -23,7 +23,7 @@ using Wire = RfCommHarness::Wire;
 TEST(RfComm, DownloadWithTheControlLinesFramed) {
   RfCommHarness h(RadioSimConfig::generated(2, 50, 4, RfCommHarness::now()), Wire::InProcess);
   ASSERT_TRUE(h.start());
-  const TCmdQuery* answer = h.run(h.downloadAll());
+  const CmdQuery* answer = h.run(h.downloadAll());
   ASSERT_NE(answer, nullptr);
   EXPECT_TRUE(answer->ErrorString.isEmpty());
   EXPECT_EQ(answer->RecordCount, 100);
@@ -36,9 +36,9 @@ TEST(RfComm, DownloadWithTheControlLinesFramed) {
 TEST(RfComm, TwoRequestsRunInQueuingOrder) {
   RfCommHarness h(RadioSimConfig::generated(2, 50, 4, RfCommHarness::now()), Wire::InProcess);
   ASSERT_TRUE(h.start());
-  TCmdQuery download = h.downloadAll();
+  CmdQuery download = h.downloadAll();
   download.Ch = 5;
-  TCmdQuery erase = h.downloadAll();
+  CmdQuery erase = h.downloadAll();
   erase.Command = RfCmdErase;
   erase.Ch = 7;
   ASSERT_TRUE(h.link().EnqueueRequest(download));
@@ -67,11 +67,11 @@ TEST(RfComm, TwoRequestsRunInQueuingOrder) {
 TEST(RfComm, AnAnswerForAnUnregisteredRequestChangesNothing) {
   RfCommHarness h(RadioSimConfig::generated(1, 20, 2, RfCommHarness::now()), Wire::InProcess);
   ASSERT_TRUE(h.start());
-  const TCmdQuery* answered = h.run(h.downloadAll());
+  const CmdQuery* answered = h.run(h.downloadAll());
   ASSERT_NE(answered, nullptr);
   // Already taken over, never registered, or still running: nothing is handed over.
   EXPECT_EQ(h.link().TakeAnswer(answered), nullptr);
-  TCmdQuery stranger;
+  CmdQuery stranger;
   EXPECT_EQ(h.link().TakeAnswer(&stranger), nullptr);
   h.modem().setNeverAnswers(h.modem().loggerIds().first(), true);
   ASSERT_TRUE(h.link().EnqueueRequest(h.downloadAll()));
@@ -85,11 +85,11 @@ TEST(RfComm, AChannelChangeLeavesAnUnreachedLoggerBelow4) {
   ASSERT_TRUE(h.start());
   const QStringList ids = h.modem().loggerIds();
   h.modem().setNeverAnswers(ids[1], true);
-  TCmdQuery request = h.downloadAll();
+  CmdQuery request = h.downloadAll();
   request.Command = RfCmdSetChannel;
   request.Ch = 5;
   request.NewChannel = 9;
-  const TCmdQuery* answer = h.run(request);
+  const CmdQuery* answer = h.run(request);
   ASSERT_NE(answer, nullptr);
   // The request itself succeeds; the window tells the user that not every logger moved.
   EXPECT_TRUE(answer->ErrorString.isEmpty());
@@ -104,9 +104,9 @@ TEST(RfComm, AChannelChangeLeavesAnUnreachedLoggerBelow4) {
 TEST(RfComm, RequestFailuresAreAnswered) {
   RfCommHarness h(RadioSimConfig::generated(1, 5, 2, RfCommHarness::now()), Wire::InProcess);
   ASSERT_TRUE(h.start());
-  TCmdQuery empty = h.downloadAll();
+  CmdQuery empty = h.downloadAll();
   empty.Loggers.clear();
-  const TCmdQuery* answer = h.run(empty);
+  const CmdQuery* answer = h.run(empty);
   ASSERT_NE(answer, nullptr);
   EXPECT_EQ(answer->ErrorString, QStringLiteral("Список логгеров пуст"));
 
@@ -130,7 +130,7 @@ TEST(RfComm, StartTwiceIsRefusedAndStopDropsWaitingRequests) {
   link.setTimings({50, 60000, 200});
   int answers = 0;
   link.setMessageHandler([&](const RfMessage& m) { answers += m.Msg == WM_RF_ANSWER; });
-  EXPECT_FALSE(link.EnqueueRequest(TCmdQuery{}));  // no link: nothing would answer it
+  EXPECT_FALSE(link.EnqueueRequest(CmdQuery{}));  // no link: nothing would answer it
   ASSERT_TRUE(link.StartCommThread(QStringLiteral("/dev/ttyUSB0")).ok);
   const RadioLink::StartResult second = link.StartCommThread(QStringLiteral("/dev/ttyUSB1"));
   EXPECT_FALSE(second.ok);
@@ -142,7 +142,7 @@ TEST(RfComm, StartTwiceIsRefusedAndStopDropsWaitingRequests) {
 
   // A logger that never answers holds the first request for a minute; the second waits.
   modem.setNeverAnswers(modem.loggerIds().first(), true);
-  TCmdQuery request;
+  CmdQuery request;
   request.Loggers.resize(1);
   request.Loggers[0].LoggerId = modem.loggerIds().first();
   ASSERT_TRUE(link.EnqueueRequest(request));
@@ -200,10 +200,10 @@ TEST(RfComm, EachLoggerCommandIsCarriedOut) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
-    TCmdQuery request = h.downloadAll();
+    CmdQuery request = h.downloadAll();
     request.Command = c.command;
     request.NewPeriod = 6;
-    const TCmdQuery* answer = h.run(request);
+    const CmdQuery* answer = h.run(request);
     ASSERT_NE(answer, nullptr);
     EXPECT_TRUE(answer->ErrorString.isEmpty());
     EXPECT_EQ(answer->Loggers[0].Status, 4);
@@ -217,7 +217,7 @@ TEST(RfComm, ACancelWhileIdleDoesNotHitTheNextRequest) {
   ASSERT_TRUE(h.start());
   ASSERT_TRUE(h.link().CancelCmdExecution());
   QTest::qWait(300);  // a pass of the request loop with nothing to cancel
-  const TCmdQuery* answer = h.run(h.downloadAll());
+  const CmdQuery* answer = h.run(h.downloadAll());
   ASSERT_NE(answer, nullptr);
   EXPECT_TRUE(answer->ErrorString.isEmpty());
   EXPECT_EQ(answer->RecordCount, 20);

@@ -31,11 +31,11 @@ TEST(RfLoggerIndicators, ModelNamesByCode) {
 }
 
 TEST(RfLoggerIndicators, RemoveLoggerAtKeepsOrderAndRefusesMissingEntry) {
-  TRfLoggerArray list(3);
+  RfLoggerArray list(3);
   list[0].LoggerId = "A";
   list[1].LoggerId = "B";
   list[2].LoggerId = "C";
-  const TRfLoggerArray out = RemoveLoggerAt(list, 1);
+  const RfLoggerArray out = RemoveLoggerAt(list, 1);
   ASSERT_EQ(out.size(), 2u);
   EXPECT_EQ(out[0].LoggerId, "A");
   EXPECT_EQ(out[1].LoggerId, "C");

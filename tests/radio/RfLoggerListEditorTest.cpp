@@ -14,7 +14,7 @@
 #include "radio/RfLoggerRows.h"
 
 TEST(RfLoggerListEditor, AddBuildsIdentifierAndRefusesDuplicates) {
-  TRfLoggerArray list;
+  RfLoggerArray list;
   RecordingPrompt prompt;
   RfLoggerListEditor editor(list, prompt);
   EXPECT_EQ(RfLoggerListEditor::ModelChoices(),
@@ -51,7 +51,7 @@ TEST(RfLoggerListEditor, AddBuildsIdentifierAndRefusesDuplicates) {
 }
 
 TEST(RfLoggerListEditor, RemoveAsksFirst) {
-  TRfLoggerArray list(3);
+  RfLoggerArray list(3);
   list[0].LoggerId = "D123SN00001";
   list[1].LoggerId = "D123SN00002";
   list[2].LoggerId = "D123SN00003";
@@ -87,7 +87,7 @@ class FakeHost : public RfLoggerListHost {
     return true;
   }
   int RadioState() const override { return state; }
-  TMeasurementSet& RadioSet() override { return set; }
+  MeasurementSet& RadioSet() override { return set; }
   void showRadioPage() override { calls << "Radio"; }
   void UpdateControls() override { calls << "Update"; }
   void FillRfDataGrid(int loggerIndex) override { calls << QStringLiteral("Fill(%1)").arg(loggerIndex); }
@@ -100,13 +100,13 @@ class FakeHost : public RfLoggerListHost {
   QStringList calls;
   bool answerFree = true;
   int state = 1;
-  TMeasurementSet set;
+  MeasurementSet set;
   RfLoggerRows* rows = nullptr;
   std::function<void()> onEditor;
 };
 
 struct Commands {
-  TRfLoggerArray list;
+  RfLoggerArray list;
   RfLoggerRows rows{list};
   FakeHost host;
   RecordingPrompt prompt;

@@ -15,7 +15,7 @@ QByteArray readAll(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QStringList ids(const TRfLoggerArray& list) {
+QStringList ids(const RfLoggerArray& list) {
   QStringList out;
   for (const auto& l : list) out << l.LoggerId;
   return out;
@@ -51,7 +51,7 @@ TEST(RfLoggerListFile, AcceptsOnlyWellFormedIdentifiers) {
 TEST(RfLoggerListFile, ParseSkipsBadLinesSilentlyAndKeepsDuplicates) {
   const QByteArray bytes = readAll(fixturePath("lst/mixed-lines.lst"));
   ASSERT_FALSE(bytes.isEmpty());
-  const TRfLoggerArray list = RfLoggerListFile::Parse(std::string_view(bytes.constData(), bytes.size()));
+  const RfLoggerArray list = RfLoggerListFile::Parse(std::string_view(bytes.constData(), bytes.size()));
   EXPECT_EQ(ids(list), (QStringList{"d121sn00001", "D123SN00001", "D123SN00001", "D122SN00002"}));
   for (const auto& l : list) {
     EXPECT_EQ(l.Status, 0);
@@ -62,7 +62,7 @@ TEST(RfLoggerListFile, ParseSkipsBadLinesSilentlyAndKeepsDuplicates) {
 TEST(RfLoggerListFile, RoundTripIsByteIdentical) {
   QTemporaryDir dir;
   const QString source = fixturePath("lst/four-loggers.lst");
-  TRfLoggerArray list;
+  RfLoggerArray list;
   ASSERT_TRUE(RfLoggerListFile::Load(source, list));
   ASSERT_EQ(list.size(), 4u);
   list[1].Selected = false;  // every entry is written, selected or not
@@ -77,14 +77,14 @@ TEST(RfLoggerListFile, EmptyListWritesEmptyFileThatLoadsEmpty) {
   ASSERT_TRUE(RfLoggerListFile::Save(path, {}));
   EXPECT_TRUE(QFile::exists(path));
   EXPECT_EQ(QFileInfo(path).size(), 0);
-  TRfLoggerArray list(2);
+  RfLoggerArray list(2);
   ASSERT_TRUE(RfLoggerListFile::Load(path, list));
   EXPECT_TRUE(list.empty());
 }
 
 TEST(RfLoggerListFile, FailedLoadLeavesListAndFailedSaveLeavesFile) {
   QTemporaryDir dir;
-  TRfLoggerArray list(1);
+  RfLoggerArray list(1);
   list[0].LoggerId = "D123SN00005";
   EXPECT_FALSE(RfLoggerListFile::Load(dir.filePath("missing.lst"), list));
   ASSERT_EQ(list.size(), 1u);
@@ -98,7 +98,7 @@ TEST(RfLoggerListFile, FailedLoadLeavesListAndFailedSaveLeavesFile) {
   const QString path = dir.filePath("kept.lst");
   ASSERT_TRUE(RfLoggerListFile::Save(path, list));
   const QByteArray before = readAll(path);
-  TRfLoggerArray other(40);
+  RfLoggerArray other(40);
   for (auto& logger : other) logger.LoggerId = "D122SN00001";
   ASSERT_GT(RfLoggerListFile::Serialize(other).size(), 64);
   {

@@ -12,8 +12,8 @@
 #include "radio/RfLoggerRows.h"
 
 namespace {
-TRfLoggerArray twoLoggers() {
-  TRfLoggerArray list(2);
+RfLoggerArray twoLoggers() {
+  RfLoggerArray list(2);
   list[0].LoggerId = "D122SN00017";
   list[1].LoggerId = "D123SN00002";
   list[1].Selected = false;
@@ -22,9 +22,9 @@ TRfLoggerArray twoLoggers() {
 }
 
 struct Rows {
-  TRfLoggerArray list = twoLoggers();
+  RfLoggerArray list = twoLoggers();
   RfLoggerRows rows{list};
-  TMeasurementSet set;
+  MeasurementSet set;
   QStringList trace;
   ManualClock clock{QDateTime(QDate(2026, 3, 5), QTime(10, 11, 12, 345))};
 
@@ -182,7 +182,7 @@ TEST(RfLoggerRows, ShowRadioDataForDownloadAndFile) {
   EXPECT_EQ(r.rows.cell(1, 2), "0");
 
   // A set without the logger's strings gives empty columns instead of reading past it.
-  TMeasurementSet empty;
+  MeasurementSet empty;
   r.rows.ShowRadioData(empty, true);
   EXPECT_TRUE(r.rows.cell(1, 2).isEmpty());
   EXPECT_TRUE(r.rows.cell(1, 3).isEmpty());

@@ -36,11 +36,11 @@ class TestRfLoggerGrid : public QObject {
   Q_OBJECT
 
  private:
-  TRfLoggerArray list;
-  TMeasurementSet set;
+  RfLoggerArray list;
+  MeasurementSet set;
 
   void makeList() {
-    list.assign(2, TRfLogger{});
+    list.assign(2, RfLogger{});
     list[0].LoggerId = "D122SN00017";
     list[1].LoggerId = "D123SN00002";
   }
@@ -192,15 +192,15 @@ class TestRfLoggerGrid : public QObject {
   void listEditorAddsAndRemoves() {
     list.clear();
     Prompt prompt;
-    TFormAddRfLogger add;
+    AddRfLoggerDialog add;
     QCOMPARE(add.windowTitle(), QStringLiteral("Добавление радиологгера"));
     QCOMPARE(add.modelChoice(), 0);
     QCOMPARE(add.serial(), 1);
-    TFormChangeRfLoggerList editor(list, prompt, add);
+    ChangeRfLoggerListDialog editor(list, prompt, add);
     QCOMPARE(editor.windowTitle(), QStringLiteral("Изменение списка логгеров"));
     QCOMPARE(editor.grid()->model()->rowCount(), 1);
 
-    editor.setAddDialogRunner([](TFormAddRfLogger& dialog) {
+    editor.setAddDialogRunner([](AddRfLoggerDialog& dialog) {
       dialog.setModelChoice(1);
       dialog.setSerial(7);
       return true;
@@ -215,7 +215,7 @@ class TestRfLoggerGrid : public QObject {
     QCOMPARE(prompt.texts.last(), QStringLiteral("Логгер D122SN00007 уже присутствует в списке!"));
     QCOMPARE(add.serial(), 7);  // the dialog keeps its values
 
-    editor.setAddDialogRunner([](TFormAddRfLogger&) { return false; });  // Отмена
+    editor.setAddDialogRunner([](AddRfLoggerDialog&) { return false; });  // Отмена
     editor.ButtonAddRfLoggerClick();
     QCOMPARE(int(list.size()), 1);
 

@@ -83,9 +83,9 @@ TEST_F(RadioModemEngineTest, HeaderDecodesAndPacketsStayInLimits) {
   }
   EXPECT_EQ(pos, bytes.size());
   const Decoded d = decode(bytes);
-  TRfLogger logger;
+  RfLogger logger;
   logger.LoggerId = id_;
-  TMeasurementSet results;
+  MeasurementSet results;
   results.reset(1);
   ASSERT_EQ(HeaderCreator(d.data, 0, logger, results, 2000), HeaderAccepted);
   EXPECT_EQ(logger.StoredCount, 10);
@@ -120,9 +120,9 @@ TEST(RadioFaultNames, RoundTrip) {
 TEST_F(RadioModemEngineTest, AimedFaultsHitTheirAnswerAndBreakTheirCheck) {
   // The second data block only; headers and the first block pass untouched.
   engine_.injectFault(id_, RadioFaultSpec{RadioFault::AllRecordsBad, RadioAnswerKind::Data, 1});
-  TRfLogger logger;
+  RfLogger logger;
   logger.LoggerId = id_;
-  TMeasurementSet results;
+  MeasurementSet results;
   results.reset(1);
   ASSERT_EQ(HeaderCreator(decode(engine_.receive(LoggerCommand::Header(id_))).data, 0, logger, results, 2000),
             HeaderAccepted);

@@ -32,8 +32,8 @@ TEST(SimulateRadioCli, ServesAPortUntilStopped) {
   EXPECT_TRUE(path.startsWith(QStringLiteral("/dev/pts/"))) << path.toStdString();
   EXPECT_EQ(lines[1], "D122SN00001 sensors=4 records=5");
 
-  TCommThread link(std::make_unique<TermiosSerialPort>(), Clock::system());
-  TCommThread::OpenResult result;
+  CommThread link(std::make_unique<TermiosSerialPort>(), Clock::system());
+  CommThread::OpenResult result;
   for (int attempt = 0; attempt < 40; ++attempt) {
     result = link.OpenLink(path);
     if (result.errorText != QStringLiteral("Радиомодем не обнаружен")) break;

@@ -67,7 +67,7 @@ struct Link {
   BookHost host{book, prompt};
   ManualUsbTimer* timeout = new ManualUsbTimer(true);
   ManualUsbTimer* drain = new ManualUsbTimer(true);
-  std::unique_ptr<THidDataModule1> module;
+  std::unique_ptr<HidDataModule> module;
   std::unique_ptr<UsbConnectionController> ctl;
   std::unique_ptr<UsbDownload> download;
 
@@ -75,7 +75,7 @@ struct Link {
     sim.image() = UsbLoggerSimulator::demoImage(clock.now());
     sim.image().records.resize(static_cast<size_t>(records));
     sim.plug();
-    module = std::make_unique<THidDataModule1>(backend, clock, std::unique_ptr<UsbTimer>(timeout));
+    module = std::make_unique<HidDataModule>(backend, clock, std::unique_ptr<UsbTimer>(timeout));
     module->setView(&view);
     ctl = std::make_unique<UsbConnectionController>(*module, view, host, prompt, clock,
                                                     std::make_unique<ManualUsbTimer>(false));
@@ -145,13 +145,13 @@ TEST(UsbDownloadIntegrationTest, AllDataRequestsEveryRecordThenReReads) {
   // Finished: bar hidden, Cancel off, the logger read again.
   EXPECT_FALSE(link.view.bars[Bar::Usb].visible);
   EXPECT_EQ(link.view.bars[Bar::Usb].status, "Приём данных завершён. Принято замеров: 5 из 5, пропущено: 0");
-  EXPECT_TRUE(link.view.memo2.filter("D124SN00042: Приём данных завершён. Принято замеров: 5 из 5").size() == 1);
+  EXPECT_TRUE(link.view.usbLog.filter("D124SN00042: Приём данных завершён. Принято замеров: 5 из 5").size() == 1);
   EXPECT_FALSE(link.view.actions[UsbAction::CancelDataLoading]);
   const std::vector<uint8_t> after = link.commandsSince(before);
   ASSERT_EQ(after.size(), 10u);
   EXPECT_EQ(after[5], CMD_GET_HEADER);
   EXPECT_EQ(after.back(), CMD_GET_DATA_STRUCT);
-  EXPECT_TRUE(link.view.memo2.contains("DATA RECORD: Len = 42"));
+  EXPECT_TRUE(link.view.usbLog.contains("DATA RECORD: Len = 42"));
 }
 
 TEST(UsbDownloadIntegrationTest, DatesBeforeTheOldestRecordAskForRecordOne) {
@@ -213,7 +213,7 @@ TEST(UsbDownloadIntegrationTest, ShortAndDamagedRecordsAreAskedForAgain) {
     link.pump();
     EXPECT_EQ(link.requested(), (std::vector<uint32_t>{1, 1, 2, 3, 4, 5}));
     EXPECT_EQ(link.stored(), 5);
-    EXPECT_TRUE(link.view.memo2.contains("Resending last command (wrong data size) AE; currUsbMeasNum = 1"));
+    EXPECT_TRUE(link.view.usbLog.contains("Resending last command (wrong data size) AE; currUsbMeasNum = 1"));
     EXPECT_TRUE(link.prompt.boxes().empty());
   }
   {  // A damaged record (bad CRC, bad S mark) is asked for again; no box, never stored.
@@ -245,7 +245,7 @@ TEST(UsbDownloadIntegrationTest, ShortAndDamagedRecordsAreAskedForAgain) {
     link.pump();
     EXPECT_EQ(link.stored(), 2);
     EXPECT_EQ(link.download->skippedRecords(), 1);
-    EXPECT_TRUE(link.view.memo2.contains("Damaged record 2: Invalid measurement time"));
+    EXPECT_TRUE(link.view.usbLog.contains("Damaged record 2: Invalid measurement time"));
   }
   {  // One that stays short (a logger that lost records) ends the download; nothing lost.
     Link link(5);
@@ -310,12 +310,12 @@ TEST(UsbDownloadIntegrationTest, FailuresMidwayKeepWhatArrived) {
     link.pump();
     EXPECT_EQ(link.state(), PSUsbNotConnected);
     EXPECT_EQ(link.module->currentDevice(), nullptr);
-    EXPECT_EQ(link.view.statusPanel2, "USB-логгер был отключен");
+    EXPECT_EQ(link.view.usbStatusText, "USB-логгер был отключен");
   }
   {  // Pulled out after three records: they stay, ready to save.
     Link link(5);
     int answered = 0;
-    QObject::connect(link.module.get(), &THidDataModule1::usbCommandDone, [&link, &answered] {
+    QObject::connect(link.module.get(), &HidDataModule::usbCommandDone, [&link, &answered] {
       if (++answered == 3) link.sim.unplug();
     });
     link.start();
@@ -377,7 +377,7 @@ TEST(UsbDownloadIntegrationTest, ALateAnswerIsNeverTakenForTheNextDownloadsRecor
     link.pump();
     EXPECT_EQ(link.state(), PSUsbReady);
     EXPECT_EQ(link.storedTimes(), link.loggerTimes(1, 5));
-    EXPECT_TRUE(link.view.memo2.contains("Late answer to record 1 dropped"));
+    EXPECT_TRUE(link.view.usbLog.contains("Late answer to record 1 dropped"));
   }
   {  // A request times out; its answer comes once the next download has begun.
     Link link(5);
@@ -481,7 +481,7 @@ TEST(UsbDownloadIntegrationTest, RebootNoticeWhileConnectingResumesTheChain) {
   link.sim.sendRebootNotice();  // the logger restarted and lost the configuration request
   link.pump();
   EXPECT_EQ(link.state(), PSUsbReady);
-  EXPECT_TRUE(link.view.memo2.contains("Logger just rebooted and sent \"EE 55\". Resending CMD_GET_CONFIG"));
+  EXPECT_TRUE(link.view.usbLog.contains("Logger just rebooted and sent \"EE 55\". Resending CMD_GET_CONFIG"));
   EXPECT_TRUE(link.prompt.boxes().empty());
 }
 

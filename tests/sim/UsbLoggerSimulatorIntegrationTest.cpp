@@ -42,13 +42,13 @@ struct Link {
   HookedPrompt prompt;
   ManualUsbTimer* timeout = new ManualUsbTimer(true);
   ManualUsbTimer* progress = new ManualUsbTimer(false);
-  std::unique_ptr<THidDataModule1> module;
+  std::unique_ptr<HidDataModule> module;
   std::unique_ptr<UsbConnectionController> ctl;
 
   explicit Link(bool plugged = true) {
     sim.image() = UsbLoggerSimulator::demoImage(clock.now());
     if (plugged) sim.plug();
-    module = std::make_unique<THidDataModule1>(backend, clock, std::unique_ptr<UsbTimer>(timeout));
+    module = std::make_unique<HidDataModule>(backend, clock, std::unique_ptr<UsbTimer>(timeout));
     module->setView(&view);
     ctl = std::make_unique<UsbConnectionController>(*module, view, host, prompt, clock,
                                                     std::unique_ptr<UsbTimer>(progress));
@@ -61,7 +61,7 @@ struct Link {
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
   }
   uint8_t state() const { return ctl->UsbState(); }
-  TLoggerHidDevice& dev() { return *module->currentDevice(); }
+  LoggerHidDevice& dev() { return *module->currentDevice(); }
   std::vector<uint8_t> commandsSince(size_t from) const {
     const auto& log = sim.commandLog();
     return std::vector<uint8_t>(log.begin() + static_cast<long>(std::min(from, log.size())), log.end());
@@ -85,7 +85,7 @@ TEST(UsbLoggerSimulatorIntegrationTest, ReadChainEndToEnd) {
   EXPECT_EQ(link.host.questions, 1);
   ASSERT_EQ(link.host.clears.size(), 1u);
   EXPECT_EQ(link.host.clears[0], std::make_pair(false, true));
-  const TLoggerHidDevice& d = link.dev();
+  const LoggerHidDevice& d = link.dev();
   EXPECT_EQ(d.loggerId, "D124SN00042");
   EXPECT_EQ(d.sensorCount, 16);
   EXPECT_EQ(d.totalRecCount, 300);
@@ -95,10 +95,10 @@ TEST(UsbLoggerSimulatorIntegrationTest, ReadChainEndToEnd) {
   EXPECT_EQ(d.mqttHost, "mqtt.tundra.local");
   EXPECT_EQ(d.recordSize, 42);
   EXPECT_EQ(d.loggerClock, (UsbClockValue{14, 5, 56, 5, 3, 24})) << "the demo logger is 73 s behind";
-  EXPECT_TRUE(link.view.memo2.contains("Connected to 1155:22352 SN: 205A38743030"));
-  EXPECT_TRUE(link.view.memo2.contains("UsbState: PSUsbNotConnected -> PSUsbInit"));
-  EXPECT_TRUE(link.view.memo2.contains("RunCommand(CMD_GET_DATA_STRUCT)"));
-  EXPECT_TRUE(link.view.memo1.contains("Статус: выполнена"));
+  EXPECT_TRUE(link.view.usbLog.contains("Connected to 1155:22352 SN: 205A38743030"));
+  EXPECT_TRUE(link.view.usbLog.contains("UsbState: PSUsbNotConnected -> PSUsbInit"));
+  EXPECT_TRUE(link.view.usbLog.contains("RunCommand(CMD_GET_DATA_STRUCT)"));
+  EXPECT_TRUE(link.view.radioLog.contains("Статус: выполнена"));
   EXPECT_EQ(link.view.page, UsbViewInterface::Page::Usb);
   EXPECT_FALSE(link.timeout->isActive());
 }
@@ -134,7 +134,7 @@ TEST(UsbLoggerSimulatorIntegrationTest, ReadCommandTimeoutsResendWhileConnecting
     link.pump();
   }
   EXPECT_EQ(link.state(), PSUsbReady);
-  EXPECT_EQ(link.view.memo2.filter("Resending last command CmdCode=0xCE").size(), 3);
+  EXPECT_EQ(link.view.usbLog.filter("Resending last command CmdCode=0xCE").size(), 3);
   EXPECT_EQ(std::count(link.sim.commandLog().begin(), link.sim.commandLog().end(), CMD_GET_CONFIG), 4);
   EXPECT_TRUE(link.prompt.boxes().empty());
 }
@@ -214,7 +214,7 @@ TEST(UsbLoggerSimulatorIntegrationTest, TaskTimeoutAbortsToReady) {
   link.pump();
   EXPECT_EQ(link.state(), PSUsbReady);
   EXPECT_EQ(link.prompt.texts(), QStringList{"Истёк таймаут ожидания!"});
-  EXPECT_TRUE(link.view.memo1.contains("Истёк таймаут ожидания подтверждения приёма команды"));
+  EXPECT_TRUE(link.view.radioLog.contains("Истёк таймаут ожидания подтверждения приёма команды"));
   EXPECT_FALSE(link.view.bars[Bar::Usb].visible);
   EXPECT_FALSE(link.progress->isActive());
 }
@@ -226,7 +226,7 @@ TEST(UsbLoggerSimulatorIntegrationTest, FaultModes) {
     uint8_t onlyCode;
     uint8_t endState;
     QStringList boxes;
-    QString memo2;
+    QString usbLog;
   };
   const std::vector<Case> cases = {
       {"wrong size header",
@@ -263,12 +263,12 @@ TEST(UsbLoggerSimulatorIntegrationTest, FaultModes) {
     link.connect();
     EXPECT_EQ(UsbStateName(link.state()), UsbStateName(c.endState)) << c.name;
     EXPECT_EQ(link.prompt.texts(), c.boxes) << c.name;
-    EXPECT_TRUE(link.view.memo2.contains(c.memo2)) << c.name;
+    EXPECT_TRUE(link.view.usbLog.contains(c.usbLog)) << c.name;
     if (c.fault == UsbSimFault::WrongEcho) {
-      EXPECT_TRUE(link.view.memo1.contains("Статус: ошибка"));
+      EXPECT_TRUE(link.view.radioLog.contains("Статус: ошибка"));
     }
     if (c.fault == UsbSimFault::UnplugMidway) {
-      EXPECT_EQ(link.view.statusPanel2, "USB-логгер был отключен");
+      EXPECT_EQ(link.view.usbStatusText, "USB-логгер был отключен");
       EXPECT_TRUE(link.ctl->actionEnabled(UsbAction::Connect));
     }
   }

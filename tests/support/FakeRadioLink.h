@@ -18,7 +18,7 @@ class FakeRadioLink : public RadioLink {
   int cancels = 0;
   int stops = 0;
   bool enqueueResult = true;
-  std::vector<const TCmdQuery*> queued;  ///< every request queued, registered until taken
+  std::vector<const CmdQuery*> queued;  ///< every request queued, registered until taken
 
   StartResult StartCommThread(const QString& portName) override {
     startedPorts << portName;
@@ -42,32 +42,32 @@ class FakeRadioLink : public RadioLink {
     ++cancels;
     return true;
   }
-  bool EnqueueRequest(const TCmdQuery& request) override {
+  bool EnqueueRequest(const CmdQuery& request) override {
     if (!enqueueResult) return false;
-    registry_.push_back(std::make_unique<TCmdQuery>(request));
+    registry_.push_back(std::make_unique<CmdQuery>(request));
     queued.push_back(registry_.back().get());
     return true;
   }
   int QueuedCount() const override { return 0; }
-  std::unique_ptr<TCmdQuery> TakeAnswer(const TCmdQuery* query) override {
+  std::unique_ptr<CmdQuery> TakeAnswer(const CmdQuery* query) override {
     const auto it =
         std::find_if(registry_.begin(), registry_.end(), [query](const auto& q) { return q.get() == query; });
     if (it == registry_.end()) return nullptr;
-    std::unique_ptr<TCmdQuery> taken = std::move(*it);
+    std::unique_ptr<CmdQuery> taken = std::move(*it);
     registry_.erase(it);
     return taken;
   }
   void setMessageHandler(std::function<void(const RfMessage&)> handler) override { handler_ = std::move(handler); }
 
   /// The last request queued, still registered (null when none).
-  TCmdQuery* last() { return registry_.empty() ? nullptr : registry_.back().get(); }
-  void post(int msg, int64_t w = 0, int64_t l = 0, const TCmdQuery* query = nullptr) {
+  CmdQuery* last() { return registry_.empty() ? nullptr : registry_.back().get(); }
+  void post(int msg, int64_t w = 0, int64_t l = 0, const CmdQuery* query = nullptr) {
     if (handler_) handler_({msg, w, l, query});
   }
   /// Posts the answer of the last request.
   void answerLast() { post(WM_RF_ANSWER, 0, 0, last()); }
 
  private:
-  std::vector<std::unique_ptr<TCmdQuery>> registry_;
+  std::vector<std::unique_ptr<CmdQuery>> registry_;
   std::function<void(const RfMessage&)> handler_;
 };

@@ -30,8 +30,8 @@ struct PermafrostSample {
   /// The analytic maximum of a season at depth z.
   double seasonMax(double z) const { return mean + amplitude * std::exp(-z / damping); }
 
-  TMeasurementSet build() const {
-    TMeasurementSet set;
+  MeasurementSet build() const {
+    MeasurementSet set;
     set.reset(1);
     set.TkSn[0][0] = 42;
     set.TkType[0][0] = 1;

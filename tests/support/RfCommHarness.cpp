@@ -24,7 +24,7 @@ RfCommHarness::RfCommHarness(RadioSimConfig config, Wire wire, RadioTimings timi
       ADD_FAILURE() << "message " << message.Msg << " off the main thread";
     messages_.append(message);
     if (message.Msg != WM_RF_ANSWER) return;
-    if (std::unique_ptr<TCmdQuery> answer = link_->TakeAnswer(message.Query)) answers_.push_back(std::move(answer));
+    if (std::unique_ptr<CmdQuery> answer = link_->TakeAnswer(message.Query)) answers_.push_back(std::move(answer));
   });
 }
 
@@ -59,14 +59,14 @@ bool RfCommHarness::waitMessage(const std::function<bool(const RfMessage&)>& pre
       timeoutMs);
 }
 
-TCmdQuery* RfCommHarness::run(const TCmdQuery& request, int timeoutMs) {
+CmdQuery* RfCommHarness::run(const CmdQuery& request, int timeoutMs) {
   const size_t before = answers_.size();
   if (!link_->EnqueueRequest(request) || !waitAnswers(before + 1, timeoutMs)) return nullptr;
   return answers_.back().get();
 }
 
-TCmdQuery RfCommHarness::downloadAll(uint8_t packetSize) const {
-  TCmdQuery request;
+CmdQuery RfCommHarness::downloadAll(uint8_t packetSize) const {
+  CmdQuery request;
   request.Command = RfCmdDownload;
   request.GetAllData = true;
   request.PacketSize = packetSize;
@@ -78,7 +78,7 @@ TCmdQuery RfCommHarness::downloadAll(uint8_t packetSize) const {
   request.BeginDate = now().addDays(-365);
   request.FinishDate = now();
   for (const QString& id : const_cast<RfCommHarness*>(this)->modem().loggerIds()) {
-    TRfLogger logger;
+    RfLogger logger;
     logger.LoggerId = id;
     request.Loggers.push_back(logger);
   }

@@ -30,21 +30,21 @@ class RfCommHarness {
   RadioLink::StartResult lastStart() const { return startResult_; }
 
   /// Queues request and waits for its answer (null on time-out).
-  TCmdQuery* run(const TCmdQuery& request, int timeoutMs = 30000);
+  CmdQuery* run(const CmdQuery& request, int timeoutMs = 30000);
   /// Waits until count answers have arrived in all.
   bool waitAnswers(size_t count, int timeoutMs = 30000);
   /// Waits until a message satisfying pred has arrived.
   bool waitMessage(const std::function<bool(const RfMessage&)>& pred, int timeoutMs = 30000);
 
   /// A download of every selected logger of the modem, both first attempts enabled.
-  TCmdQuery downloadAll(uint8_t packetSize = 3) const;
+  CmdQuery downloadAll(uint8_t packetSize = 3) const;
 
   RadioModemEngine& modem();
   RfComm& link() { return *link_; }
   RadioSimulator* simulator() { return sim_.get(); }
   SimulatedSerialPort* port() { return port_.get(); }
   const QList<RfMessage>& messages() const { return messages_; }
-  const std::vector<std::unique_ptr<TCmdQuery>>& answers() const { return answers_; }
+  const std::vector<std::unique_ptr<CmdQuery>>& answers() const { return answers_; }
   /// Messages of one kind, in order.
   QList<RfMessage> messages(int msg) const;
 
@@ -56,5 +56,5 @@ class RfCommHarness {
   std::unique_ptr<RfComm> link_;
   RadioLink::StartResult startResult_;
   QList<RfMessage> messages_;
-  std::vector<std::unique_ptr<TCmdQuery>> answers_;
+  std::vector<std::unique_ptr<CmdQuery>> answers_;
 };

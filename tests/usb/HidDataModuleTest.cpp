@@ -20,9 +20,9 @@ struct Rig {
   ScriptedHidPeer peer{backend};
   ManualClock clock{QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))};
   ManualUsbTimer* timer = new ManualUsbTimer(true);
-  THidDataModule1 module{backend, clock, std::unique_ptr<UsbTimer>(timer)};
+  HidDataModule module{backend, clock, std::unique_ptr<UsbTimer>(timer)};
   RecordingUsbView view;
-  QSignalSpy done{&module, &THidDataModule1::usbCommandDone};
+  QSignalSpy done{&module, &HidDataModule::usbCommandDone};
 
   Rig() {
     module.setView(&view);
@@ -30,7 +30,7 @@ struct Rig {
     pump();
     EXPECT_TRUE(module.SearchDevices());
   }
-  TLoggerHidDevice& dev() { return *module.currentDevice(); }
+  LoggerHidDevice& dev() { return *module.currentDevice(); }
 };
 
 TEST(HidDataModuleTest, CompletionClasses) {
@@ -103,8 +103,8 @@ TEST(HidDataModuleTest, CompletionClasses) {
     if (c.code == CMD_GET_CONFIG) {
       EXPECT_EQ(rig.timer->starts() - startsAfterWrite, 8) << "every Data packet restarts timeout2";
       EXPECT_EQ(rig.timer->interval(), 600);
-      EXPECT_EQ(rig.view.memo1.filter("Data packet received at 05/03/2024 14:07:09.000").size(), 8);
-      EXPECT_TRUE(rig.view.memo1.contains("Cmd packet received at 05/03/2024 14:07:09.000"));
+      EXPECT_EQ(rig.view.radioLog.filter("Data packet received at 05/03/2024 14:07:09.000").size(), 8);
+      EXPECT_TRUE(rig.view.radioLog.contains("Cmd packet received at 05/03/2024 14:07:09.000"));
       EXPECT_EQ(rig.dev().dataLen, 8 * 64);
     }
     if (c.code == CMD_START_TK_POLL && c.timerRunning) {
@@ -144,12 +144,12 @@ TEST(HidDataModuleTest, TimeoutTexts) {
     EXPECT_EQ(rig.dev().errorText, c.text) << UsbCommandName(c.code).toStdString();
     EXPECT_EQ(rig.dev().verdict, UsbVerdict::Failed);
     EXPECT_EQ(rig.done.count(), 1);
-    EXPECT_TRUE(rig.view.memo1.contains("TimerTimeout: 05/03/2024 14:07:09.700") ||
-                rig.view.memo1.contains("TimerTimeout: 05/03/2024 14:07:09.600"));
-    EXPECT_TRUE(rig.view.memo1.contains(QStringLiteral("Интервал после отправки: ") +
-                                        QString::number(c.acknowledgeFirst ? 700 : 600)));
+    EXPECT_TRUE(rig.view.radioLog.contains("TimerTimeout: 05/03/2024 14:07:09.700") ||
+                rig.view.radioLog.contains("TimerTimeout: 05/03/2024 14:07:09.600"));
+    EXPECT_TRUE(rig.view.radioLog.contains(QStringLiteral("Интервал после отправки: ") +
+                                           QString::number(c.acknowledgeFirst ? 700 : 600)));
     if (c.acknowledgeFirst) {
-      EXPECT_TRUE(rig.view.memo1.contains(QStringLiteral("Интервал после подтверждения: 600")));
+      EXPECT_TRUE(rig.view.radioLog.contains(QStringLiteral("Интервал после подтверждения: 600")));
     }
   }
 }
@@ -215,7 +215,7 @@ TEST(HidDataModuleTest, LongAnswerIsCutAtTheBuffer) {
   ASSERT_TRUE(rig.module.RunCommand(CMD_GET_CONFIG));
   for (int i = 0; i < 40; ++i) rig.peer.send(4, QByteArray(64, static_cast<char>(i)));
   pump();
-  EXPECT_EQ(rig.dev().dataLen, TLoggerHidDevice::kDataBufferSize);
+  EXPECT_EQ(rig.dev().dataLen, LoggerHidDevice::kDataBufferSize);
   EXPECT_EQ(rig.dev().data[2048], 32);        // byte 0 of packet 32
   rig.peer.send(6, QByteArray(200, '\x01'));  // an over-long Cmd packet is cut too
   pump();
@@ -225,7 +225,7 @@ TEST(HidDataModuleTest, LongAnswerIsCutAtTheBuffer) {
 TEST(HidDataModuleTest, SearchWriteFailureAndUnplug) {
   SimulatedHidBackend backend;
   ManualClock clock;
-  THidDataModule1 module(backend, clock, std::make_unique<ManualUsbTimer>());
+  HidDataModule module(backend, clock, std::make_unique<ManualUsbTimer>());
   RecordingUsbView view;
   module.setView(&view);
   EXPECT_FALSE(module.SearchDevices());
@@ -234,24 +234,24 @@ TEST(HidDataModuleTest, SearchWriteFailureAndUnplug) {
 
   ScriptedHidPeer peer(backend);
   backend.plug(&peer);
-  QSignalSpy arrived(&module, &THidDataModule1::usbDeviceArrived);
+  QSignalSpy arrived(&module, &HidDataModule::usbDeviceArrived);
   pump();
   EXPECT_EQ(arrived.count(), 1) << "arrival while no device is current";
   ASSERT_TRUE(module.SearchDevices());
   ASSERT_TRUE(module.SearchDevices());
   EXPECT_EQ(backend.openCount(&peer), 1) << "a new search releases the old entries";
 
-  QSignalSpy unplugged(&module, &THidDataModule1::currentDeviceUnplugged);
-  QSignalSpy done(&module, &THidDataModule1::usbCommandDone);
+  QSignalSpy unplugged(&module, &HidDataModule::currentDeviceUnplugged);
+  QSignalSpy done(&module, &HidDataModule::usbCommandDone);
   backend.unplug(&peer);
   pump();
   EXPECT_EQ(unplugged.count(), 1);
-  EXPECT_EQ(view.statusPanel2, "USB-логгер был отключен");
-  EXPECT_TRUE(view.memo2.contains("In function \"HidCtlDeviceUnplug\""));
-  EXPECT_TRUE(view.memo2.contains("--> VendorName = Vendor; ProductName = Logger; SerialNumber = SN1"));
+  EXPECT_EQ(view.usbStatusText, "USB-логгер был отключен");
+  EXPECT_TRUE(view.usbLog.contains("In function \"HidCtlDeviceUnplug\""));
+  EXPECT_TRUE(view.usbLog.contains("--> VendorName = Vendor; ProductName = Logger; SerialNumber = SN1"));
   EXPECT_FALSE(module.RunCommand(CMD_GET_HEADER));
   EXPECT_EQ(module.currentDevice()->errorText, "Ошибка при отправке команды в устройство");
-  EXPECT_TRUE(view.memo1.contains("RunCommand: Ошибка при отправке команды в устройство"));
+  EXPECT_TRUE(view.radioLog.contains("RunCommand: Ошибка при отправке команды в устройство"));
   pump();
   EXPECT_EQ(done.count(), 0) << "a failed write posts nothing";
 }
@@ -274,11 +274,11 @@ TEST(HidDataModuleTest, AFailedGsmCommandReportLeavesNothingSupervised) {
   peer.backend = &backend;
   ManualClock clock;
   auto* timer = new ManualUsbTimer(true);
-  THidDataModule1 module(backend, clock, std::unique_ptr<UsbTimer>(timer));
+  HidDataModule module(backend, clock, std::unique_ptr<UsbTimer>(timer));
   backend.plug(&peer);
   pump();
   ASSERT_TRUE(module.SearchDevices());
-  QSignalSpy done(&module, &THidDataModule1::usbCommandDone);
+  QSignalSpy done(&module, &HidDataModule::usbCommandDone);
   EXPECT_FALSE(module.RunCommand(CMD_SET_GSM_CONFIG, QByteArray(428, 'a')));
   EXPECT_EQ(peer.written.size(), 7u);
   EXPECT_EQ(module.currentDevice()->verdict, UsbVerdict::Failed);
@@ -300,14 +300,14 @@ TEST(HidDataModuleTest, ALoggerThatCannotBeOpenedIsReportedNotSkippedInSilence) 
   ScriptedHidPeer peer(backend, QStringLiteral("SN7"));
   backend.plug(&peer);
   ManualClock clock;
-  THidDataModule1 module(backend, clock, std::make_unique<ManualUsbTimer>());
+  HidDataModule module(backend, clock, std::make_unique<ManualUsbTimer>());
   RecordingUsbView view;
   module.setView(&view);
   EXPECT_FALSE(module.SearchDevices());
   const QString path = backend.enumerate(0, 0).front().path;
   const QString expected = QStringLiteral("USB-логгер %1 (SN SN7): доступ к устройству запрещён").arg(path);
-  EXPECT_EQ(view.statusPanel2, expected);
-  EXPECT_TRUE(view.memo2.contains(expected)) << view.memo2.join('\n').toStdString();
+  EXPECT_EQ(view.usbStatusText, expected);
+  EXPECT_TRUE(view.usbLog.contains(expected)) << view.usbLog.join('\n').toStdString();
   backend.unplug(&peer);
 }
 
@@ -319,9 +319,9 @@ TEST(HidDataModuleTest, ALateWriteFailureIsTracedAndLeftToTheTimeout) {
   HidDeviceInfo other = rig.dev().hidDevice->info();
   other.path += QStringLiteral("-other");
   emit rig.backend.writeFailed(other);
-  EXPECT_TRUE(rig.view.memo1.isEmpty()) << "another device's failure is not ours";
+  EXPECT_TRUE(rig.view.radioLog.isEmpty()) << "another device's failure is not ours";
   emit rig.backend.writeFailed(rig.dev().hidDevice->info());
-  EXPECT_TRUE(rig.view.memo1.contains(QStringLiteral("RunCommand: Ошибка при отправке команды в устройство")));
+  EXPECT_TRUE(rig.view.radioLog.contains(QStringLiteral("RunCommand: Ошибка при отправке команды в устройство")));
   EXPECT_TRUE(rig.timer->isActive());
   ASSERT_TRUE(rig.timer->fire());
   pump();

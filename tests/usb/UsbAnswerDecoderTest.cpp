@@ -14,7 +14,7 @@ namespace {
 
 /// Puts an answer into the device as the transport would: data buffer and a Cmd packet
 /// announcing `announced` bytes.
-void load(TLoggerHidDevice& dev, const QByteArray& bytes, int announced = -1) {
+void load(LoggerHidDevice& dev, const QByteArray& bytes, int announced = -1) {
   dev.data.fill(0);
   std::copy(bytes.begin(), bytes.end(), dev.data.begin());
   dev.dataLen = static_cast<uint16_t>(bytes.size());
@@ -48,7 +48,7 @@ struct Traced {
 };
 
 TEST(UsbAnswerDecoderTest, HeaderGoldenTraceAndImage) {
-  TLoggerHidDevice dev;
+  LoggerHidDevice dev;
   load(dev, goodHeader());
   ASSERT_EQ(goodHeader().size(), 35);  // 2N + 31
   ASSERT_TRUE(UsbAnswerDecoder::headerSizeAccepted(dev));
@@ -81,7 +81,7 @@ TEST(UsbAnswerDecoderTest, HeaderChecksShowBoxesAndGoOn) {
     QByteArray h = goodHeader();
     if (c.offset >= 0) h[c.offset] = c.value;
     if (h == goodHeader() && c.offset >= 0) h[c.offset] = static_cast<char>(c.value ^ 1);
-    TLoggerHidDevice dev;
+    LoggerHidDevice dev;
     load(dev, h);
     Traced t;
     RecordingPrompt prompt;
@@ -97,7 +97,7 @@ TEST(UsbAnswerDecoderTest, HeaderWithNoSensorsIs31Bytes) {
   h[16] = static_cast<char>(Crc8::compute(h.constData(), 16));
   h += QByteArray(14, '\0');
   ASSERT_EQ(h.size(), 31);
-  TLoggerHidDevice dev;
+  LoggerHidDevice dev;
   load(dev, h);
   EXPECT_TRUE(UsbAnswerDecoder::headerSizeAccepted(dev));
   Traced t;
@@ -115,7 +115,7 @@ TEST(UsbAnswerDecoderTest, HeaderSizeRules) {
   // N = 2: 35 bytes needed.
   for (const Case& c :
        {Case{35, 35, true}, Case{64, 35, true}, Case{34, 34, false}, Case{35, 36, false}, Case{0, 0, false}}) {
-    TLoggerHidDevice dev;
+    LoggerHidDevice dev;
     load(dev, goodHeader().left(c.dataLen).leftJustified(c.dataLen, '\0'), c.announced);
     dev.data[14] = 2;
     EXPECT_EQ(UsbAnswerDecoder::headerSizeAccepted(dev), c.accepted) << c.dataLen << "/" << c.announced;
@@ -127,7 +127,7 @@ TEST(UsbAnswerDecoderTest, LongestHeaderStaysInsideTheBuffer) {
   img.distances.assign(255, 0xFFFF);
   const QByteArray h = UsbLoggerSimulator::headerAnswer(img, QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5)));
   ASSERT_EQ(h.size(), 2 * 255 + 31);
-  TLoggerHidDevice dev;
+  LoggerHidDevice dev;
   load(dev, h);
   ASSERT_TRUE(UsbAnswerDecoder::headerSizeAccepted(dev));
   Traced t;
@@ -146,11 +146,11 @@ QByteArray configFor(const UsbSimImage& img) {
 TEST(UsbAnswerDecoderTest, ConfigurationSizeRules) {
   const QByteArray c = configFor(UsbSimImage());
   for (int size : {493, 494, 495, 496, 512}) {
-    TLoggerHidDevice dev;
+    LoggerHidDevice dev;
     load(dev, c.leftJustified(size, '\0', true), std::min(size, 496));
     EXPECT_EQ(UsbAnswerDecoder::configSizeAccepted(dev), size >= 496) << size;
   }
-  TLoggerHidDevice dev;
+  LoggerHidDevice dev;
   load(dev, c, 497);  // fewer bytes than announced
   EXPECT_FALSE(UsbAnswerDecoder::configSizeAccepted(dev));
 }
@@ -163,7 +163,7 @@ TEST(UsbAnswerDecoderTest, ConfigurationFieldsAndTraces) {
   img.configErrorCode = 10;
   img.texts.apn = QStringLiteral("12345678901234567890");  // full width: no zero byte follows
   img.texts.mqttHost = QStringLiteral("сервер.рф");        // Windows-1251 on the wire
-  TLoggerHidDevice dev;
+  LoggerHidDevice dev;
   dev.loggerId = img.loggerId;
   load(dev, configFor(img));
   Traced t;
@@ -210,7 +210,7 @@ TEST(UsbAnswerDecoderTest, DataRecordValuesChecksAndSize) {
                         Case{"bad CRC", 13, static_cast<char>(good[13] ^ 0x5A), {UsbAnswerDecoder::kBadHeaderCrc}}}) {
     QByteArray r = good;
     if (c.offset >= 0) r[c.offset] = c.value;
-    TLoggerHidDevice dev;
+    LoggerHidDevice dev;
     dev.sensorCount = 2;
     load(dev, r);
     ASSERT_TRUE(UsbAnswerDecoder::recordSizeAccepted(dev));
@@ -225,7 +225,7 @@ TEST(UsbAnswerDecoderTest, DataRecordValuesChecksAndSize) {
     EXPECT_EQ(UsbAnswerDecoder::dataRecordTitle(dev), "DATA RECORD: Len = 14");
   }
 
-  TLoggerHidDevice dev;
+  LoggerHidDevice dev;
   dev.sensorCount = 2;
   load(dev, good.left(13));
   EXPECT_FALSE(UsbAnswerDecoder::recordSizeAccepted(dev));
@@ -241,10 +241,10 @@ TEST(UsbAnswerDecoderTest, DataRecordValuesChecksAndSize) {
 }
 
 TEST(UsbAnswerDecoderTest, RecordGoesIntoTheUsbSet) {
-  TMeasurementSet set;
+  MeasurementSet set;
   set.reset(1);
   set.addString(0, 0, 0, {});
-  set = TMeasurementSet();
+  set = MeasurementSet();
   set.reset(1);
   set.Distance[0][0] = {100, 200};
   set.Temp[0][0].resize(2);
@@ -263,7 +263,7 @@ TEST(UsbAnswerDecoderTest, RecordGoesIntoTheUsbSet) {
 }
 
 TEST(UsbAnswerDecoderTest, SmallAnswersWithoutSizeCheck) {
-  TLoggerHidDevice dev;
+  LoggerHidDevice dev;
   Traced t;
   load(dev, QByteArray("1.2.3"));
   UsbAnswerDecoder::decodeSwVersion(dev, t.fn());

@@ -12,8 +12,8 @@ using Colour = UsbLoggerInfo::Colour;
 
 const QLocale kRu(QLocale::Russian, QLocale::Russia);
 
-TLoggerHidDevice image(int voltage, int errorCode = 0, bool gsm = true, int rawGsm = 20) {
-  TLoggerHidDevice d;
+LoggerHidDevice image(int voltage, int errorCode = 0, bool gsm = true, int rawGsm = 20) {
+  LoggerHidDevice d;
   d.loggerId = QStringLiteral("D124SN00042");
   d.tkSerial = 40000;
   d.sensorCount = 16;
@@ -116,7 +116,7 @@ TEST(UsbLoggerInfo, RowAndGrids) {
   EXPECT_FALSE(plain.gsmModule);
   EXPECT_EQ(plain.gsmPosition, UsbLoggerInfo::kGsmMin);
 
-  TLoggerHidDevice file = image(655);
+  LoggerHidDevice file = image(655);
   EXPECT_EQ(UsbLoggerInfo::fileRow(file, 12),
             (QStringList{"D124SN00042", "ТКЛ-2-GSM", "40000", "16", "", "12", "", "", "", ""}));
 }

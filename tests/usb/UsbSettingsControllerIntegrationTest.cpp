@@ -56,7 +56,7 @@ struct Link {
   RecordingSettingsPage page;
   ManualUsbTimer* timeout = new ManualUsbTimer(true);
   ManualUsbTimer* progress = new ManualUsbTimer(false);
-  std::unique_ptr<THidDataModule1> module;
+  std::unique_ptr<HidDataModule> module;
   std::unique_ptr<UsbConnectionController> usb;
   std::unique_ptr<UsbSettingsController> settings;
 
@@ -65,7 +65,7 @@ struct Link {
     sim.image().gsmModule = (modules & Gsm) != 0;
     sim.image().rfModule = (modules & Rf) != 0;
     sim.plug();
-    module = std::make_unique<THidDataModule1>(backend, clock, std::unique_ptr<UsbTimer>(timeout));
+    module = std::make_unique<HidDataModule>(backend, clock, std::unique_ptr<UsbTimer>(timeout));
     module->setView(&view);
     usb = std::make_unique<UsbConnectionController>(*module, view, host, prompt, clock,
                                                     std::unique_ptr<UsbTimer>(progress));
@@ -206,9 +206,9 @@ TEST(UsbSettingsControllerIntegrationTest, ValidationLimitsFollowTheControlsOnOf
 
 TEST(UsbSettingsControllerIntegrationTest, LeavingAnEmptyClockFieldIsRefused) {
   Link link;
-  link.settings->JvMaskEditUsbLoggerTimeExit(link.page.time);
+  link.settings->loggerTimeEdited(link.page.time);
   EXPECT_TRUE(link.prompt.boxes().empty()) << link.page.time.toStdString();
-  link.settings->JvMaskEditUsbLoggerTimeExit(QStringLiteral("..  ::"));  // the mask's text when empty
+  link.settings->loggerTimeEdited(QStringLiteral("..  ::"));  // the mask's text when empty
   ASSERT_EQ(link.prompt.boxes().size(), 1u);
   EXPECT_EQ(link.prompt.boxes()[0].kind, UserPrompt::Kind::Plain);
   EXPECT_EQ(link.prompt.boxes()[0].text, QStringLiteral("Указано недопустимое значение даты/времени!"));
@@ -247,7 +247,7 @@ TEST(UsbSettingsControllerIntegrationTest, GsmLoggerGetsTextsPeriodCorrectionAnd
   EXPECT_EQ(link.view.bars[Bar::Settings].status, QStringLiteral("Настройки записаны"));
   EXPECT_FALSE(link.view.bars[Bar::Settings].visible);
   EXPECT_FALSE(link.progress->isActive());
-  EXPECT_TRUE(link.view.memo2.contains(QStringLiteral("RunCommand(CMD_SET_GSM_CONFIG)")));
+  EXPECT_TRUE(link.view.usbLog.contains(QStringLiteral("RunCommand(CMD_SET_GSM_CONFIG)")));
   EXPECT_TRUE(link.prompt.boxes().empty());
 }
 

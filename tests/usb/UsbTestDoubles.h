@@ -18,9 +18,9 @@ class RecordingUsbView : public UsbViewInterface {
     bool visible = false;
     QString title, status;
   };
-  void addMemo1Line(const QString& line) override { memo1 << line; }
-  void addMemo2Line(const QString& line) override { memo2 << line; }
-  void setStatusPanel2(const QString& text) override { statusPanel2 = text; }
+  void addRadioLogLine(const QString& line) override { radioLog << line; }
+  void addUsbLogLine(const QString& line) override { usbLog << line; }
+  void setUsbStatusText(const QString& text) override { usbStatusText = text; }
   void setWindowCaption(const QString& text) override { caption = text; }
   void setProgressRange(Bar bar, int minimum, int maximum) override {
     bars[bar].minimum = minimum;
@@ -39,8 +39,8 @@ class RecordingUsbView : public UsbViewInterface {
   Page activePage() const override { return page; }
   void showPage(Page p) override { page = p; }
 
-  QStringList memo1, memo2;
-  QString statusPanel2, caption;
+  QStringList radioLog, usbLog;
+  QString usbStatusText, caption;
   std::map<Bar, BarState> bars;
   std::map<UsbAction, bool> actions;
   Page page = Page::Radio;

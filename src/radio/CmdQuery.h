@@ -29,7 +29,7 @@ enum class RfAnswerKind : uint8_t {
 
 /// One radio request: made by the window side from its settings, read and filled by the
 /// communication thread, freed by the window side after the answer was handed over.
-struct TCmdQuery {
+struct CmdQuery {
   uint8_t Ch = 0;          ///< radio channel the modem is set to for this request
   uint8_t NewPeriod = 0;   ///< poll period in hours (set-poll-period)
   uint8_t NewChannel = 0;  ///< new radio channel (set-channel)
@@ -44,10 +44,10 @@ struct TCmdQuery {
   int32_t Power2 = 1;
   int32_t Power3 = 2;
   int32_t Command = RfCmdDownload;
-  TRfLoggerArray Loggers;  ///< deep copy of the window's list at queuing time
+  RfLoggerArray Loggers;  ///< deep copy of the window's list at queuing time
 
   /// Results: TkSn, TkType, Distance, MeasTime, BatteryVoltage and Temp per logger.
-  TMeasurementSet Results;
+  MeasurementSet Results;
   int32_t RecordCount = 0;  ///< measurement records decoded
   /// Per logger (download): records of accepted blocks dropped because they failed their
   /// check; they are missing from Results.

@@ -15,7 +15,7 @@ class QWidget;
 /// button is held a dotted outline shows where the picture goes; on release the picture
 /// takes that place. The arithmetic is PrintLayout's. Takes over the picture's mouse
 /// events while it lives. UI thread only.
-class TMover : public QObject {
+class Mover : public QObject {
   Q_OBJECT
 
  public:
@@ -25,8 +25,8 @@ class TMover : public QObject {
   static constexpr int RightGrip = 7;
   static constexpr int BottomGrip = 5;
 
-  explicit TMover(QWidget* picture);
-  ~TMover() override;
+  explicit Mover(QWidget* picture);
+  ~Mover() override;
 
   /// The area the picture may occupy, in its parent's coordinates.
   void setLimits(const QRect& limits) { limits_ = limits; }

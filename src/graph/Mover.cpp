@@ -1,4 +1,4 @@
-#include "graph/TMover.h"
+#include "graph/Mover.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -30,19 +30,19 @@ class DragOutline : public QWidget {
 
 }  // namespace
 
-TMover::TMover(QWidget* picture) : QObject(picture), picture_(picture) {
+Mover::Mover(QWidget* picture) : QObject(picture), picture_(picture) {
   picture_->setMouseTracking(true);
   picture_->installEventFilter(this);
 }
 
-TMover::~TMover() {
+Mover::~Mover() {
   if (!picture_) return;
   picture_->removeEventFilter(this);
   restoreCursor();
   delete outline_;
 }
 
-bool TMover::eventFilter(QObject* watched, QEvent* event) {
+bool Mover::eventFilter(QObject* watched, QEvent* event) {
   if (watched != picture_) return false;
   switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -67,7 +67,7 @@ bool TMover::eventFilter(QObject* watched, QEvent* event) {
   }
 }
 
-void TMover::hover(QPoint pos) {
+void Mover::hover(QPoint pos) {
   if (std::abs(picture_->width() - pos.x()) <= RightGrip)
     setCursorShape(Qt::SizeHorCursor);
   else if (std::abs(picture_->height() - pos.y()) <= BottomGrip)
@@ -76,7 +76,7 @@ void TMover::hover(QPoint pos) {
     restoreCursor();
 }
 
-void TMover::setCursorShape(Qt::CursorShape shape) {
+void Mover::setCursorShape(Qt::CursorShape shape) {
   if (!cursorReplaced_) {
     hadCursor_ = picture_->testAttribute(Qt::WA_SetCursor);
     savedCursor_ = picture_->cursor();
@@ -86,7 +86,7 @@ void TMover::setCursorShape(Qt::CursorShape shape) {
   picture_->setCursor(shape);
 }
 
-void TMover::restoreCursor() {
+void Mover::restoreCursor() {
   if (!cursorReplaced_ || !picture_) return;
   if (hadCursor_)
     picture_->setCursor(savedCursor_);
@@ -95,7 +95,7 @@ void TMover::restoreCursor() {
   cursorReplaced_ = false;
 }
 
-void TMover::press(QMouseEvent* event) {
+void Mover::press(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || event->modifiers() != Qt::NoModifier) return;
   rect_ = picture_->geometry();
   aspect_ = rect_.height() > 0 ? double(rect_.width()) / rect_.height() : 1.0;
@@ -109,7 +109,7 @@ void TMover::press(QMouseEvent* event) {
   showOutline();
 }
 
-void TMover::drag(QMouseEvent* event) {
+void Mover::drag(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
   const QPoint travel = pos - origin_;
   std::optional<QRect> next;
@@ -134,7 +134,7 @@ void TMover::drag(QMouseEvent* event) {
   showOutline();
 }
 
-void TMover::release() {
+void Mover::release() {
   mode_ = Mode::Idle;
   delete outline_;
   outline_ = nullptr;
@@ -142,7 +142,7 @@ void TMover::release() {
   emit moved(rect_);
 }
 
-void TMover::showOutline() {
+void Mover::showOutline() {
   if (!outline_) outline_ = new DragOutline(picture_->parentWidget());
   outline_->setGeometry(rect_);
   outline_->raise();
