@@ -23,17 +23,20 @@
 #include "app/ProgramSettingsBinding.h"
 #include "app/RadioPage.h"
 #include "app/RadioPageView.h"
-#include "app/UsbLoggerSummaryGrids.h"
 #include "app/UsbPage.h"
+#include "app/UsbSide.h"
 #include "base/Clock.h"
 #include "base/FileChooserDialog.h"
 #include "base/Logging.h"
 #include "base/MessageBoxPrompt.h"
 #include "base/RegionalSettings.h"
-#include "data/DataFileLoader.h"
-#include "data/DataFileMerge.h"
+#include "commands/CsvExportCommand.h"
+#include "commands/DataFileOpenCommand.h"
+#include "commands/ExcelExportCommand.h"
+#include "commands/MergeDataFilesCommand.h"
+#include "commands/RfLoggerListCommands.h"
+#include "commands/UnsavedDataCommands.h"
 #include "data/DataTableWidget.h"
-#include "graph/CsvExport.h"
 #include "graph/GraphLines.h"
 #include "graph/GraphWindow.h"
 #include "graph/PrintDialog.h"
@@ -43,26 +46,19 @@
 #include "radio/RadioOperations.h"
 #include "radio/RfComm.h"
 #include "radio/RfLoggerGrid.h"
-#include "radio/RfLoggerListCommands.h"
 #include "sim/RadioSimulator.h"
-#include "sim/UsbLoggerSimulator.h"
 #include "usb/HidDataModule.h"
-#include "usb/HidapiBackend.h"
-#include "usb/SimulatedHidBackend.h"
 #include "usb/UsbConnectionController.h"
 #include "usb/UsbDownload.h"
-#include "usb/UsbLoggerInfo.h"
-#include "usb/UsbSettingsController.h"
 #include "usb/UsbState.h"
 #include "usb/UsbViewGui.h"
 
-namespace {
-constexpr int kDemoAnswerDelayMs = 15;
-}  // namespace
-
 MainWindow::MainWindow(StartupOptions options, UserPrompt* prompt, FileChooser* files, const SystemFolders& folders,
                        QWidget* parent)
-    : QMainWindow(parent), options_(std::move(options)), folders_(folders) {
+    : QMainWindow(parent),
+      options_(std::move(options)),
+      clock_(options_.clock ? *options_.clock : Clock::system()),
+      folders_(folders) {
   if (prompt) {
     prompt_ = prompt;
   } else {
@@ -99,11 +95,7 @@ MainWindow::~MainWindow() {
   // Lines leave the graph window's chart before the window goes.
   graphLines_.reset();
   delete graphic_;
-  settingsController_.reset();
-  usbDownload_.reset();
-  usbController_.reset();
-  hidModule_.reset();
-  hidBackend_.reset();
+  usb_.reset();
 }
 
 void MainWindow::createPages() {
@@ -111,7 +103,7 @@ void MainWindow::createPages() {
   tabs_->setObjectName(QStringLiteral("PageControl1"));
   setCentralWidget(tabs_);
   radioPage_ = new RadioPage(loggerRows_, book_.RadioSet, *actions_);
-  usbPage_ = new UsbPage(book_.UsbSet, *actions_);
+  usbPage_ = new UsbPage(book_.UsbSet, *actions_, clock_);
   settingsPage_ = new LoggerSettingsPage(*actions_);
   const struct {
     QWidget* page;
@@ -122,7 +114,7 @@ void MainWindow::createPages() {
     p.page->setProperty("helpContext", p.helpContext);
     tabs_->addTab(p.page, QString::fromUtf8(p.caption));
   }
-  connect(tabs_, &QTabWidget::currentChanged, this, &MainWindow::PageControl1Change);
+  connect(tabs_, &QTabWidget::currentChanged, this, &MainWindow::currentPageChanged);
   connect(radioPage_->loggerGrid(), &RfLoggerGrid::loggerRowSelected, this, &MainWindow::selectRfLogger);
   connect(radioPage_->table(), &DataTableWidget::viewChosen, this, [this] {
     graphLines_->FillRfGraphLines(book_.RadioSet, book_.SelectedRfLogger);
@@ -154,46 +146,16 @@ void MainWindow::createDevices() {
       prompt_->warning(QStringLiteral("Имитатор радиомодема не запущен: ") + error);
       radioSim_.reset();
     }
-    auto backend = std::make_unique<SimulatedHidBackend>();
-    usbSim_ = UsbLoggerSimulator::attachDemo(  // owned by the backend
-        *backend, UsbLoggerSimulator::kindFromName(options_.simulateKind).value_or(UsbSimKind::GsmRf));
-    // Slow enough that a download's progress can be watched and cancelled.
-    usbSim_->setAnswerDelayMs(kDemoAnswerDelayMs);
-    hidBackend_ = std::move(backend);
-  } else {
-    hidBackend_ = std::make_unique<HidapiBackend>();
   }
-  hidModule_ = std::make_unique<HidDataModule>(*hidBackend_, Clock::system());
-  UsbViewGui::Widgets widgets;
-  widgets.window = this;
-  widgets.radioLog = radioPage_->memo();
-  widgets.usbLog = usbPage_->memo();
-  widgets.usb = {usbPage_->executionBar(), usbPage_->executionLabel(), usbPage_->progressStatusLabel()};
-  widgets.settings = {settingsPage_->executionBar(), settingsPage_->executionLabel(),
-                      settingsPage_->progressStatusLabel()};
-  widgets.pages = tabs_;
-  widgets.pageWidgets = {radioPage_, usbPage_, settingsPage_};
-  widgets.enableAction = [this](UsbAction a, bool on) { actions_->setEnabled(CommandOf(a), on); };
-  widgets.setUsbStatusText = [this](const QString& text) { statusPanels_[1]->setText(text); };
-  usbView_ = std::make_unique<UsbViewGui>(widgets);
-  hidModule_->setView(usbView_.get());
-  usbController_ = std::make_unique<UsbConnectionController>(*hidModule_, *usbView_, static_cast<UsbHost&>(*this),
-                                                             *prompt_, Clock::system());
-  settingsController_ = std::make_unique<UsbSettingsController>(*hidModule_, *usbController_, *usbView_, *settingsPage_,
-                                                                static_cast<UsbHost&>(*this), *prompt_);
-  connect(settingsPage_, &LoggerSettingsPage::loggerTimeLeft, this,
-          [this](const QString& text) { settingsController_->loggerTimeEdited(text); });
-  usbDownload_ = std::make_unique<UsbDownload>(*usbController_, *hidModule_, *usbView_, static_cast<UsbHost&>(*this),
-                                               *prompt_, Clock::system(), book_);
-  usbSummary_ = std::make_unique<UsbLoggerSummaryGrids>(settingsPage_->summaryGroup(), settingsPage_->infoGrid(),
-                                                        settingsPage_->statusGrid());
+  usb_ = std::make_unique<UsbSide>(UsbSide::Pages{this, tabs_, radioPage_, usbPage_, settingsPage_, statusPanels_[1]},
+                                   *actions_, static_cast<UsbHost&>(*this), *prompt_, clock_, book_, options_.simulate,
+                                   options_.simulateKind);
 
-  saveCommands_ =
-      std::make_unique<DataFileSaveCommands>(*files_, *prompt_, static_cast<DataFileHost&>(*this), Clock::system(),
-                                             QFileInfo(folders_.programFilePath()).absolutePath());
-  loader_ = std::make_unique<DataFileLoader>(*prompt_, static_cast<DataFileHost&>(*this), Clock::system());
-  excel_ = std::make_unique<ExcelExport>(*files_, *prompt_, static_cast<XlsExportView&>(*this), Clock::system());
-  csv_ = std::make_unique<CsvExport>(*files_, *prompt_, static_cast<XlsExportView&>(*this), Clock::system());
+  saveCommands_ = std::make_unique<DataFileSaveCommands>(*files_, *prompt_, static_cast<DataFileHost&>(*this), clock_,
+                                                         QFileInfo(folders_.programFilePath()).absolutePath());
+  loader_ = std::make_unique<DataFileOpenCommand>(*prompt_, static_cast<DataFileHost&>(*this), clock_);
+  excel_ = std::make_unique<ExcelExportCommand>(*files_, *prompt_, static_cast<ExportView&>(*this), clock_);
+  csv_ = std::make_unique<CsvExportCommand>(*files_, *prompt_, static_cast<ExportView&>(*this), clock_);
   connect(this, &MainWindow::dataFileRequested, this, [this](const QString& path) { loader_->DataFileOpen(path); });
 }
 
@@ -202,7 +164,7 @@ void MainWindow::createSecondaryWindows() {
   addRfLogger_ = new AddRfLoggerDialog(this);
   changeRfLoggerList_ = new ChangeRfLoggerListDialog(loggers_, *prompt_, *addRfLogger_, this);
   // The graph window asks its questions over itself; a prompt handed in (tests) serves it too.
-  graphic_ = ownPrompt_ ? new GraphWindow(Clock::system()) : new GraphWindow(*prompt_, Clock::system(), nullptr);
+  graphic_ = ownPrompt_ ? new GraphWindow(clock_) : new GraphWindow(*prompt_, clock_, nullptr);
   graphic_->setSettingsPath(paths_.iniFileName);
   graphLines_ = std::make_unique<GraphLines>(graphic_);
   printDialog_ = new PrintDialog(*prompt_, *files_, graphic_);
@@ -222,11 +184,12 @@ void MainWindow::bindCommands() {
   a.bind(Command::RfDevListFileOpen, [this] { listCommands_->OpenListFile(*files_); });
   a.bind(Command::RfDevListFileSave, [this] { listCommands_->SaveListFile(*files_); });
   a.bind(Command::DataFileOpen, [this] { loader_->ActionDataFileOpen(*files_, paths_.dataFilesDir); });
-  a.bind(Command::MergeDataFiles,
-         [this] { DataFileMerge::ActionMergeDataFiles(*files_, *prompt_, Clock::system(), paths_.dataFilesDir); });
+  a.bind(Command::MergeDataFiles, [this] { ActionMergeDataFiles(*files_, *prompt_, clock_, paths_.dataFilesDir); });
   a.bind(Command::ShowGraphic, [this] { ActionShowGraphicExecute(); });
-  a.bind(Command::ExportToExcel, [this] { ActionExportToExcelExecute(); });
-  a.bind(Command::ExportToCsv, [this] { ActionExportToCsvExecute(); });
+  // The settings page belongs to the USB logger: its exports take that logger's data.
+  a.bind(Command::ExportToExcel,
+         [this] { excel_->ExportToXls(currentTab() == RadioTab ? DataPage::Radio : DataPage::Usb, book_, loggers_); });
+  a.bind(Command::ExportToCsv, [this] { csv_->ExportToCsv(currentTab() == RadioTab, book_, loggers_); });
   a.bind(Command::RfSaveDataToFile, [this] {
     saveCommands_->ActionRfSaveDataToFile(book_.RadioSet, loggers_, book_.RadioReceivedCount, book_.RadioDataSaved,
                                           paths_.dataFilesDir);
@@ -236,38 +199,7 @@ void MainWindow::bindCommands() {
   a.bind(Command::UsbSaveDataToFile, [this] {
     saveCommands_->ActionUsbSaveDataToFile(book_.UsbSet, book_.UsbLoggerId, book_.UsbReceivedCount, book_.UsbDataSaved);
   });
-  a.bind(Command::UsbDownloadData, [this] {
-    UsbDownload::Request request;
-    request.all = usbPage_->allDataBox()->isChecked();
-    request.from = usbPage_->firstEdit()->dateTime();
-    request.to = usbPage_->lastEdit()->dateTime();
-    usbDownload_->ActionUsbDownloadDataExecute(request);
-  });
-  a.bind(Command::UsbCancelDataLoading, [this] { usbDownload_->ActionUsbCancelDataLoadingExecute(); });
-  UsbConnectionController* usb = usbController_.get();
-  const std::pair<Command, void (UsbConnectionController::*)()> usbCommands[] = {
-      {Command::UsbDisconnect, &UsbConnectionController::ActionUsbDisconnectExecute},
-      {Command::UsbStartMeas, &UsbConnectionController::ActionUsbStartMeasExecute},
-      {Command::UsbClearLoggerData, &UsbConnectionController::ActionUsbClearLoggerDataExecute},
-      {Command::UsbStartGsmSending, &UsbConnectionController::ActionUsbStartGsmSendingExecute},
-      {Command::UsbPcTimeSync, &UsbConnectionController::ActionUsbPcTimeSyncExecute},
-      {Command::UsbGsmTimeSync, &UsbConnectionController::ActionUsbGsmTimeSyncExecute},
-      {Command::UsbReadSettings, &UsbConnectionController::ActionUsbReadSettingsExecute},
-  };
-  for (const auto& [command, execute] : usbCommands) a.bind(command, [usb, execute = execute] { (usb->*execute)(); });
-  a.bind(Command::UsbConnect, [this, usb] {
-    if (startupConnect_)
-      usb->ActionUsbConnectExecute();
-    else
-      usb->connectByUser();
-  });
-  UsbSettingsController* settings = settingsController_.get();
-  a.bind(Command::UsbWriteSettings, [settings] { settings->ActionUsbWriteSettingsExecute(); });
-  a.bind(Command::UsbResetToDefaults, [settings] { settings->ActionUsbResetToDefaultsExecute(); });
-  a.bind(Command::ConfigFileSaveAs,
-         [this, settings] { settings->ActionConfigFileSaveAsExecute(*files_, paths_.deviceListDir); });
-  a.bind(Command::ConfigFileOpen,
-         [this, settings] { settings->ActionConfigFileOpenExecute(*files_, paths_.deviceListDir); });
+  usb_->bindCommands(*files_, paths_.deviceListDir);
   bindRadioCommands();
 }
 
@@ -279,7 +211,7 @@ void MainWindow::FormCreate() {
   SetLoggingOn(LoggingMarkerPresent(QFileInfo(folders_.programFilePath()).absolutePath()));
   radioPage_->memo()->setVisible(LoggingOn());
   usbPage_->memo()->setVisible(LoggingOn());
-  usbDownload_->setRecordTrace(LoggingOn());
+  usb_->download().setRecordTrace(LoggingOn());
   // 4. The user guide is compiled into the program (HelpWindow); no help file is looked for.
   // 6. The settings page's tab appears only while a USB logger is connected.
   tabs_->setTabVisible(ConfigTab, false);
@@ -289,7 +221,7 @@ void MainWindow::FormCreate() {
     table->FillDataGrid(-1);
   }
   // 14. Ports; 16. date pickers: a month back from midnight, to now.
-  const QDateTime now = QDateTime::currentDateTime();
+  const QDateTime now = clock_.now();
   const QDateTime monthAgo(now.date().addDays(-31), QTime(0, 0));
   radioPage_->beginEdit()->setDateTime(monthAgo);
   usbPage_->firstEdit()->setDateTime(monthAgo);
@@ -346,9 +278,7 @@ void MainWindow::FormShow() {
   if (!usbAutoConnectDone_) {
     usbAutoConnectDone_ = true;
     // No box at start when no logger is plugged in: the status bar says so.
-    startupConnect_ = true;
-    action(Command::UsbConnect)->trigger();
-    startupConnect_ = false;
+    usb_->connectAtStartup();
   }
 }
 
@@ -363,10 +293,10 @@ void MainWindow::UpdateControls() {
   in.radioListCount = static_cast<int>(loggerRows_.list().size());
   in.usbState = usbState();
   in.usbHasData = book_.UsbSet.hasMeasurements(0);
-  const LoggerHidDevice* device = hidModule_->currentDevice();
+  const LoggerHidDevice* device = usb_->module().currentDevice();
   in.gsmModule = !device || device->gsmModule != 0;
   actions_->apply(MainWindowRules::controlStates(in));
-  if (currentTab() != RadioTab) RefreshUsbPage();
+  if (currentTab() != RadioTab) usb_->refreshPages(*graphLines_);
   // The radio commands also sit in the menus, so their states follow RadioState on every page.
   if (radioOps_) radioOps_->UpdateRadioControls();
   showLinkStatus();
@@ -374,47 +304,7 @@ void MainWindow::UpdateControls() {
 }
 
 void MainWindow::showLinkStatus() {
-  statusPanels_[0]->setText(currentTab() == RadioTab ? radioPanelText_ : usbLinkText());
-}
-
-QString MainWindow::usbLinkText() const {
-  const int state = usbState();
-  if (state == PSUsbNotConnected) return QStringLiteral("USB: нет подключения");
-  if (state == PSUsbInit) return QStringLiteral("USB: подключение...");
-  if (state == PSUsbFileData) return QStringLiteral("USB: данные из файла");
-  const LoggerHidDevice* device = hidModule_->currentDevice();
-  return device && !device->loggerId.isEmpty() ? QStringLiteral("USB: ") + device->loggerId
-                                               : QStringLiteral("USB: подключен");
-}
-
-void MainWindow::RefreshUsbPage() {
-  usbPage_->enableDownloadRange(action(Command::UsbDownloadData)->isEnabled());
-  // The settings page belongs to a connected logger, once it was filled from that logger.
-  settingsController_->RefreshSettingsPage();
-  tabs_->setTabVisible(ConfigTab, settingsController_->settingsPageAvailable());
-  const int state = usbState();
-  const LoggerHidDevice* device = hidModule_->currentDevice();
-  const bool ready = device && state == PSUsbReady;
-  const bool fileData = device && state == PSUsbFileData;
-  // While a task, a download or a settings read runs, the display keeps what it showed.
-  const bool running =
-      device && (UsbStateBusy(static_cast<uint8_t>(state)) || state == PSUsbReadSettings || state == PSUsbDownloadData);
-  if (ready) {
-    const UsbLoggerInfo info = UsbLoggerInfo::fromImage(*device, RegionalSettings::locale());
-    usbPage_->showLoggerInfo(info);
-    usbSummary_->show(info);
-  } else if (fileData) {
-    usbPage_->showFileRow(UsbLoggerInfo::fileRow(*device, book_.UsbSet.measurementCount(0, 0)));
-  } else if (!running) {
-    usbPage_->emptyLoggerInfo();
-    usbSummary_->clear();
-    if (book_.UsbReceivedCount == 0) usbPage_->table()->FillDataGrid(-1);
-  }
-  // Downloaded records whose logger has gone are still shown, graphed and saved.
-  const bool keptRecords = !ready && !fileData && !running && book_.UsbReceivedCount > 0 && book_.UsbSet.hasData(0);
-  const int sensors = ready || fileData ? device->sensorCount : keptRecords ? book_.UsbSet.sensorCount(0, 0) : 0;
-  graphLines_->BuildUsbGraphLines(book_.UsbSet, ready || fileData || keptRecords, sensors,
-                                  [this] { usbPage_->table()->FillDataGrid(0); });
+  statusPanels_[0]->setText(currentTab() == RadioTab ? radioPanelText_ : usb_->linkText());
 }
 
 void MainWindow::FormResize() {
@@ -428,7 +318,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
   FormResize();
 }
 
-void MainWindow::PageControl1Change() {
+void MainWindow::currentPageChanged() {
   FormResize();
   UpdateControls();
 }
@@ -464,40 +354,9 @@ void MainWindow::ActionShowGraphicExecute() {
   // The settings page belongs to the USB logger and offers the command for its data: it
   // shows the USB graph rather than nothing.
   const GraphPage graphPage = currentTab() == RadioTab ? GraphPage::Radio : GraphPage::Usb;
-  graphLines_->ActionShowGraphicExecute(graphPage, book_.RadioSet, loggers_, book_.SelectedRfLogger,
-                                        static_cast<GraphPresentation>(radioPage_->table()->view()), book_.UsbSet,
-                                        book_.UsbLoggerId, static_cast<GraphPresentation>(usbPage_->table()->view()));
-}
-
-void MainWindow::ActionExportToExcelExecute() {
-  switch (currentTab()) {
-    case RadioTab: {
-      const int logger = book_.SelectedRfLogger;
-      const QString id = logger >= 0 && logger < static_cast<int>(loggers_.size())
-                             ? loggers_[static_cast<size_t>(logger)].LoggerId
-                             : QString();
-      excel_->ExportToXls(DataPage::Radio, book_.RadioSet, logger, id);
-      break;
-    }
-    case UsbTab:
-    case ConfigTab:  // the USB logger's data, as the graph and the CSV export take them there
-      excel_->ExportToXls(DataPage::Usb, book_.UsbSet, 0, book_.UsbLoggerId);
-      break;
-  }
-}
-
-void MainWindow::ActionExportToCsvExecute() {
-  // The data of the page's logger, as "Экспорт в Excel" takes it; the settings page shows
-  // the USB logger's.
-  if (currentTab() == RadioTab) {
-    const int logger = book_.SelectedRfLogger;
-    const QString id = logger >= 0 && logger < static_cast<int>(loggers_.size())
-                           ? loggers_[static_cast<size_t>(logger)].LoggerId
-                           : QString();
-    csv_->ExportToCsv(book_.RadioSet, {logger, id});
-    return;
-  }
-  csv_->ExportToCsv(book_.UsbSet, {0, book_.UsbLoggerId});
+  graphLines_->ShowPageGraph(graphPage, book_.RadioSet, loggers_, book_.SelectedRfLogger,
+                             static_cast<GraphPresentation>(radioPage_->table()->view()), book_.UsbSet,
+                             book_.UsbLoggerId, static_cast<GraphPresentation>(usbPage_->table()->view()));
 }
 
 void MainWindow::ShowRadioData() {
@@ -514,9 +373,13 @@ void MainWindow::selectRfLogger(int logger) {
   UpdateControls();  // the data commands act on the selected logger
 }
 
-int MainWindow::usbState() const { return usbController_->UsbState(); }
+int MainWindow::usbState() const { return usb_->state(); }
 
-UsbViewInterface& MainWindow::usbView() { return *usbView_; }
+UsbViewInterface& MainWindow::usbView() { return usb_->view(); }
+
+UsbDownload& MainWindow::usbDownload() { return usb_->download(); }
+
+UsbLoggerSimulator* MainWindow::usbSimulator() const { return usb_->simulator(); }
 
 void MainWindow::addRadioLogLine(const QString& line) { radioPage_->memo()->appendPlainText(line); }
 
@@ -527,7 +390,7 @@ void MainWindow::clearRfLoggerIndicators() { loggerRows_.HideErrorsAndBatteries(
 void MainWindow::clearUsbLoggerIndicators() { usbPage_->clearLoggerIndicators(); }
 
 bool MainWindow::FreeAllDynamicVariable(bool askUser, bool destroy) {
-  return book_.FreeAllDynamicVariable(askUser, destroy, *prompt_, *this);
+  return ::FreeAllDynamicVariable(book_, askUser, destroy, *prompt_, *this);
 }
 
 void MainWindow::showRadioPage() { tabs_->setCurrentIndex(RadioTab); }
@@ -538,47 +401,44 @@ void MainWindow::FillRfDataGrid(int loggerIndex) { radioPage_->table()->FillData
 
 void MainWindow::ShowListEditor() { changeRfLoggerList_->exec(); }
 
-bool MainWindow::ClearUsbData(bool askUser, bool all) { return book_.ClearUsbData(askUser, all, *prompt_, *this); }
+bool MainWindow::ClearUsbData(bool askUser, bool all) { return ::ClearUsbData(book_, askUser, all, *prompt_, *this); }
 
 RadioStateValue MainWindow::radioState() const { return radioOps_ ? radioOps_->state() : RadioNotConnected; }
 
-void MainWindow::setRadioStateFileData() {
-  if (radioOps_) radioOps_->showFileData();
-}
-
-bool MainWindow::confirmUsbDataLoss() { return book_.confirmUsbDataLoss(*prompt_); }
+bool MainWindow::confirmUsbDataLoss() { return ::confirmUsbDataLoss(book_, *prompt_); }
 
 bool MainWindow::confirmDataLoss(bool radio, bool usb) {
-  return (!radio || book_.confirmRadioDataLoss(*prompt_)) && (!usb || book_.confirmUsbDataLoss(*prompt_));
-}
-
-void MainWindow::disconnectComPort() {
-  if (radioOps_) radioOps_->ActionRfComPortDisconnectExecute();
+  return (!radio || ::confirmRadioDataLoss(book_, *prompt_)) && (!usb || ::confirmUsbDataLoss(book_, *prompt_));
 }
 
 void MainWindow::ShowLoggerList(bool warnIfEmpty) { listCommands_->ShowLoggerList(warnIfEmpty); }
 
-bool MainWindow::usbReady() const { return usbState() == PSUsbReady; }
+void MainWindow::takeRadioFile(RfLoggerArray loggers, MeasurementSet set) {
+  if (radioState() == RadioIdle && radioOps_) radioOps_->ActionRfComPortDisconnectExecute();
+  if (radioOps_) radioOps_->showFileData();
+  loggers_.clear();
+  ShowLoggerList(false);
+  loggers_ = std::move(loggers);
+  book_.RadioSet = std::move(set);
+}
 
-void MainWindow::disconnectUsb() { usbController_->ActionUsbDisconnectExecute(); }
-
-void MainWindow::setUsbStateFileData() { usbController_->setUsbState(PSUsbFileData); }
-
-void MainWindow::setUsbFileImage(const UsbFileHeader& header) {
-  auto image = std::make_unique<LoggerHidDevice>();
-  image->loggerId = header.loggerId;
-  image->firmwareVersion = header.firmware;
-  image->tkType = header.tkType;
-  image->tkSerial = header.tkSerial;
-  image->sensorCount = header.sensorCount;
-  image->distances.assign(header.distances.begin(), header.distances.end());
-  image->measPeriodHours = header.measurementPeriod;
-  image->measCount = header.measurementCount;
-  hidModule_->adoptImage(std::move(image));
+void MainWindow::takeUsbFile(MeasurementSet set, const UsbFileHeader& header) {
+  if (usbState() == PSUsbReady) usb_->controller().ActionUsbDisconnectExecute();
+  usb_->controller().setUsbState(PSUsbFileData);
+  ClearUsbData(false, true);
+  book_.UsbSet = std::move(set);
+  usb_->showFileImage(header);
   book_.UsbLoggerId = header.loggerId;
 }
 
-void MainWindow::dropUsbImage() { hidModule_->setCurrentDevice(nullptr); }
+void MainWindow::dropFileRecords(bool usb) {
+  if (usb) {
+    ClearUsbData(false, true);
+    usb_->module().setCurrentDevice(nullptr);
+  } else {
+    book_.RadioSet.clear();
+  }
+}
 
 void MainWindow::setBusyCursor(bool busy) {
   if (busy)
@@ -590,7 +450,7 @@ void MainWindow::setBusyCursor(bool busy) {
 // ---- Radio operations --------------------------------------------------------------------
 
 void MainWindow::createRadioOperations() {
-  radioLink_ = options_.radioLink ? options_.radioLink() : std::make_unique<RfComm>(Clock::system(), nullptr, prompt_);
+  radioLink_ = options_.radioLink ? options_.radioLink() : std::make_unique<RfComm>(clock_, nullptr, prompt_);
   if (!radioLink_) return;
   RadioPageView::Window window;
   window.showRadioPage = [this] { showRadioPage(); };
@@ -598,6 +458,7 @@ void MainWindow::createRadioOperations() {
   window.freeAllDynamicVariable = [this](bool askUser, bool destroy) {
     return FreeAllDynamicVariable(askUser, destroy);
   };
+  window.confirmRadioDataLoss = [this] { return ::confirmRadioDataLoss(book_, *prompt_); };
   window.showLoggerList = [this](bool warnIfEmpty) { ShowLoggerList(warnIfEmpty); };
   window.showRadioData = [this] { ShowRadioData(); };
   window.setLinkStatus = [this](const QString& text) {
@@ -605,8 +466,7 @@ void MainWindow::createRadioOperations() {
     showLinkStatus();
   };
   radioView_ = std::make_unique<RadioPageView>(*radioPage_, *actions_, statusPanels_[1], window);
-  radioOps_ =
-      std::make_unique<RadioOperations>(*radioLink_, *radioView_, *prompt_, Clock::system(), book_, loggerRows_);
+  radioOps_ = std::make_unique<RadioOperations>(*radioLink_, *radioView_, *prompt_, clock_, book_, loggerRows_);
   RadioOperations* ops = radioOps_.get();
   // The pickers' rules apply when a date was chosen in the calendar, after the editor took it.
   connect(

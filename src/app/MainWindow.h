@@ -9,42 +9,38 @@
 
 #include "app/MainActions.h"
 #include "app/ProgramPaths.h"
-#include "data/DataFileHost.h"
-#include "data/DataFileSaveCommands.h"
+#include "commands/DataFileHost.h"
+#include "commands/DataFileSaveCommands.h"
+#include "commands/ExportView.h"
+#include "commands/RfLoggerListHost.h"
 #include "data/MeasurementBook.h"
 #include "data/RfLogger.h"
-#include "graph/ExcelExport.h"
 #include "radio/RadioState.h"
-#include "radio/RfLoggerListHost.h"
 #include "radio/RfLoggerRows.h"
 #include "sim/RadioModemEngine.h"
 #include "usb/UsbHost.h"
 
 class QLabel;
+class Clock;
 class QTabWidget;
 class FileChooser;
 class UserPrompt;
 class AboutDialog;
 class HelpWindow;
 class PrgSettingsDialog;
-class DataFileLoader;
+class DataFileOpenCommand;
 class RfLoggerListCommands;
 class AddRfLoggerDialog;
 class ChangeRfLoggerListDialog;
 class GraphLines;
-class HidBackend;
 class RadioSimulator;
 class UsbLoggerSimulator;
-class CsvExport;
+class CsvExportCommand;
+class ExcelExportCommand;
 class GraphWindow;
 class PrintDialog;
-class HidDataModule;
-class UsbConnectionController;
-class UsbSettingsController;
 class UsbDownload;
-class UsbLoggerSimulator;
-class UsbLoggerSummaryGrids;
-class UsbViewGui;
+class UsbSide;
 class UsbViewInterface;
 class RadioPage;
 class UsbPage;
@@ -64,6 +60,8 @@ struct StartupOptions {
   std::optional<RadioSimConfig> radioSimConfig;
   /// Makes the radio link; the real one over the serial port when empty.
   std::function<std::unique_ptr<RadioLink>()> radioLink;
+  /// The time the window and its links go by; the machine's clock when null.
+  Clock* clock = nullptr;
 };
 
 /// The main window: a shell around the three pages (radio, USB, logger settings), the
@@ -75,7 +73,7 @@ class MainWindow : public QMainWindow,
                    private RfLoggerListHost,
                    private UsbHost,
                    private DataFileHost,
-                   private XlsExportView {
+                   private ExportView {
   Q_OBJECT
 
  public:
@@ -89,6 +87,7 @@ class MainWindow : public QMainWindow,
   MainActions& actions() { return *actions_; }
   QAction* action(Command command) const { return actions_->action(command); }
   MeasurementBook& book() { return book_; }
+  const Clock& clock() const { return clock_; }
   /// The radio state as its owner, the radio operations, holds it.
   RadioStateValue radioState() const;
   int usbState() const;
@@ -98,12 +97,12 @@ class MainWindow : public QMainWindow,
   LoggerSettingsPage& settingsPage() const { return *settingsPage_; }
   QTabWidget& tabs() const { return *tabs_; }
   UsbViewInterface& usbView();
-  UsbDownload& usbDownload() { return *usbDownload_; }
+  UsbDownload& usbDownload();
   GraphWindow* graphWindow() const { return graphic_; }
   const RfLoggerArray& loggerList() const { return loggers_; }
   /// The simulated devices of --simulate; null without it (or when the modem's failed).
   RadioSimulator* radioSimulator() const { return radioSim_.get(); }
-  UsbLoggerSimulator* usbSimulator() const { return usbSim_; }
+  UsbLoggerSimulator* usbSimulator() const;
 
   /// Enables the commands by page and state, then runs the page's refresh and FormResize.
   void UpdateControls() override;
@@ -123,16 +122,13 @@ class MainWindow : public QMainWindow,
   bool FormCloseQuery();
   void FormClose();
   void FormResize();
-  void PageControl1Change();
+  void currentPageChanged();
   void ActionShowGraphicExecute();
-  void ActionExportToExcelExecute();
-  void ActionExportToCsvExecute();
-  void RefreshUsbPage();
   /// Status panel 0 tells the connection of the page shown: the radio side's text on the
   /// radio page, the USB logger's connection on the USB and settings pages.
   void showLinkStatus();
-  QString usbLinkText() const;
   void ShowRadioData() override;
+  void ShowLoggerList(bool warnIfEmpty);
   void selectRfLogger(int logger);
 
   void createPages();
@@ -160,24 +156,16 @@ class MainWindow : public QMainWindow,
   bool ClearUsbData(bool askUser, bool all) override;
   bool confirmUsbDataLoss() override;
   bool confirmDataLoss(bool radio, bool usb) override;
-  // DataFileHost, XlsExportView
-  bool radioConnectedIdle() const override { return radioState() == RadioIdle; }
-  void disconnectComPort() override;
-  void setRadioStateFileData() override;
-  RfLoggerArray& rfLoggers() override { return loggers_; }
-  void ShowLoggerList(bool warnIfEmpty) override;
-  bool usbReady() const override;
-  void disconnectUsb() override;
-  void setUsbStateFileData() override;
-  void clearUsbDataAll() override { ClearUsbData(false, true); }
-  MeasurementSet& UsbSet() override { return book_.UsbSet; }
-  void setUsbFileImage(const UsbFileHeader& header) override;
-  void dropUsbImage() override;
+  // DataFileHost, ExportView
+  bool radioCommandRunning() const override { return RadioStateBusy(radioState()); }
+  void takeRadioFile(RfLoggerArray loggers, MeasurementSet set) override;
+  void takeUsbFile(MeasurementSet set, const UsbFileHeader& header) override;
+  void dropFileRecords(bool usb) override;
   void showUsbPage() override;
   void setBusyCursor(bool busy) override;
-  bool radioCommandRunning() const override { return RadioStateBusy(radioState()); }
 
   StartupOptions options_;
+  Clock& clock_;
   std::unique_ptr<UserPrompt> ownPrompt_;
   UserPrompt* prompt_;
   std::unique_ptr<FileChooser> ownFiles_;
@@ -185,7 +173,6 @@ class MainWindow : public QMainWindow,
   const SystemFolders& folders_;
   ProgramPaths paths_;
   bool usbAutoConnectDone_ = false;
-  bool startupConnect_ = false;  ///< the first showing's Connect runs
 
   MeasurementBook book_;
   RfLoggerArray loggers_;
@@ -212,17 +199,10 @@ class MainWindow : public QMainWindow,
   PrintDialog* printDialog_ = nullptr;  ///< a child of the graph window
   std::unique_ptr<GraphLines> graphLines_;
 
-  // Links: the simulated devices with --simulate; the USB backend (hidraw, or simulated),
-  // transport, page view and controller.
+  // Links: the simulated modem with --simulate; the USB side (the simulated logger with
+  // --simulate, hidraw otherwise).
   std::unique_ptr<RadioSimulator> radioSim_;
-  std::unique_ptr<HidBackend> hidBackend_;
-  UsbLoggerSimulator* usbSim_ = nullptr;  ///< owned by the simulated backend
-  std::unique_ptr<HidDataModule> hidModule_;
-  std::unique_ptr<UsbViewGui> usbView_;
-  std::unique_ptr<UsbConnectionController> usbController_;
-  std::unique_ptr<UsbSettingsController> settingsController_;
-  std::unique_ptr<UsbDownload> usbDownload_;
-  std::unique_ptr<UsbLoggerSummaryGrids> usbSummary_;
+  std::unique_ptr<UsbSide> usb_;
 
   // The radio link and the radio operations driving it through the radio page.
   std::unique_ptr<RadioLink> radioLink_;
@@ -231,7 +211,7 @@ class MainWindow : public QMainWindow,
 
   // Data files and workbooks.
   std::unique_ptr<DataFileSaveCommands> saveCommands_;
-  std::unique_ptr<DataFileLoader> loader_;
-  std::unique_ptr<ExcelExport> excel_;
-  std::unique_ptr<CsvExport> csv_;
+  std::unique_ptr<DataFileOpenCommand> loader_;
+  std::unique_ptr<ExcelExportCommand> excel_;
+  std::unique_ptr<CsvExportCommand> csv_;
 };

@@ -16,6 +16,7 @@ class RadioPageView : public RadioOperationsView {
     std::function<void()> showRadioPage;
     std::function<void()> updateControls;
     std::function<bool(bool askUser, bool destroy)> freeAllDynamicVariable;
+    std::function<bool()> confirmRadioDataLoss;
     std::function<void(bool warnIfEmpty)> showLoggerList;
     std::function<void()> showRadioData;
     /// Status bar panel 0 as the radio page shows it: the modem's link.
@@ -48,6 +49,7 @@ class RadioPageView : public RadioOperationsView {
   bool FreeAllDynamicVariable(bool askUser, bool destroy) override {
     return window_.freeAllDynamicVariable(askUser, destroy);
   }
+  bool confirmRadioDataLoss() override { return window_.confirmRadioDataLoss(); }
   void ShowLoggerList(bool warnIfEmpty) override { window_.showLoggerList(warnIfEmpty); }
   void ShowRadioData() override { window_.showRadioData(); }
 

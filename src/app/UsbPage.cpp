@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "app/CommandButton.h"
+#include "base/Clock.h"
 #include "data/DataTableWidget.h"
 #include "radio/LoggerGridWidths.h"
 #include "radio/RfLoggerIndicators.h"
@@ -50,7 +51,7 @@ QPixmap barPicture(int width) {
 }
 }  // namespace
 
-UsbPage::UsbPage(const MeasurementSet& usbSet, const MainActions& actions, QWidget* parent)
+UsbPage::UsbPage(const MeasurementSet& usbSet, const MainActions& actions, const Clock& clock, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::UsbPage>()) {
   ui_->setupUi(this);
   table_ = new DataTableWidget(DataTableWidget::Page::Usb);
@@ -105,11 +106,11 @@ UsbPage::UsbPage(const MeasurementSet& usbSet, const MainActions& actions, QWidg
   });
   // Closing a calendar applies the picker's rule: never past now; the start at the start of
   // its day, the end at the end of its day (or now, today).
-  const auto onCalendarClosed = [this](QDateTimeEdit* edit, QDateTime (*rule)(const QDateTime&, const QDateTime&)) {
+  const auto onCalendarClosed = [this, &clock](QDateTimeEdit* edit,
+                                               QDateTime (*rule)(const QDateTime&, const QDateTime&)) {
     // The edit takes the chosen date after these signals; the rule runs once it has.
-    const auto apply = [edit, rule] {
-      QTimer::singleShot(0, edit,
-                         [edit, rule] { edit->setDateTime(rule(edit->dateTime(), QDateTime::currentDateTime())); });
+    const auto apply = [edit, rule, &clock] {
+      QTimer::singleShot(0, edit, [edit, rule, &clock] { edit->setDateTime(rule(edit->dateTime(), clock.now())); });
     };
     connect(edit->calendarWidget(), &QCalendarWidget::clicked, this, apply);
     connect(edit->calendarWidget(), &QCalendarWidget::activated, this, apply);

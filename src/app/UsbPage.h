@@ -9,7 +9,8 @@
 
 namespace Ui {
 class UsbPage;
-}
+}  // namespace Ui
+class Clock;
 class QCheckBox;
 class QGroupBox;
 class UsbLoggerInfo;
@@ -28,7 +29,8 @@ class UsbPage : public QWidget {
   Q_OBJECT
 
  public:
-  UsbPage(const MeasurementSet& usbSet, const MainActions& actions, QWidget* parent = nullptr);
+  /// clock: "now" of the download range pickers' rules.
+  UsbPage(const MeasurementSet& usbSet, const MainActions& actions, const Clock& clock, QWidget* parent = nullptr);
   ~UsbPage() override;
 
   QTableWidget* loggerGrid() const;

@@ -5,14 +5,14 @@
 #include <cstdio>
 
 #include "base/Clock.h"
-#include "data/DataFileLoader.h"
 #include "data/DataFileReader.h"
+#include "data/DataFileTexts.h"
 #include "data/DayCount.h"
 
 bool CliReadMeasurements(const QString& fileName, DataFileContent& content) {
   if (!CliReadDataFile(fileName, content)) return false;
   if (!content.endReached) {
-    CliError(DataFileLoader::CriticalErrorText(fileName).section(QStringLiteral("\r\n"), 0, 0));
+    CliError(DataFileTexts::CriticalErrorText(fileName).section(QStringLiteral("\r\n"), 0, 0));
     return false;
   }
   if (content.damagedCount > 0)
@@ -24,8 +24,8 @@ bool CliReadMeasurements(const QString& fileName, DataFileContent& content) {
 void CliError(const QString& text) { std::fprintf(stderr, "%s\n", text.toUtf8().constData()); }
 
 bool CliReadDataFile(const QString& fileName, DataFileContent& content) {
-  if (!DataFileLoader::IsDataFileName(fileName)) {
-    CliError(DataFileLoader::UnsupportedText(fileName));
+  if (!DataFileTexts::IsDataFileName(fileName)) {
+    CliError(DataFileTexts::UnsupportedText(fileName));
     return false;
   }
   DataFileSource::Refusal refusal;
@@ -33,7 +33,7 @@ bool CliReadDataFile(const QString& fileName, DataFileContent& content) {
     // Read to its end without a logger line, it is no data file at all; one that broke off
     // early is reported as such by the caller.
     if (content.loggerLines > 0 || !content.endReached) return true;
-    CliError(DataFileLoader::NotDataFileText(fileName));
+    CliError(DataFileTexts::NotDataFileText(fileName));
     return false;
   }
   switch (refusal.kind) {
@@ -42,10 +42,10 @@ bool CliReadDataFile(const QString& fileName, DataFileContent& content) {
       CliError(QStringLiteral("Файл не найден: %1").arg(fileName));
       break;
     case DataFileSource::Refusal::Kind::TooLarge:
-      CliError(DataFileLoader::TooLargeText(fileName, refusal.reason));
+      CliError(DataFileTexts::TooLargeText(fileName, refusal.reason));
       break;
     default:
-      CliError(DataFileLoader::AccessDeniedText(fileName, Clock::system()) + QStringLiteral(" (") + refusal.reason +
+      CliError(DataFileTexts::AccessDeniedText(fileName, Clock::system()) + QStringLiteral(" (") + refusal.reason +
                QLatin1Char(')'));
       break;
   }

@@ -7,7 +7,7 @@
 #include "base/StringFunc.h"
 #include "cli/CliCommand.h"
 #include "cli/CliDataFile.h"
-#include "data/DataFileLoader.h"
+#include "data/DataFileTexts.h"
 #include "data/DayCount.h"
 
 namespace {
@@ -231,7 +231,7 @@ int runInfo(const QStringList& args) {
     return 1;
   }
   if (!content.endReached) {
-    CliError(DataFileLoader::CriticalErrorText(fileName).section(QStringLiteral("\r\n"), 0, 0) +
+    CliError(DataFileTexts::CriticalErrorText(fileName).section(QStringLiteral("\r\n"), 0, 0) +
              (content.errorText.isEmpty() ? QString() : QStringLiteral(" (") + content.errorText + QLatin1Char(')')));
     return 1;
   }

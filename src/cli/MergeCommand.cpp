@@ -3,8 +3,8 @@
 #include "base/Clock.h"
 #include "cli/CliCommand.h"
 #include "cli/CliDataFile.h"
-#include "data/DataFileLoader.h"
 #include "data/DataFileMerge.h"
+#include "data/DataFileTexts.h"
 
 namespace {
 
@@ -26,8 +26,8 @@ int runMerge(const QStringList& args) {
   }
   if (files.size() < 2) return usage();
   const QString out = files.takeFirst();
-  if (!DataFileLoader::IsDataFileName(out)) {
-    CliError(DataFileLoader::UnsupportedText(out));
+  if (!DataFileTexts::IsDataFileName(out)) {
+    CliError(DataFileTexts::UnsupportedText(out));
     return 2;
   }
   std::vector<DataFileMerge::Input> inputs;

@@ -10,11 +10,8 @@
 
 #include "base/AtomicSave.h"
 #include "base/Clock.h"
-#include "base/FileChooser.h"
-#include "base/UserPrompt.h"
-#include "data/ChangeFileExt.h"
-#include "data/DataFileLoader.h"
 #include "data/DataFileReader.h"
+#include "data/DataFileTexts.h"
 #include "data/DataFileWriter.h"
 
 namespace {
@@ -195,7 +192,7 @@ bool DataFileMerge::readInputs(const QStringList& names, const std::function<boo
                                std::vector<Input>& inputs, QString& error) {
   inputs.clear();
   for (const QString& name : names) {
-    if (!DataFileLoader::IsDataFileName(name)) {
+    if (!DataFileTexts::IsDataFileName(name)) {
       error = QStringLiteral("Файл ") + name + QStringLiteral(" не поддерживается!");
       return false;
     }
@@ -207,7 +204,7 @@ bool DataFileMerge::readInputs(const QStringList& names, const std::function<boo
       return false;
     }
     if (in.content.loggerLines == 0 && in.content.endReached) {
-      error = DataFileLoader::NotDataFileText(name) + QStringLiteral(" Объединение отменено.");
+      error = DataFileTexts::NotDataFileText(name) + QStringLiteral(" Объединение отменено.");
       return false;
     }
     if (!in.content.endReached) {
@@ -253,52 +250,4 @@ QString DataFileMerge::reportText(const Result& result, const QString& outName) 
               .arg(result.duplicates)
               .arg(result.conflicts);
   return text;
-}
-
-bool DataFileMerge::ActionMergeDataFiles(FileChooser& chooser, UserPrompt& prompt, const Clock& clock,
-                                         const QString& dataFilesDir) {
-  FileChooser::Request open;
-  open.title = QStringLiteral("Объединить файлы данных");
-  open.folder = dataFilesDir;
-  open.filter = QStringLiteral("Файл данных (*.tmd)");
-  const QStringList names = chooser.openFileNames(open);
-  if (names.isEmpty()) return false;
-  if (names.size() < 2) {
-    prompt.information(QStringLiteral("Для объединения выберите не меньше двух файлов данных."));
-    return false;
-  }
-  std::vector<Input> inputs;
-  QString error;
-  const auto askUnsigned = [&prompt](const QString& name) {
-    return prompt.warningQuestion(QStringLiteral("Файл ") + name +
-                                  QStringLiteral("\r\nне имеет электронной подписи или содержит поврежденные записи."
-                                                 "\r\nВсё равно включить его данные в объединённый файл?"));
-  };
-  if (!readInputs(names, askUnsigned, inputs, error)) {
-    prompt.error(error);
-    return false;
-  }
-  const Result result = merge(inputs);
-  if (result.measurements == 0) {
-    prompt.error(QStringLiteral("Нет данных для сохранения!"));
-    return false;
-  }
-  FileChooser::Request save;
-  save.title = QStringLiteral("Сохранить объединённый файл");
-  save.folder = QFileInfo(names.first()).absolutePath();
-  save.filter = QStringLiteral("Файл данных (*.tmd)");
-  save.defaultSuffix = QStringLiteral("tmd");
-  QString out = chooser.saveFileName(save);
-  if (out.isEmpty()) return false;
-  out = ChangeFileExt(out, QStringLiteral(".tmd"));
-  if (QFileInfo::exists(out) &&
-      !prompt.question(QStringLiteral("Файл ") + out + QStringLiteral(" уже существует.\r\nЗаменить?")))
-    return false;
-  QString reason;
-  if (!write(result, out, clock.now(), &reason)) {
-    prompt.error(writeFailedText(out, reason));
-    return false;
-  }
-  prompt.information(reportText(result, out));
-  return true;
 }

@@ -10,8 +10,6 @@
 #include "data/DataFileParser.h"
 
 class Clock;
-class FileChooser;
-class UserPrompt;
 
 /// Joins data files of the same loggers into one continuous record: the measurements of each
 /// logger and thermal string ordered by time, a measurement met in several files kept once.
@@ -68,9 +66,4 @@ class DataFileMerge {
   static QString writeFailedText(const QString& fileName, const QString& reason);
   /// Why a file would be refused without --accept-unsigned; empty for a sound file.
   static QString unsignedReason(const Input& input);
-
-  /// "Объединить файлы…": choose the files, ask about each unsigned one, choose the result's
-  /// name (asking before replacing a file), write it and report. True when a file was written.
-  static bool ActionMergeDataFiles(FileChooser& chooser, UserPrompt& prompt, const Clock& clock,
-                                   const QString& dataFilesDir);
 };

@@ -10,7 +10,7 @@
 #include "data/UsbFileHeader.h"
 
 /// Everything one reading of a data file yields. Reading never changes program state; the
-/// caller decides what to apply (DataFileLoader does it for the main window).
+/// caller decides what to apply (DataFileOpenCommand does it for the main window).
 struct DataFileContent {
   /// A comment line with " (USB) " was met: the file is a USB file.
   bool usbFile = false;

@@ -46,8 +46,8 @@ class DataTableWidget : public QWidget {
   double minLimit() const;
   void setMinLimit(double value);
 
-  /// The actions run by the graph and export buttons (ActionShowGraphic,
-  /// ActionExportToExcel).
+  /// The actions run by the table's graph and workbook buttons ("Показать график",
+  /// "Экспорт в Excel").
   void setActions(QAction* showGraphic, QAction* exportToExcel);
 
   /// FormResize's part for this table.

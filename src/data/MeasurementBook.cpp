@@ -1,50 +1,25 @@
 #include "data/MeasurementBook.h"
 
-#include <QDateTime>
-
-#include "base/DateTimeValue.h"
-#include "base/UserPrompt.h"
-
-bool MeasurementBook::FreeAllDynamicVariable(bool askUser, bool destroy, UserPrompt& prompt,
-                                             MeasurementBookView& view) {
-  view.addRadioLogLine(DateTimeValue::traceStamp(QDateTime::currentDateTime()) +
-                       QStringLiteral(": in FreeAllDynamicVariable; destroy=") +
-                       (destroy ? QStringLiteral("-1") : QStringLiteral("0")));
-  if (askUser && !confirmRadioDataLoss(prompt)) return false;
+void MeasurementBook::clearRadioData(bool destroy, MeasurementBookView& view) {
   RadioReceivedCount = 0;
   if (destroy) {
     view.freeDevList();
     RadioSet.clear();
-    return true;
+    return;
   }
   view.clearRfLoggerIndicators();
   for (int i = 0; i < RadioSet.loggerCount(); ++i) RadioSet.clearFirstString(i);
-  return true;
 }
 
-bool MeasurementBook::confirmRadioDataLoss(UserPrompt& prompt) const {
-  return !hasUnsavedRadioData() ||
-         prompt.question(QStringLiteral(
-             "Ранее принятые данные не сохранены, данное действие приведет к их потере.\r\nПродолжить?"));
-}
-
-bool MeasurementBook::confirmUsbDataLoss(UserPrompt& prompt) const {
-  return !hasUnsavedUsbData() ||
-         prompt.question(QStringLiteral(
-             "Ранее принятые по USB данные не сохранены, данное действие приведет к их потере.\r\nПродолжить?"));
-}
-
-bool MeasurementBook::ClearUsbData(bool askUser, bool all, UserPrompt& prompt, MeasurementBookView& view) {
-  if (askUser && !confirmUsbDataLoss(prompt)) return false;
+void MeasurementBook::clearUsbData(bool all, MeasurementBookView& view) {
   UsbReceivedCount = 0;
   UsbLoggerId.clear();
   if (all) {
     UsbSet.clear();
-    return true;
+    return;
   }
   view.clearUsbLoggerIndicators();
   UsbSet.reset(1);
-  return true;
 }
 
 void MeasurementBook::PrepareUsbData(const QString& loggerId, uint16_t tkSerial, uint8_t tkType,
@@ -63,4 +38,10 @@ void MeasurementBook::addUsbRecord(double time, int16_t battery, const int16_t* 
   UsbSet.appendMeasurement(0, 0, time, battery, values);
   ++UsbReceivedCount;
   UsbDataSaved = false;
+}
+
+QString SelectedRfLoggerId(const MeasurementBook& book, const RfLoggerArray& loggers) {
+  const int logger = book.SelectedRfLogger;
+  return logger >= 0 && logger < static_cast<int>(loggers.size()) ? loggers[static_cast<size_t>(logger)].LoggerId
+                                                                  : QString();
 }

@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "data/MeasurementSet.h"
-
-class UserPrompt;
+#include "data/RfLogger.h"
 
 /// What clearing the sets does to the window besides the data: trace lines and the per-row
 /// indicators of the logger grids.
@@ -40,14 +39,13 @@ class MeasurementBook {
   bool hasUnsavedRadioData() const { return RadioReceivedCount > 0 && !RadioDataSaved; }
   bool hasUnsavedUsbData() const { return UsbReceivedCount > 0 && !UsbDataSaved; }
 
-  /// Clears the radio set, asking first when askUser and radio data are unsaved; false
-  /// (nothing changed) when the user says No. destroy empties the set entirely; otherwise
-  /// every logger keeps one thermal string with its serial and type but no data.
-  bool FreeAllDynamicVariable(bool askUser, bool destroy, UserPrompt& prompt, MeasurementBookView& view);
+  /// Clears the radio set. destroy empties it entirely; otherwise every logger keeps one
+  /// thermal string with its serial and type but no data.
+  void clearRadioData(bool destroy, MeasurementBookView& view);
 
-  /// Clears the USB set, asking first when askUser and USB data are unsaved. all empties it;
-  /// otherwise it becomes one logger with one empty thermal string of serial 0 and type 0.
-  bool ClearUsbData(bool askUser, bool all, UserPrompt& prompt, MeasurementBookView& view);
+  /// Clears the USB set. all empties it; otherwise it becomes one logger with one empty
+  /// thermal string of serial 0 and type 0.
+  void clearUsbData(bool all, MeasurementBookView& view);
 
   /// Shapes the USB set for a download from the logger image: its identity, serial, type,
   /// positions and one empty series per sensor. Expects the set cleared with all false. The serial is
@@ -56,13 +54,9 @@ class MeasurementBook {
   void PrepareUsbData(const QString& loggerId, uint16_t tkSerial, uint8_t tkType,
                       const std::vector<int16_t>& distances);
 
-  /// Asks the unsaved-radio-data question when there are unsaved radio data; false when the
-  /// user says No. Nothing is cleared.
-  bool confirmRadioDataLoss(UserPrompt& prompt) const;
-  /// Asks the unsaved-USB-data question when there are unsaved USB data; false when the user
-  /// says No. Nothing is cleared: for an action that will clear the set only once it is done.
-  bool confirmUsbDataLoss(UserPrompt& prompt) const;
-
   /// Appends one downloaded USB record and marks the USB data unsaved.
   void addUsbRecord(double time, int16_t battery, const int16_t* values);
 };
+
+/// Identifier of the radio logger selected in the book; empty when none of the list is.
+QString SelectedRfLoggerId(const MeasurementBook& book, const RfLoggerArray& loggers);

@@ -1,16 +1,12 @@
 #include "graph/CsvExport.h"
 
-#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "base/AtomicSave.h"
-#include "base/Clock.h"
-#include "base/FileChooser.h"
 #include "base/RegionalSettings.h"
-#include "base/UserPrompt.h"
 #include "data/DayCount.h"
 #include "graph/ExcelExport.h"
 
@@ -119,36 +115,4 @@ QByteArray CsvExport::table(const MeasurementSet& set, const std::vector<Logger>
 
 bool CsvExport::save(const QString& fileName, const QByteArray& bytes, QString* error) {
   return SaveFileAtomically(fileName, bytes, error);
-}
-
-CsvExport::CsvExport(FileChooser& chooser, UserPrompt& prompt, XlsExportView& view, const Clock& clock)
-    : chooser_(chooser), prompt_(prompt), view_(view), clock_(clock) {}
-
-bool CsvExport::ExportToCsv(const MeasurementSet& set, const Logger& logger) {
-  if (!set.hasData(logger.index) || set.measurementCount(logger.index, 0) == 0) {
-    prompt_.warning(QStringLiteral("Нет данных для сохранения!"));
-    return false;
-  }
-  FileChooser::Request request;
-  request.folder = lastFileName_.isEmpty() ? QString() : QFileInfo(lastFileName_).absolutePath();
-  request.fileName = lastFileName_.isEmpty() ? logger.id + QStringLiteral(".csv") : QFileInfo(lastFileName_).fileName();
-  request.filter = QStringLiteral("*.csv (*.csv);;Все файлы (*)");
-  request.defaultSuffix = QStringLiteral("csv");
-  const QString name = chooser_.saveFileName(request);
-  if (name.isEmpty()) return false;
-  lastFileName_ = name;
-  if (QFileInfo::exists(name) && !prompt_.question(QStringLiteral("Файл ") + name + QStringLiteral(" уже существует.") +
-                                                   QStringLiteral("\r\n") + QStringLiteral("Заменить?")))
-    return false;
-  view_.setBusyCursor(true);
-  QString reason;
-  const bool saved = save(name, table(set, {logger}, Layout::Wide), &reason);
-  view_.setBusyCursor(false);
-  if (!saved) {
-    prompt_.error(QStringLiteral("Не удалось записать файл %1 (%2).").arg(name, reason));
-    return false;
-  }
-  view_.addRadioLogLine(RegionalSettings::locale().toString(clock_.now().time(), RegionalSettings::longTimeFormat()) +
-                        QStringLiteral(" > Файл ") + name + QStringLiteral(" сохранен"));
-  return true;
 }

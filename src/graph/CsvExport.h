@@ -7,11 +7,6 @@
 
 #include "data/MeasurementSet.h"
 
-class Clock;
-class FileChooser;
-class UserPrompt;
-class XlsExportView;
-
 /// Measurements as a CSV table (UTF-8, comma-separated, RFC 4180 quoting, CRLF line ends),
 /// for R, Python or a spreadsheet. Values are written exactly as stored: hundredths with a
 /// dot as the decimal mark and no trailing zeros.
@@ -42,17 +37,4 @@ class CsvExport {
   static QString hundredths(int value);
   /// Writes bytes to fileName, replacing an earlier file only when all of it was written.
   static bool save(const QString& fileName, const QByteArray& bytes, QString* error = nullptr);
-
-  CsvExport(FileChooser& chooser, UserPrompt& prompt, XlsExportView& view, const Clock& clock);
-
-  /// "Экспорт в CSV": asks for a file and writes the logger's data in the wide layout;
-  /// true when a file was written.
-  bool ExportToCsv(const MeasurementSet& set, const Logger& logger);
-
- private:
-  FileChooser& chooser_;
-  UserPrompt& prompt_;
-  XlsExportView& view_;
-  const Clock& clock_;
-  QString lastFileName_;
 };

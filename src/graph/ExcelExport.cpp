@@ -1,21 +1,11 @@
 #include "graph/ExcelExport.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
-#include <exception>
 
-#include "base/Clock.h"
-#include "base/FileChooser.h"
 #include "base/RegionalSettings.h"
-#include "base/UserPrompt.h"
-#include "data/ChangeFileExt.h"
 #include "data/DayCount.h"
 #include "data/RfLogger.h"
 #include "graph/XlsWriter.h"
-
-ExcelExport::ExcelExport(FileChooser& chooser, UserPrompt& prompt, XlsExportView& view, const Clock& clock)
-    : chooser_(chooser), prompt_(prompt), view_(view), clock_(clock) {}
 
 bool ExcelExport::HasExportData(DataPage page, const MeasurementSet& set, int logger) {
   switch (page) {
@@ -87,60 +77,4 @@ void ExcelExport::WriteSheet(XlsWriter& w, DataPage page, const MeasurementSet& 
       }
     }
   }
-}
-
-bool ExcelExport::ExportToXls(DataPage page, const MeasurementSet& set, int logger, const QString& loggerId) {
-  if (!HasExportData(page, set, logger)) {
-    prompt_.warning(QStringLiteral("Нет данных для сохранения!"));
-    return false;
-  }
-  FileChooser::Request request;
-  request.folder = lastFileName_.isEmpty() ? QString() : QFileInfo(lastFileName_).absolutePath();
-  request.fileName = lastFileName_.isEmpty() ? QString() : QFileInfo(lastFileName_).fileName();
-  request.filter = QStringLiteral("*.xls (*.xls);;Все файлы (*)");
-  const QString chosen = chooser_.saveFileName(request);
-  if (chosen.isEmpty()) return false;
-  const QString name = ChangeFileExt(chosen, QStringLiteral(".xls"));
-  lastFileName_ = name;
-  if (QFileInfo::exists(name) && !prompt_.question(QStringLiteral("Файл ") + name + QStringLiteral(" уже существует.") +
-                                                   QStringLiteral("\r\n") + QStringLiteral("Заменить?")))
-    return false;
-
-  const auto stamp = [this] {
-    return RegionalSettings::locale().toString(clock_.now().time(), RegionalSettings::longTimeFormat());
-  };
-  view_.setBusyCursor(true);
-  bool saved = false;
-  try {
-    XlsWriter writer;
-    writer.begin();
-    writer.setFileName(name);
-    WriteSheet(writer, page, set, logger, loggerId);
-    writer.end();
-    saved = writer.save();
-    if (saved) {
-      // The format has no column for the rest; a workbook taken for the whole download would
-      // lose them without anyone noticing.
-      const QString leftOut = LeftOutText(MeasurementCount(page, set, logger));
-      if (leftOut.isEmpty()) {
-        view_.addRadioLogLine(stamp() + QStringLiteral(" > Файл ") + name + QStringLiteral(" сохранен"));
-      } else {
-        view_.addRadioLogLine(stamp() + QStringLiteral(" > Файл ") + name + QStringLiteral(" сохранен: ") + leftOut);
-        prompt_.warning(QStringLiteral("Файл ") + name + QStringLiteral(" сохранен не полностью: ") + leftOut +
-                        QLatin1Char('.'));
-      }
-    } else {
-      // The message's own words name one cause only; the system's reason tells a full disk or a
-      // read-only folder apart.
-      const QString reason = QStringLiteral(" (") + writer.errorString() + QLatin1Char(')');
-      view_.addRadioLogLine(stamp() + QStringLiteral(" > Файл ") + name + QStringLiteral(" занят другим приложением") +
-                            reason);
-      prompt_.error(QStringLiteral("Файл ") + name + QStringLiteral(" занят другим приложением!") + reason);
-    }
-  } catch (const std::exception&) {
-    view_.addRadioLogLine(stamp() + QStringLiteral(" > Критическая ошибка при сохранении файла ") + name);
-    prompt_.error(QStringLiteral("Критическая ошибка при сохранении файла ") + name + QLatin1Char('!'));
-  }
-  view_.setBusyCursor(false);
-  return saved;
 }

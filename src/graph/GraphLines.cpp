@@ -234,10 +234,9 @@ bool GraphLines::show(GraphLineArray* lines, const QString& loggerId, GraphPrese
   return true;
 }
 
-void GraphLines::ActionShowGraphicExecute(GraphPage page, const MeasurementSet& radioSet, const RfLoggerArray& loggers,
-                                          int selectedRfLogger, GraphPresentation rfPresentation,
-                                          const MeasurementSet& usbSet, const QString& usbLoggerId,
-                                          GraphPresentation usbPresentation) {
+void GraphLines::ShowPageGraph(GraphPage page, const MeasurementSet& radioSet, const RfLoggerArray& loggers,
+                               int selectedRfLogger, GraphPresentation rfPresentation, const MeasurementSet& usbSet,
+                               const QString& usbLoggerId, GraphPresentation usbPresentation) {
   switch (page) {
     case GraphPage::Usb:
       ShowUsbGraph(usbSet, usbLoggerId, usbPresentation);

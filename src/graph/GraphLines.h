@@ -84,11 +84,11 @@ class GraphLines {
   void DetachRfGraphLines();
   void DetachUsbGraphLines();
 
-  /// The action "Показать график": the graph of the active data page; nothing on the
+  /// What "Показать график" shows: the graph of the active data page; nothing on the
   /// settings page.
-  void ActionShowGraphicExecute(GraphPage page, const MeasurementSet& radioSet, const RfLoggerArray& loggers,
-                                int selectedRfLogger, GraphPresentation rfPresentation, const MeasurementSet& usbSet,
-                                const QString& usbLoggerId, GraphPresentation usbPresentation);
+  void ShowPageGraph(GraphPage page, const MeasurementSet& radioSet, const RfLoggerArray& loggers, int selectedRfLogger,
+                     GraphPresentation rfPresentation, const MeasurementSet& usbSet, const QString& usbLoggerId,
+                     GraphPresentation usbPresentation);
 
   /// Title of the time line of sensor s of a string: the quantity heading for a TK of type
   /// 4, else "дат.№ " + label number, or "дат. " + position where the string's label

@@ -69,6 +69,8 @@ GraphWindow::GraphWindow(UserPrompt* prompt, const Clock& clock, QWidget* parent
   connect(&timerAutoDrag_, &QTimer::timeout, this, [this] {
     if (content_.trackLine(trackingLine_)) syncAxes();
   });
+  syncTimer_.setParent(this);
+  syncTimer_.setObjectName(QStringLiteral("TimerGraphSync"));
   syncTimer_.setSingleShot(true);
   syncTimer_.setInterval(40);  // at most 25 redraws a second while points arrive
   connect(&syncTimer_, &QTimer::timeout, this, &GraphWindow::syncGraphs);

@@ -177,7 +177,7 @@ void RadioOperations::ActionRfClearLoggerDataExecute() {
   runLoggerCommand({"Стереть все данные из памяти приборов?", RadioClearMem, RfCmdErase, true});
 }
 
-bool RadioOperations::unsavedDataMayStay() { return book_.confirmRadioDataLoss(prompt_); }
+bool RadioOperations::unsavedDataMayStay() { return view_.confirmRadioDataLoss(); }
 
 void RadioOperations::ActionRfSetTkPollPeriodExecute() {
   runLoggerCommand({nullptr, RadioSetPollPeriod, RfCmdSetPollPeriod});

@@ -80,6 +80,9 @@ class RadioOperationsView {
   virtual void UpdateControls() = 0;
   /// Clears the radio set, asking first when askUser and data are unsaved; false on No.
   virtual bool FreeAllDynamicVariable(bool askUser, bool destroy) = 0;
+  /// Asks the unsaved-radio-data question when radio data are unsaved; false on No. Nothing
+  /// is cleared.
+  virtual bool confirmRadioDataLoss() = 0;
   /// Rebuilds the logger grid from the list (and empties the radio set).
   virtual void ShowLoggerList(bool warnIfEmpty) = 0;
   /// Refreshes the logger grid cells, the radio table and the graph lines from the radio set.

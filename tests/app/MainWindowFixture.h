@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "ScriptedFileChooser.h"
+#include "ShiftedClock.h"
 #include "TempFolders.h"
 #include "TestSupport.h"
 #include "app/MainWindow.h"
@@ -21,10 +22,13 @@ struct Fixture {
   RecordingPrompt prompt;
   ScriptedFileChooser files;
 
-  std::unique_ptr<MainWindow> make(const QStringList& args = {}, bool simulate = false) {
+  /// clock: the time the window goes by; the machine's when null. A test of what the window
+  /// makes of today's date gives it a ShiftedClock at noon, which never crosses midnight.
+  std::unique_ptr<MainWindow> make(const QStringList& args = {}, bool simulate = false, Clock* clock = nullptr) {
     StartupOptions options;
     options.arguments = args;
     options.simulate = simulate;
+    options.clock = clock;
     return std::make_unique<MainWindow>(options, &prompt, &files, folders);
   }
   void writeIni(const QByteArray& text) {

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -43,8 +44,12 @@ TEST(MainWindowRules, StartupArgumentRule) {
   EXPECT_TRUE(startupDataFile({dir.filePath("missing.tmd")}).isEmpty());
   EXPECT_TRUE(startupDataFile({}).isEmpty());
   // Exactly five characters is too short, even when such a file exists.
+  // The folder changes for the relative names only, and is given back even when a check
+  // below stops the test: the tests after this one resolve names against it.
   QTemporaryDir cwd;
-  QDir::setCurrent(cwd.path());
+  const QString before = QDir::currentPath();
+  const auto restore = qScopeGuard([&before] { QDir::setCurrent(before); });
+  ASSERT_TRUE(QDir::setCurrent(cwd.path()));
   {
     QFile f("a.tmd");
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -30,11 +30,13 @@ using mainwindowtest::Fixture;
 namespace {
 struct RadioWindow {
   Fixture fx;
+  ShiftedClock clock = ShiftedClock::noonToday();
   FakeRadioLink* link = nullptr;
   std::unique_ptr<MainWindow> w;
 
   RadioWindow() {
     StartupOptions options;
+    options.clock = &clock;
     options.radioLink = [this] {
       auto fake = std::make_unique<FakeRadioLink>();
       link = fake.get();
@@ -160,13 +162,14 @@ TEST(RadioWindow, AllDataAndAttemptBoxesEnableTheirControls) {
 
   // A day chosen in a calendar is brought back into the past.
   QDateTimeEdit* begin = w.radioPage().beginEdit();
-  const QDate future = QDate::currentDate().addDays(5);
+  const QDate today = r.clock.now().date();
+  const QDate future = today.addDays(5);
   begin->setDateTime(QDateTime(future, QTime(14, 0)));
   emit begin->calendarWidget()->clicked(future);
   QCoreApplication::processEvents();
-  EXPECT_EQ(begin->dateTime(), QDateTime(QDate::currentDate(), QTime(0, 0)));
+  EXPECT_EQ(begin->dateTime(), QDateTime(today, QTime(0, 0)));
   QDateTimeEdit* finish = w.radioPage().finishEdit();
-  const QDate past = QDate::currentDate().addDays(-3);
+  const QDate past = today.addDays(-3);
   finish->setDateTime(QDateTime(past, QTime(8, 0)));
   emit finish->calendarWidget()->clicked(past);
   QCoreApplication::processEvents();
@@ -198,4 +201,22 @@ TEST(RadioWindow, AnEmptyListStillOffersTheCommandsWhichSayWhyTheyRefuse) {
   EXPECT_EQ(r.fx.prompt.texts(), QStringList{empty});
   EXPECT_TRUE(r.link->queued.empty());
   EXPECT_EQ(w.radioState(), RadioIdle);
+}
+
+// A data file opened over an idle modem link closes the link first: the radio page then
+// shows the file's loggers and data, and the link commands offer a new connection.
+TEST(RadioWindow, OpeningADataFileClosesAnIdleLinkAndShowsTheFile) {
+  RadioWindow r;
+  MainWindow& w = *r.w;
+  w.radioPage().portBox()->setEditText(QStringLiteral("/dev/pts/9"));
+  w.action(Command::RfComPortConnect)->trigger();
+  ASSERT_EQ(w.radioState(), RadioIdle);
+  r.fx.files.answer(fixturePath(QStringLiteral("datafile/example.tmd")));
+  w.action(Command::DataFileOpen)->trigger();
+  EXPECT_EQ(r.link->stops, 1);
+  EXPECT_EQ(w.radioState(), RadioFileData);
+  EXPECT_FALSE(w.loggerList().empty());
+  EXPECT_EQ(w.radioPage().loggerGrid()->model()->rowCount(), static_cast<int>(w.loggerList().size()));
+  EXPECT_TRUE(w.book().RadioSet.hasMeasurements(w.book().SelectedRfLogger));
+  EXPECT_TRUE(r.enabled(Command::RfComPortConnect));
 }

@@ -119,7 +119,9 @@ TEST(UsbDownloadGui, DownloadsEverythingIntoTheTableAndShowsTheLogger) {
 // commands off and a status grid of 4 rows.
 TEST(UsbDownloadGui, PlainLoggerShowsNoGsm) {
   Fixture fx;
+  ShiftedClock clock = ShiftedClock::noonToday();
   StartupOptions options;
+  options.clock = &clock;
   options.simulate = true;
   options.simulateKind = QStringLiteral("plain");
   auto w = std::make_unique<MainWindow>(options, &fx.prompt, &fx.files, fx.folders);
@@ -141,7 +143,7 @@ TEST(UsbDownloadGui, PlainLoggerShowsNoGsm) {
   EXPECT_TRUE(page.errorLabel()->text().isEmpty());
 
   // The calendars' rules: an earlier end day ends at 23:59:59, a start day at 00:00.
-  const QDate yesterday = QDate::currentDate().addDays(-1);
+  const QDate yesterday = clock.now().date().addDays(-1);
   emit page.lastEdit()->calendarWidget()->clicked(yesterday);
   emit page.firstEdit()->calendarWidget()->clicked(yesterday.addDays(-1));
   QTest::qWait(50);
@@ -228,6 +230,24 @@ TEST(UsbDownloadGui, EraseAsksAboutUnsavedRecords) {
   EXPECT_EQ(sim->commandLog().size(), before);
   EXPECT_EQ(w->book().UsbSet.measurementCount(0, 0), 300);
   EXPECT_EQ(sim->image().records.size(), 300u);
+  w->hide();
+}
+
+// A USB data file opened while a logger is connected disconnects it: the page then shows
+// the file's logger, and Connect is offered again.
+TEST(UsbDownloadGui, OpeningAUsbFileDisconnectsTheLogger) {
+  Fixture fx;
+  auto w = fx.make({}, true);
+  w->show();
+  ASSERT_TRUE(waitFor([&] { return w->usbState() == PSUsbReady; }));
+  fx.files.answer(fixturePath(QStringLiteral("datafile/usb.tmd")));
+  w->action(Command::DataFileOpen)->trigger();
+  EXPECT_EQ(w->usbState(), PSUsbFileData);
+  EXPECT_EQ(w->book().UsbLoggerId, QStringLiteral("D121SN00033"));
+  EXPECT_TRUE(w->book().UsbSet.hasMeasurements(0));
+  EXPECT_EQ(cell(w->usbPage().loggerGrid(), 0, 0), "D121SN00033");
+  EXPECT_TRUE(w->action(Command::UsbConnect)->isEnabled());
+  EXPECT_FALSE(w->action(Command::UsbDisconnect)->isEnabled());
   w->hide();
 }
 

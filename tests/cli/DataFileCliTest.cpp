@@ -7,10 +7,10 @@
 
 #include <gmock/gmock.h>
 
-#include "../data/DataFileSamples.h"
-#include "../graph/XlsRecords.h"
 #include "ChildProcess.h"
+#include "DataFileSamples.h"
 #include "TestSupport.h"
+#include "XlsRecords.h"
 #include "data/DataFileWriter.h"
 #include "graph/ExcelExport.h"
 #include "graph/XlsWriter.h"

@@ -18,7 +18,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../data/DataFileSamples.h"
+#include "DataFileSamples.h"
 #include "FileSizeLimit.h"
 #include "TestSupport.h"
 #include "data/DataFileWriter.h"

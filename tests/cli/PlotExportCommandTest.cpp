@@ -9,7 +9,7 @@
 
 #include <gmock/gmock.h>
 
-#include "../data/DataFileSamples.h"
+#include "DataFileSamples.h"
 #include "TestSupport.h"
 #include "data/DataFileWriter.h"
 #include "graph/CsvExport.h"

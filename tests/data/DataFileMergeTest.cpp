@@ -2,9 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include "DataFileMergeFixture.h"
 #include "DataFileSamples.h"
 #include "ManualClock.h"
-#include "ScriptedFileChooser.h"
 #include "TestSupport.h"
 #include "data/DataFileMerge.h"
 #include "data/DataFileParser.h"
@@ -12,37 +12,6 @@
 #include "data/DataFileWriter.h"
 
 namespace {
-
-using samples::at;
-
-// One logger with one string of two sensors; each row: hour of 1 June 2025, two values.
-MeasurementSet oneString(const std::vector<std::array<int, 3>>& rows) {
-  MeasurementSet set;
-  set.reset(1);
-  set.TkSn[0][0] = 42;
-  set.TkType[0][0] = 1;
-  set.Distance[0][0] = {0, 100};
-  set.Temp[0][0].resize(2);
-  for (const auto& r : rows) {
-    const int16_t v[] = {static_cast<int16_t>(r[1]), static_cast<int16_t>(r[2])};
-    set.appendMeasurement(0, 0, at(2025, 6, 1, r[0], 0, 0), 360, v);
-  }
-  return set;
-}
-
-class DataFileMergeTest : public ::testing::Test {
- protected:
-  QString usbFile(const QString& name, const MeasurementSet& set, const QDateTime& written) {
-    return writeTestFile(dir.filePath(name), DataFileWriter::usbBytes(set, QStringLiteral("D122SN00017"), written));
-  }
-  DataFileContent read(const QString& name) {
-    DataFileContent c;
-    QString reason;
-    EXPECT_TRUE(DataFileReader(2000).readFile(name, c, reason)) << reason.toStdString();
-    return c;
-  }
-  QTemporaryDir dir;
-};
 
 TEST_F(DataFileMergeTest, OverlappingFilesGiveOneOrderedRecordNewestWinning) {
   const QDateTime january(QDate(2025, 7, 1), QTime(10, 0));
@@ -135,50 +104,6 @@ TEST_F(DataFileMergeTest, UnsignedFileIsRefusedUnlessAccepted) {
   EXPECT_FALSE(DataFileMerge::readInputs({dir.filePath("missing.tmd")}, {}, inputs, error));
   EXPECT_FALSE(DataFileMerge::readInputs({dir.filePath("list.txt")}, {}, inputs, error));
   EXPECT_THAT(error.toStdString(), ::testing::HasSubstr("не поддерживается"));
-}
-
-TEST_F(DataFileMergeTest, MenuCommandAsksChoosesAndReports) {
-  const QDateTime written(QDate(2025, 9, 1), QTime(8, 0));
-  const QString a = usbFile("a.tmd", oneString({{1, 10, 11}, {2, 20, 21}}), written);
-  QByteArray bytes = DataFileWriter::usbBytes(oneString({{2, 20, 21}, {3, 30, 31}}), "D122SN00017", written);
-  bytes.replace("     31", "     39");
-  const QString b = writeTestFile(dir.filePath("b.tmd"), bytes);
-  ScriptedFileChooser chooser;
-  RecordingPrompt prompt;
-  ManualClock clock(QDateTime(QDate(2025, 9, 2), QTime(9, 0)));
-
-  chooser.answer(a);  // one file is not a merge
-  EXPECT_FALSE(DataFileMerge::ActionMergeDataFiles(chooser, prompt, clock, dir.path()));
-  EXPECT_THAT(prompt.texts().last().toStdString(), ::testing::HasSubstr("не меньше двух"));
-
-  chooser.answer(a + "\n" + b);
-  chooser.answer(dir.filePath("station.txt"));  // the extension becomes .tmd
-  prompt.clear();
-  prompt.answerNext(true);  // take the unsigned file all the same
-  ASSERT_TRUE(DataFileMerge::ActionMergeDataFiles(chooser, prompt, clock, dir.path()));
-  ASSERT_EQ(prompt.boxes().size(), 2u);
-  EXPECT_EQ(prompt.boxes()[0].kind, UserPrompt::Kind::WarningQuestion);
-  EXPECT_THAT(prompt.boxes()[0].text.toStdString(), ::testing::HasSubstr("b.tmd"));
-  EXPECT_EQ(prompt.boxes()[1].kind, UserPrompt::Kind::Information);
-  EXPECT_THAT(prompt.boxes()[1].text.toStdString(), ::testing::HasSubstr("замеров 3, повторов 1"));
-  const DataFileContent merged = read(dir.filePath("station.tmd"));
-  EXPECT_TRUE(merged.signatureOk);
-  EXPECT_EQ(merged.usbSet.MeasTime[0][0].size(), 3u);
-
-  // Declining the unsigned file stops before anything is written; so does declining the
-  // replacement of an existing file.
-  chooser.answer(a + "\n" + b);
-  prompt.clear();
-  prompt.answerNext(false);
-  EXPECT_FALSE(DataFileMerge::ActionMergeDataFiles(chooser, prompt, clock, dir.path()));
-  EXPECT_EQ(prompt.boxes().back().kind, UserPrompt::Kind::Error);
-  chooser.answer(a + "\n" + a);
-  chooser.answer(dir.filePath("station.tmd"));
-  prompt.clear();
-  prompt.answerNext(false);
-  EXPECT_FALSE(DataFileMerge::ActionMergeDataFiles(chooser, prompt, clock, dir.path()));
-  EXPECT_THAT(prompt.texts().last().toStdString(), ::testing::HasSubstr("уже существует"));
-  EXPECT_EQ(read(dir.filePath("station.tmd")).usbSet.MeasTime[0][0].size(), 3u);
 }
 
 }  // namespace

@@ -219,8 +219,8 @@ TEST(GraphLinesShow, UsbShowDetachesRadioLinesAndRebuildingDetachesDestroyedLine
   lines.BuildUsbGraphLines(usb, true, 3, [&] { tableFilled = true; });
   EXPECT_TRUE(tableFilled);
   ASSERT_EQ(lines.UsbTimeLines.size(), 3u);
-  lines.ActionShowGraphicExecute(GraphPage::Usb, f.set, f.loggers, 0, GraphPresentation::ByTime, usb, "D121SN00005",
-                                 GraphPresentation::ByTime);
+  lines.ShowPageGraph(GraphPage::Usb, f.set, f.loggers, 0, GraphPresentation::ByTime, usb, "D121SN00005",
+                      GraphPresentation::ByTime);
   EXPECT_EQ(window.chart.caption, "График для логгера D121SN00005 по времени");
   ASSERT_EQ(window.chart.lineCount(), 2);
   EXPECT_EQ(window.chart.lines()[0], lines.UsbTimeLines[0].get());

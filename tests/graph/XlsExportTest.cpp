@@ -7,8 +7,8 @@
 
 #include <gmock/gmock.h>
 
-#include "../data/DataFileSamples.h"
 #include "ChildProcess.h"
+#include "DataFileSamples.h"
 #include "FileSizeLimit.h"
 #include "ManualClock.h"
 #include "ScriptedFileChooser.h"
@@ -23,37 +23,8 @@ using ::testing::ElementsAre;
 
 namespace {
 
-class FakeExportView : public XlsExportView {
- public:
-  QStringList memo;
-  int busy = 0;
-  void addRadioLogLine(const QString& line) override { memo << line; }
-  void setBusyCursor(bool on) override { busy += on ? 1 : -1; }
-};
-
-MeasurementSet twoSensorsThreeMeasurements() {
-  MeasurementSet set;
-  samples::addLogger(set, {2}, 0, 0);
-  set.Distance[0][0] = {100, 200};
-  set.TkSn[0][0] = -5;
-  const int16_t a[] = {2150, -1};
-  const int16_t b[] = {NoTempValue, 0};
-  const int16_t c[] = {-3000, 12345};
-  set.appendMeasurement(0, 0, samples::at(2024, 3, 5, 12, 0, 0), 360, a);
-  set.appendMeasurement(0, 0, samples::at(2024, 3, 5, 20, 0, 0), 360, b);
-  set.appendMeasurement(0, 0, samples::at(2024, 3, 6, 4, 0, 7), 360, c);
-  return set;
-}
-
-QByteArray sheetOf(DataPage page, const MeasurementSet& set, int logger, const QString& id) {
-  XlsWriter w;
-  ExcelExport::WriteSheet(w, page, set, logger, id);
-  w.end();
-  return w.buffer();
-}
-
 TEST(XlsExport, RecordSequenceForTwoSensorsAndThreeMeasurements) {
-  const QByteArray book = sheetOf(DataPage::Radio, twoSensorsThreeMeasurements(), 0, "D122SN00017");
+  const QByteArray book = sheetOf(DataPage::Radio, samples::twoSensorsThreeMeasurements(), 0, "D122SN00017");
   EXPECT_THAT(
       describeAll(book),
       ElementsAre("BOF", "DIMENSIONS", "LABEL 4,1 Nomer zamera:", "LABEL 5,1 Data, vremya:", "LABEL 6,1 Datchik:",
@@ -104,120 +75,6 @@ TEST(XlsExport, DataChecks) {
   EXPECT_TRUE(ExcelExport::HasExportData(DataPage::Settings, MeasurementSet(), 0));
 }
 
-class ExportCommandTest : public ::testing::Test {
- protected:
-  QTemporaryDir dir;
-  ScriptedFileChooser chooser;
-  RecordingPrompt prompt;
-  FakeExportView view;
-  ManualClock clock{QDateTime(QDate(2024, 6, 1), QTime(9, 5, 3))};
-  ExcelExport exporter{chooser, prompt, view, clock};
-  MeasurementSet set = twoSensorsThreeMeasurements();
-};
-
-TEST_F(ExportCommandTest, WritesWithXlsExtensionAndLogs) {
-  chooser.answer(dir.filePath("book.txt"));
-  EXPECT_TRUE(exporter.ExportToXls(DataPage::Radio, set, 0, "D122SN00017"));
-  const QString name = dir.filePath("book.xls");
-  QFile f(name);
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_EQ(f.readAll(), sheetOf(DataPage::Radio, set, 0, "D122SN00017"));
-  ASSERT_EQ(view.memo.size(), 1);
-  EXPECT_TRUE(view.memo[0].startsWith("09:05:03"));
-  EXPECT_TRUE(view.memo[0].endsWith(QStringLiteral(" > Файл ") + name + QStringLiteral(" сохранен")));
-  EXPECT_EQ(view.busy, 0);
-  EXPECT_TRUE(prompt.boxes().empty());
-
-  // The file now exists: the question decides, and the dialog offers the last name.
-  chooser.answer(dir.filePath("book"));
-  prompt.answerNext(false);
-  EXPECT_FALSE(exporter.ExportToXls(DataPage::Radio, set, 0, "D122SN00017"));
-  EXPECT_EQ(chooser.lastRequest().fileName, "book.xls");
-  EXPECT_THAT(prompt.texts(),
-              ElementsAre(QStringLiteral("Файл ") + name + QStringLiteral(" уже существует.\r\nЗаменить?")));
-  EXPECT_EQ(view.memo.size(), 1);
-}
-
-// The workbook keeps its 255 columns, but a download that does not fit is never cut silently.
-TEST_F(ExportCommandTest, AWorkbookThatLeavesMeasurementsOutSaysHowMany) {
-  MeasurementSet usb;
-  samples::addLogger(usb, {2}, 720, 1);
-  const QString name = dir.filePath("long.xls");
-  chooser.answer(name);
-  EXPECT_TRUE(exporter.ExportToXls(DataPage::Usb, usb, 0, "D121SN00033"));
-  const QString leftOut = QStringLiteral("в файл записаны 255 замеров из 720; все замеры сохраняет экспорт в CSV");
-  ASSERT_EQ(view.memo.size(), 1);
-  EXPECT_TRUE(view.memo[0].endsWith(QStringLiteral(" > Файл ") + name + QStringLiteral(" сохранен: ") + leftOut))
-      << view.memo[0].toStdString();
-  ASSERT_EQ(prompt.boxes().size(), 1u);
-  EXPECT_EQ(prompt.boxes()[0].kind, UserPrompt::Kind::Warning);
-  EXPECT_TRUE(prompt.texts()[0].contains(leftOut)) << prompt.texts()[0].toStdString();
-  EXPECT_TRUE(prompt.texts()[0].contains(name));
-
-  // Exactly as many as the columns: nothing is left out and nothing is said.
-  MeasurementSet fits;
-  samples::addLogger(fits, {2}, 255, 1);
-  chooser.answer(dir.filePath("fits.xls"));
-  view.memo.clear();
-  prompt.clear();
-  EXPECT_TRUE(exporter.ExportToXls(DataPage::Usb, fits, 0, "D121SN00033"));
-  EXPECT_TRUE(prompt.boxes().empty());
-  ASSERT_EQ(view.memo.size(), 1);
-  EXPECT_TRUE(view.memo[0].endsWith(QStringLiteral(" сохранен")));
-}
-
-TEST_F(ExportCommandTest, RefusalsAndFailures) {
-  EXPECT_FALSE(exporter.ExportToXls(DataPage::Usb, MeasurementSet(), 0, ""));
-  EXPECT_THAT(prompt.texts(), ElementsAre(QStringLiteral("Нет данных для сохранения!")));
-  EXPECT_EQ(prompt.boxes()[0].kind, UserPrompt::Kind::Warning);
-  prompt.clear();
-  EXPECT_FALSE(exporter.ExportToXls(DataPage::Radio, set, 0, ""));  // dialog cancelled
-  EXPECT_TRUE(prompt.boxes().empty());
-
-  // The message's words name one cause; the system's reason follows them.
-  const QString name = dir.filePath("missing/book.xls");
-  chooser.answer(name);
-  EXPECT_FALSE(exporter.ExportToXls(DataPage::Radio, set, 0, "D122SN00017"));
-  EXPECT_THAT(prompt.texts(), ElementsAre(QStringLiteral("Файл ") + name +
-                                          QStringLiteral(" занят другим приложением! (No such file or directory)")));
-  EXPECT_EQ(prompt.boxes()[0].kind, UserPrompt::Kind::Error);
-  ASSERT_EQ(view.memo.size(), 1);
-  EXPECT_TRUE(view.memo[0].endsWith(QStringLiteral(" > Файл ") + name +
-                                    QStringLiteral(" занят другим приложением (No such file or directory)")));
-  EXPECT_EQ(view.busy, 0);
-}
-
-TEST_F(ExportCommandTest, FailedSaveKeepsTheEarlierWorkbook) {
-  // A file-size limit stands for a full disk. A large workbook fails while it is being
-  // written; a small one sits in the file's write buffer and can only fail when that goes out.
-  MeasurementSet large;
-  samples::addLogger(large, {64}, 200, 1);
-  for (const MeasurementSet* book : {&set, &large}) {
-    const QByteArray sheet = sheetOf(DataPage::Radio, *book, 0, "D122SN00017");
-    SCOPED_TRACE(testing::Message() << sheet.size() << " bytes");
-    const QString name = writeTestFile(dir.filePath("book.xls"), "earlier workbook");
-    chooser.answer(name);
-    prompt.clear();
-    view.memo.clear();
-    bool saved = true;
-    {
-      const FileSizeLimit limit(static_cast<rlim_t>(sheet.size() / 2));
-      saved = exporter.ExportToXls(DataPage::Radio, *book, 0, "D122SN00017");
-    }
-    EXPECT_FALSE(saved);
-    EXPECT_THAT(
-        prompt.texts(),
-        ElementsAre(QStringLiteral("Файл ") + name + QStringLiteral(" уже существует.\r\nЗаменить?"),
-                    QStringLiteral("Файл ") + name + QStringLiteral(" занят другим приложением! (File too large)")));
-    ASSERT_EQ(view.memo.size(), 1);
-    EXPECT_TRUE(view.memo[0].endsWith(QStringLiteral(" > Файл ") + name +
-                                      QStringLiteral(" занят другим приложением (File too large)")));
-    EXPECT_EQ(readTestFile(name), "earlier workbook");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"book.xls"});
-  }
-}
-
-// The workbook must open in a spreadsheet reader other than ours.
 TEST(XlsExport, OpensInXlrd) {
   QString python;
   for (const QString& candidate : {QStringLiteral("/usr/bin/python3"), QStandardPaths::findExecutable("python3")}) {
@@ -234,7 +91,7 @@ TEST(XlsExport, OpensInXlrd) {
   QTemporaryDir dir;
   XlsWriter w;
   w.setFileName(dir.filePath("book.xls"));
-  ExcelExport::WriteSheet(w, DataPage::Radio, twoSensorsThreeMeasurements(), 0, "D122SN00017");
+  ExcelExport::WriteSheet(w, DataPage::Radio, samples::twoSensorsThreeMeasurements(), 0, "D122SN00017");
   w.end();
   ASSERT_TRUE(w.save());
   ChildProcess p;

@@ -199,7 +199,12 @@ class TestGraphWindow : public QObject {
     QSignalSpy zoomTicks(zoom, &QTimer::timeout), dragTicks(drag, &QTimer::timeout);
     // The first ticks fit the axes and centre the tracked line; then nothing moves.
     QTRY_VERIFY(zoomTicks.count() >= 3 && dragTicks.count() >= 3);
-    QTest::qWait(100);  // the redraws those ticks asked for are done
+    // The redraws those ticks asked for are done once no coalesced redraw is pending.
+    auto* sync = window_->findChild<QTimer*>("TimerGraphSync");
+    QVERIFY(sync);
+    QTRY_VERIFY_WITH_TIMEOUT(!sync->isActive(), 5000);
+    QCoreApplication::sendPostedEvents();  // a queued replot it asked for
+    QCoreApplication::processEvents();
     QSignalSpy replots(plot(), &QCustomPlot::afterReplot);
     const qsizetype z = zoomTicks.count(), d = dragTicks.count();
     QTRY_VERIFY(zoomTicks.count() >= z + 5 && dragTicks.count() >= d + 5);

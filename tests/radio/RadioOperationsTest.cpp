@@ -7,6 +7,7 @@
 #include "ManualClock.h"
 #include "TestSupport.h"
 #include "base/Logging.h"
+#include "commands/UnsavedDataCommands.h"
 #include "data/MeasurementBook.h"
 #include "radio/RadioOperations.h"
 #include "radio/RfLoggerRows.h"
@@ -62,10 +63,11 @@ class RecordingView : public RadioOperationsView, public MeasurementBookView {
   void showRadioPage() override {}
   void UpdateControls() override { ++updates; }
   bool FreeAllDynamicVariable(bool askUser, bool destroy) override {
-    return book_.FreeAllDynamicVariable(askUser, destroy, prompt_, *this);
+    return ::FreeAllDynamicVariable(book_, askUser, destroy, prompt_, *this);
   }
+  bool confirmRadioDataLoss() override { return ::confirmRadioDataLoss(book_, prompt_); }
   void ShowLoggerList(bool) override {
-    book_.FreeAllDynamicVariable(false, true, prompt_, *this);
+    ::FreeAllDynamicVariable(book_, false, true, prompt_, *this);
     rows_.FillDevList(book_.RadioSet);
     rows_.ShowListRows();
   }

@@ -60,4 +60,20 @@ inline void addLogger(MeasurementSet& set, const std::vector<int>& sensorsPerStr
   }
 }
 
+/// One logger, one string of two sensors (100 and 200 cm) and three measurements over two
+/// days, with a missing value and extremes.
+inline MeasurementSet twoSensorsThreeMeasurements() {
+  MeasurementSet set;
+  addLogger(set, {2}, 0, 0);
+  set.Distance[0][0] = {100, 200};
+  set.TkSn[0][0] = -5;
+  const int16_t a[] = {2150, -1};
+  const int16_t b[] = {NoTempValue, 0};
+  const int16_t c[] = {-3000, 12345};
+  set.appendMeasurement(0, 0, at(2024, 3, 5, 12, 0, 0), 360, a);
+  set.appendMeasurement(0, 0, at(2024, 3, 5, 20, 0, 0), 360, b);
+  set.appendMeasurement(0, 0, at(2024, 3, 6, 4, 0, 7), 360, c);
+  return set;
+}
+
 }  // namespace samples

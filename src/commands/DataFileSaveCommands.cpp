@@ -1,11 +1,12 @@
-#include "data/DataFileSaveCommands.h"
+#include "commands/DataFileSaveCommands.h"
 
 #include <QFileInfo>
 
 #include "base/FileChooser.h"
 #include "base/UserPrompt.h"
+#include "commands/DataFileHost.h"
+#include "commands/ReplaceFileQuestion.h"
 #include "data/ChangeFileExt.h"
-#include "data/DataFileHost.h"
 #include "data/DataFileWriter.h"
 
 namespace {
@@ -27,9 +28,7 @@ QString DataFileSaveCommands::chooseFile() {
   QString name = ChangeFileExt(chosen, QStringLiteral(".tmd"));
   lastName_ = QFileInfo(name).fileName();
   folder_ = QFileInfo(name).absolutePath();
-  if (QFileInfo::exists(name) && !prompt_.question(QStringLiteral("Файл ") + name + QStringLiteral(" уже существует.") +
-                                                   QStringLiteral("\r\n") + QStringLiteral("Заменить?")))
-    return {};
+  if (!mayReplaceFile(prompt_, name)) return {};
   return name;
 }
 

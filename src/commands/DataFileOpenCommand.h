@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include "data/DataFileParser.h"
-
 class Clock;
 class DataFileHost;
 class FileChooser;
@@ -12,9 +10,9 @@ class UserPrompt;
 /// Opening a data file in the main window: reads it with DataFileReader, asks about damage
 /// and warns about a broken signature through the prompt, and puts the result on the radio
 /// or the USB page through the host. User-interface thread only.
-class DataFileLoader {
+class DataFileOpenCommand {
  public:
-  DataFileLoader(UserPrompt& prompt, DataFileHost& host, const Clock& clock);
+  DataFileOpenCommand(UserPrompt& prompt, DataFileHost& host, const Clock& clock);
 
   /// ActionDataFileOpen: the open dialog in dataFilesDir, then DataFileOpen.
   void ActionDataFileOpen(FileChooser& chooser, const QString& dataFilesDir);
@@ -29,20 +27,6 @@ class DataFileLoader {
   };
   /// DataFileOpen: the whole load.
   Outcome DataFileOpen(const QString& fileName);
-
-  /// The name rule: the last three characters, in lower case, are "tmd".
-  static bool IsDataFileName(const QString& fileName);
-
-  /// The texts of the messages, shared with the command-line tool.
-  static QString UnsupportedText(const QString& fileName);
-  static QString AccessDeniedText(const QString& fileName, const Clock& clock);
-  /// A file whose decoded data would take more memory than the program may use.
-  static QString TooLargeText(const QString& fileName, const QString& reason);
-  static QString CriticalErrorText(const QString& fileName);
-  /// A file without a single logger line.
-  static QString NotDataFileText(const QString& fileName);
-  static QString DamagedText(const QString& fileName, int damagedCount);
-  static QString NoSignatureText(const QString& fileName);
 
  private:
   UserPrompt& prompt_;

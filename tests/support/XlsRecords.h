@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "base/Cp1251.h"
+#include "graph/ExcelExport.h"
+#include "graph/XlsWriter.h"
 
 struct XlsRecord {
   uint16_t number = 0;
@@ -73,4 +75,12 @@ inline QStringList describeAll(const QByteArray& buffer) {
   QStringList out;
   for (const auto& r : xlsRecords(buffer)) out << r.describe();
   return out;
+}
+
+/// The workbook "Экспорт в Excel" writes for a logger, as bytes.
+inline QByteArray sheetOf(DataPage page, const MeasurementSet& set, int logger, const QString& id) {
+  XlsWriter w;
+  ExcelExport::WriteSheet(w, page, set, logger, id);
+  w.end();
+  return w.buffer();
 }

@@ -12,15 +12,16 @@
 #include "TestSupport.h"
 #include "base/Clock.h"
 #include "base/FileChooser.h"
-#include "data/DataFileHost.h"
-#include "data/DataFileLoader.h"
+#include "commands/DataFileHost.h"
+#include "commands/DataFileOpenCommand.h"
+#include "data/DataFileTexts.h"
 #include "data/DataFileWriter.h"
 
 using ::testing::ElementsAre;
 
 namespace {
 
-class DataFileLoaderTest : public ::testing::Test {
+class DataFileOpenCommandTest : public ::testing::Test {
  protected:
   QString write(const QString& name, const QByteArray& bytes) { return writeTestFile(dir.filePath(name), bytes); }
   QByteArray example() {
@@ -39,24 +40,24 @@ class DataFileLoaderTest : public ::testing::Test {
   RecordingPrompt prompt;
   RecordingDataFileHost host;
   ManualClock clock{QDateTime(QDate(2024, 6, 1), QTime(9, 5, 3))};
-  DataFileLoader loader{prompt, host, clock};
+  DataFileOpenCommand loader{prompt, host, clock};
 };
 
-TEST_F(DataFileLoaderTest, NameRule) {
-  EXPECT_TRUE(DataFileLoader::IsDataFileName("archive.TMD"));
-  EXPECT_TRUE(DataFileLoader::IsDataFileName("/x/a.tmd"));
-  EXPECT_FALSE(DataFileLoader::IsDataFileName("archive.tmd.bak"));
-  EXPECT_FALSE(DataFileLoader::IsDataFileName("tmd"));
+TEST_F(DataFileOpenCommandTest, NameRule) {
+  EXPECT_TRUE(DataFileTexts::IsDataFileName("archive.TMD"));
+  EXPECT_TRUE(DataFileTexts::IsDataFileName("/x/a.tmd"));
+  EXPECT_FALSE(DataFileTexts::IsDataFileName("archive.tmd.bak"));
+  EXPECT_FALSE(DataFileTexts::IsDataFileName("tmd"));
 
-  EXPECT_EQ(loader.DataFileOpen("archive.tmd.bak"), DataFileLoader::Outcome::Refused);
+  EXPECT_EQ(loader.DataFileOpen("archive.tmd.bak"), DataFileOpenCommand::Outcome::Refused);
   EXPECT_THAT(prompt.texts(), ElementsAre(QStringLiteral("Файл archive.tmd.bak не поддерживается!")));
   EXPECT_EQ(prompt.boxes()[0].kind, UserPrompt::Kind::Error);
   EXPECT_TRUE(host.calls.isEmpty());
 }
 
-TEST_F(DataFileLoaderTest, MissingFileIsRefusedWithTheTime) {
+TEST_F(DataFileOpenCommandTest, MissingFileIsRefusedWithTheTime) {
   const QString name = dir.filePath("none.tmd");
-  EXPECT_EQ(loader.DataFileOpen(name), DataFileLoader::Outcome::NotOpened);
+  EXPECT_EQ(loader.DataFileOpen(name), DataFileOpenCommand::Outcome::NotOpened);
   ASSERT_EQ(prompt.boxes().size(), 1u);
   EXPECT_EQ(prompt.boxes()[0].kind, UserPrompt::Kind::Error);
   EXPECT_TRUE(prompt.texts()[0].startsWith(QStringLiteral("09:05:03")));
@@ -66,7 +67,7 @@ TEST_F(DataFileLoaderTest, MissingFileIsRefusedWithTheTime) {
 
 // A pipe would hold the window until something writes to it; a crafted file would decode
 // into more memory than the program may take. Both are refused before a byte is read.
-TEST_F(DataFileLoaderTest, PipesAndOversizedFilesAreRefusedWithTheReason) {
+TEST_F(DataFileOpenCommandTest, PipesAndOversizedFilesAreRefusedWithTheReason) {
   const QString pipe = dir.filePath("pipe.tmd");
   ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
   QByteArray crafted = "D122 SN 00017 \xA9 \r\nT1   SN 00042         ";
@@ -76,8 +77,8 @@ TEST_F(DataFileLoaderTest, PipesAndOversizedFilesAreRefusedWithTheReason) {
   const QString large = write("large.tmd", crafted);
 
   qputenv("TUNDRABASE_MEMORY_LIMIT_MB", "4");
-  EXPECT_EQ(loader.DataFileOpen(pipe), DataFileLoader::Outcome::NotOpened);
-  EXPECT_EQ(loader.DataFileOpen(large), DataFileLoader::Outcome::NotOpened);
+  EXPECT_EQ(loader.DataFileOpen(pipe), DataFileOpenCommand::Outcome::NotOpened);
+  EXPECT_EQ(loader.DataFileOpen(large), DataFileOpenCommand::Outcome::NotOpened);
   qunsetenv("TUNDRABASE_MEMORY_LIMIT_MB");
   ASSERT_EQ(prompt.boxes().size(), 2u);
   EXPECT_EQ(prompt.texts()[0],
@@ -90,21 +91,20 @@ TEST_F(DataFileLoaderTest, PipesAndOversizedFilesAreRefusedWithTheReason) {
   EXPECT_TRUE(host.calls.isEmpty());
 }
 
-TEST_F(DataFileLoaderTest, CleanRadioFileLoadsSilently) {
-  host.radioIdle = true;
+TEST_F(DataFileOpenCommandTest, CleanRadioFileLoadsSilently) {
   host.loggers.resize(3);
   const QString name = write("archive.TMD", example());
-  EXPECT_EQ(loader.DataFileOpen(name), DataFileLoader::Outcome::Kept);
+  EXPECT_EQ(loader.DataFileOpen(name), DataFileOpenCommand::Outcome::Kept);
   EXPECT_TRUE(prompt.boxes().empty());
-  EXPECT_THAT(host.calls, ElementsAre("busy", "disconnectComPort", "radioState8", "ShowLoggerList(0,0)", "idle",
-                                      "showRadioData", "radioPage", "updateControls"));
+  EXPECT_THAT(host.calls,
+              ElementsAre("busy", "takeRadioFile(1)", "idle", "showRadioData", "radioPage", "updateControls"));
   ASSERT_EQ(host.loggers.size(), 1u);
   EXPECT_EQ(host.loggers[0].LoggerId, QStringLiteral("D122SN00017"));
   EXPECT_EQ(host.radio.measurementCount(0, 0), 2);
   EXPECT_EQ(host.radio.Temp[0][0][0][0], 2150);
 }
 
-TEST_F(DataFileLoaderTest, DamagedLinesQuestionDecides) {
+TEST_F(DataFileOpenCommandTest, DamagedLinesQuestionDecides) {
   QByteArray bytes = example();
   bytes.replace("05.03.24 20:00:00", "05.13.24 20:00:00");
   const QString name = write("d.tmd", bytes);
@@ -113,7 +113,7 @@ TEST_F(DataFileLoaderTest, DamagedLinesQuestionDecides) {
                            QStringLiteral("Игнорировать и продолжить?");
 
   prompt.answerNext(true);
-  EXPECT_EQ(loader.DataFileOpen(name), DataFileLoader::Outcome::Kept);
+  EXPECT_EQ(loader.DataFileOpen(name), DataFileOpenCommand::Outcome::Kept);
   EXPECT_THAT(prompt.texts(), ElementsAre(question));
   EXPECT_EQ(prompt.boxes()[0].kind, UserPrompt::Kind::Question);
   EXPECT_EQ(host.radio.measurementCount(0, 0), 1);
@@ -121,7 +121,7 @@ TEST_F(DataFileLoaderTest, DamagedLinesQuestionDecides) {
   prompt.clear();
   host.calls.clear();
   prompt.answerNext(false);
-  EXPECT_EQ(loader.DataFileOpen(name), DataFileLoader::Outcome::Discarded);
+  EXPECT_EQ(loader.DataFileOpen(name), DataFileOpenCommand::Outcome::Discarded);
   EXPECT_THAT(prompt.texts(), ElementsAre(question));
   EXPECT_EQ(host.radio.loggerCount(), 0);
   EXPECT_EQ(host.loggers.size(), 1u);  // the loggers read stay in the list
@@ -129,11 +129,11 @@ TEST_F(DataFileLoaderTest, DamagedLinesQuestionDecides) {
   EXPECT_FALSE(host.calls.contains("showRadioData"));
 }
 
-TEST_F(DataFileLoaderTest, BrokenSignatureWarnsAndKeeps) {
+TEST_F(DataFileOpenCommandTest, BrokenSignatureWarnsAndKeeps) {
   QByteArray bytes = example();
   bytes.replace("2125 (056)", "2126 (056)");
   const QString name = write("s.tmd", bytes);
-  EXPECT_EQ(loader.DataFileOpen(name), DataFileLoader::Outcome::Kept);
+  EXPECT_EQ(loader.DataFileOpen(name), DataFileOpenCommand::Outcome::Kept);
   ASSERT_EQ(prompt.boxes().size(), 1u);
   EXPECT_EQ(prompt.boxes()[0].kind, UserPrompt::Kind::Warning);
   EXPECT_EQ(prompt.texts()[0], QStringLiteral("Файл ") + name + "\r\n" +
@@ -142,7 +142,7 @@ TEST_F(DataFileLoaderTest, BrokenSignatureWarnsAndKeeps) {
   EXPECT_EQ(host.radio.Temp[0][0][1][0], 2126);
 }
 
-TEST_F(DataFileLoaderTest, CriticalErrorQuestionAndNoSignatureWarning) {
+TEST_F(DataFileOpenCommandTest, CriticalErrorQuestionAndNoSignatureWarning) {
   QByteArray bytes = example();
   bytes.replace("2125 (056)", "2126 (056)");
   bytes.replace(" 358V", " 3x8V");
@@ -150,20 +150,20 @@ TEST_F(DataFileLoaderTest, CriticalErrorQuestionAndNoSignatureWarning) {
   const QString question = QStringLiteral("Критическая ошибка при загрузке файла ") + name + "\r\n" +
                            QStringLiteral("Игнорировать и продолжить?");
   prompt.answerNext(true);
-  EXPECT_EQ(loader.DataFileOpen(name), DataFileLoader::Outcome::Kept);
+  EXPECT_EQ(loader.DataFileOpen(name), DataFileOpenCommand::Outcome::Kept);
   EXPECT_THAT(prompt.texts(), ElementsAre(question));
   EXPECT_EQ(host.radio.measurementCount(0, 0), 1);
 
   prompt.clear();
   prompt.answerNext(false);
-  EXPECT_EQ(loader.DataFileOpen(name), DataFileLoader::Outcome::Discarded);
+  EXPECT_EQ(loader.DataFileOpen(name), DataFileOpenCommand::Outcome::Discarded);
   EXPECT_THAT(prompt.texts(), ElementsAre(question));
   EXPECT_EQ(host.radio.loggerCount(), 0);
 }
 
 // A file without a single logger line is no data file, whatever it holds: refused before
 // the radio list is emptied or a link dropped.
-TEST_F(DataFileLoaderTest, FilesWithoutALoggerLineAreRefusedBeforeAnythingChanges) {
+TEST_F(DataFileOpenCommandTest, FilesWithoutALoggerLineAreRefusedBeforeAnythingChanges) {
   const struct {
     const char* name;
     QByteArray bytes;
@@ -175,14 +175,12 @@ TEST_F(DataFileLoaderTest, FilesWithoutALoggerLineAreRefusedBeforeAnythingChange
       {"strings.tmd", "T1   SN 00042               0    100\r\n05.03.24 12:00:00 360V   2150   2125 (056)\r\n"},
   };
   for (const auto& f : files) {
-    host.radioIdle = true;
-    host.usbIsReady = true;
     host.loggers.resize(2);
     host.radio.reset(2);
     host.calls.clear();
     prompt.clear();
     const QString name = write(f.name, f.bytes);
-    EXPECT_EQ(loader.DataFileOpen(name), DataFileLoader::Outcome::NotData) << f.name;
+    EXPECT_EQ(loader.DataFileOpen(name), DataFileOpenCommand::Outcome::NotData) << f.name;
     EXPECT_THAT(prompt.texts(), ElementsAre(QStringLiteral("Файл ") + name +
                                             QStringLiteral(" не является файлом данных: в нём нет ни одной строки "
                                                            "логгера.")))
@@ -196,24 +194,22 @@ TEST_F(DataFileLoaderTest, FilesWithoutALoggerLineAreRefusedBeforeAnythingChange
 }
 
 // A logger line is enough: a logger without measurements loads as before.
-TEST_F(DataFileLoaderTest, ALoggerWithoutMeasurementsStillLoads) {
+TEST_F(DataFileOpenCommandTest, ALoggerWithoutMeasurementsStillLoads) {
   const QString name =
       write("empty.tmd", "//[tmd] Created by Tundrabase 05.03.24 21:30:15\r\n\r\nD122 SN 00017 \xa9 \r\n");
-  EXPECT_EQ(loader.DataFileOpen(name), DataFileLoader::Outcome::Kept);
+  EXPECT_EQ(loader.DataFileOpen(name), DataFileOpenCommand::Outcome::Kept);
   EXPECT_TRUE(prompt.boxes().empty());
   ASSERT_EQ(host.loggers.size(), 1u);
   EXPECT_EQ(host.loggers[0].LoggerId, QStringLiteral("D122SN00017"));
 }
 
-TEST_F(DataFileLoaderTest, UsbFileGoesToTheUsbPageOnly) {
-  host.usbIsReady = true;
+TEST_F(DataFileOpenCommandTest, UsbFileGoesToTheUsbPageOnly) {
   host.loggers.resize(2);
   host.radio.reset(2);
   const QString name = write("u.tmd", usbFile());
-  EXPECT_EQ(loader.DataFileOpen(name), DataFileLoader::Outcome::Kept);
+  EXPECT_EQ(loader.DataFileOpen(name), DataFileOpenCommand::Outcome::Kept);
   EXPECT_TRUE(prompt.boxes().empty());
-  EXPECT_THAT(host.calls, ElementsAre("busy", "disconnectUsb", "usbFileData", "clearUsbData", "usbImage", "idle",
-                                      "usbPage", "updateControls"));
+  EXPECT_THAT(host.calls, ElementsAre("busy", "takeUsbFile", "idle", "usbPage", "updateControls"));
   EXPECT_EQ(host.usb.measurementCount(0, 0), 6);
   EXPECT_EQ(host.image.loggerId, QStringLiteral("D121SN00033"));
   EXPECT_EQ(host.image.sensorCount, 4);
@@ -225,24 +221,22 @@ TEST_F(DataFileLoaderTest, UsbFileGoesToTheUsbPageOnly) {
 
 // A file replaces its page's data: unsaved downloaded data of that page go only on Yes,
 // and a No leaves the links and the data as they were.
-TEST_F(DataFileLoaderTest, UnsavedDataOfThePageAreAskedAboutFirst) {
+TEST_F(DataFileOpenCommandTest, UnsavedDataOfThePageAreAskedAboutFirst) {
   const struct {
     bool usb;
     bool keep;
-    DataFileLoader::Outcome outcome;
+    DataFileOpenCommand::Outcome outcome;
     const char* asked;
   } cases[] = {
-      {false, true, DataFileLoader::Outcome::Declined, "confirmDataLoss(1,0)"},
-      {false, false, DataFileLoader::Outcome::Kept, "confirmDataLoss(1,0)"},
-      {true, true, DataFileLoader::Outcome::Declined, "confirmDataLoss(0,1)"},
-      {true, false, DataFileLoader::Outcome::Kept, "confirmDataLoss(0,1)"},
+      {false, true, DataFileOpenCommand::Outcome::Declined, "confirmDataLoss(1,0)"},
+      {false, false, DataFileOpenCommand::Outcome::Kept, "confirmDataLoss(1,0)"},
+      {true, true, DataFileOpenCommand::Outcome::Declined, "confirmDataLoss(0,1)"},
+      {true, false, DataFileOpenCommand::Outcome::Kept, "confirmDataLoss(0,1)"},
   };
   for (const auto& c : cases) {
     RecordingDataFileHost h;
-    h.radioIdle = true;
-    h.usbIsReady = true;
     h.keepUnsaved = c.keep;
-    DataFileLoader l{prompt, h, clock};
+    DataFileOpenCommand l{prompt, h, clock};
     const QString name = write(c.usb ? "u.tmd" : "r.tmd", c.usb ? usbFile() : example());
     EXPECT_EQ(l.DataFileOpen(name), c.outcome) << c.asked;
     ASSERT_FALSE(h.calls.isEmpty());
@@ -253,20 +247,19 @@ TEST_F(DataFileLoaderTest, UnsavedDataOfThePageAreAskedAboutFirst) {
   }
 }
 
-TEST_F(DataFileLoaderTest, UsbDiscardDropsTheImage) {
+TEST_F(DataFileOpenCommandTest, UsbDiscardDropsTheImage) {
   QByteArray bytes = usbFile();
   bytes.insert(bytes.indexOf("\r\nT") + 2, "Tx   SN 00001          0\r\n");
   const QString name = write("u.tmd", bytes);
   prompt.answerNext(false);
-  EXPECT_EQ(loader.DataFileOpen(name), DataFileLoader::Outcome::Discarded);
+  EXPECT_EQ(loader.DataFileOpen(name), DataFileOpenCommand::Outcome::Discarded);
   EXPECT_EQ(prompt.boxes().size(), 1u);
   EXPECT_FALSE(host.hasImage);
   EXPECT_EQ(host.usb.loggerCount(), 0);
-  EXPECT_FALSE(host.calls.contains("disconnectUsb"));
-  EXPECT_THAT(host.calls.mid(host.calls.size() - 3), ElementsAre("clearUsbData", "dropUsbImage", "updateControls"));
+  EXPECT_THAT(host.calls.mid(host.calls.size() - 2), ElementsAre("dropFileRecords(1)", "updateControls"));
 }
 
-TEST_F(DataFileLoaderTest, OpenCommandUsesTheDataFolder) {
+TEST_F(DataFileOpenCommandTest, OpenCommandUsesTheDataFolder) {
   ScriptedFileChooser chooser;
   chooser.answer(write("a.tmd", example()));
   loader.ActionDataFileOpen(chooser, "/data/folder");

@@ -11,7 +11,7 @@
 #include "TestSupport.h"
 #include "base/Clock.h"
 #include "base/FileChooser.h"
-#include "data/DataFileSaveCommands.h"
+#include "commands/DataFileSaveCommands.h"
 #include "data/DataFileWriter.h"
 
 using ::testing::ElementsAre;

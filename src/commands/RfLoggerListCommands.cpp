@@ -1,9 +1,9 @@
-#include "radio/RfLoggerListCommands.h"
+#include "commands/RfLoggerListCommands.h"
 
 #include "base/UserPrompt.h"
+#include "commands/RfLoggerListHost.h"
 #include "radio/RadioState.h"
 #include "radio/RfLoggerListFile.h"
-#include "radio/RfLoggerListHost.h"
 #include "radio/RfLoggerRows.h"
 
 void RfLoggerListCommands::ShowLoggerList(bool warnIfEmpty) {
