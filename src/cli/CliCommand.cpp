@@ -1,20 +1,28 @@
 #include "cli/CliCommand.h"
 
-namespace {
-std::map<std::string, const CliCommand*>& registry() {
-  static std::map<std::string, const CliCommand*> commands;
-  return commands;
+#include <cstdio>
+
+#include "cli/CliDataFile.h"
+
+CliCommand::CliCommand(std::string n, std::string u, std::string h, Runner r, std::string d, Application a,
+                       std::vector<Subcommand> s)
+    : name(std::move(n)),
+      usage(std::move(u)),
+      help(h.empty() ? "Использование: tundrabase-cli " + usage + "\n" : std::move(h)),
+      run(std::move(r)),
+      description(std::move(d)),
+      application(a),
+      subcommands(std::move(s)) {}
+
+const std::string& CliCommand::helpFor(const QStringList& args) const {
+  if (!args.isEmpty())
+    for (const Subcommand& s : subcommands)
+      if (args.first() == QString::fromStdString(s.name)) return s.help;
+  return help;
 }
-}  // namespace
 
-CliCommand::CliCommand(std::string n, std::string u, Runner r, std::string d, Application a)
-    : name(std::move(n)), usage(std::move(u)), run(std::move(r)), description(std::move(d)), application(a) {
-  registry()[name] = this;
-}
-
-const std::map<std::string, const CliCommand*>& CliCommand::all() { return registry(); }
-
-const CliCommand* CliCommand::find(const std::string& name) {
-  const auto it = registry().find(name);
-  return it == registry().end() ? nullptr : it->second;
+int CliUsageError(const QString& problem, const std::string& usage) {
+  if (!problem.isEmpty()) CliError(problem);
+  std::fputs(usage.c_str(), stderr);
+  return 2;
 }

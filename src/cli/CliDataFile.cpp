@@ -1,13 +1,10 @@
 #include "cli/CliDataFile.h"
 
-#include <QRegularExpression>
-
 #include <cstdio>
 
 #include "base/Clock.h"
 #include "data/DataFileReader.h"
 #include "data/DataFileTexts.h"
-#include "data/DayCount.h"
 
 bool CliReadMeasurements(const QString& fileName, DataFileContent& content) {
   if (!CliReadDataFile(fileName, content)) return false;
@@ -50,34 +47,4 @@ bool CliReadDataFile(const QString& fileName, DataFileContent& content) {
       break;
   }
   return false;
-}
-
-bool CliIsDateText(const QString& text) {
-  // Anchored whole: "$" would also match before a final line break, and "\\d" takes digits
-  // of every script.
-  static const QRegularExpression form(QRegularExpression::anchoredPattern(
-      QStringLiteral("[0-9]{4}-[0-9]{2}-[0-9]{2}(?:T[0-9]{2}:[0-9]{2}:[0-9]{2})?")));
-  return form.match(text).hasMatch();
-}
-
-std::optional<int> CliParseInt(const QString& text, int low, int high) {
-  static const QRegularExpression form(QRegularExpression::anchoredPattern(QStringLiteral("-?[0-9]{1,9}")));
-  if (!form.match(text).hasMatch()) return std::nullopt;
-  const int value = text.toInt();
-  if (value < low || value > high) return std::nullopt;
-  return value;
-}
-
-std::optional<QDateTime> CliParseDate(const QString& text, bool endOfDay) {
-  if (!CliIsDateText(text)) return std::nullopt;
-  if (text.size() == 10) {
-    const QDate d = QDate::fromString(text, Qt::ISODate);
-    if (!d.isValid()) return std::nullopt;
-    return endOfDay ? QDateTime(d.addDays(1), QTime(0, 0)).addSecs(-1) : QDateTime(d, QTime(0, 0));
-  }
-  if (text.size() == 19 && text[10] == QLatin1Char('T')) {
-    const QDateTime t = QDateTime::fromString(text, QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-    if (t.isValid()) return t;
-  }
-  return std::nullopt;
 }

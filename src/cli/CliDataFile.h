@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QDateTime>
 #include <QString>
-
-#include <optional>
 
 #include "data/DataFileParser.h"
 
@@ -18,15 +15,3 @@ bool CliReadMeasurements(const QString& fileName, DataFileContent& content);
 
 /// Prints text and a line break to stderr in UTF-8.
 void CliError(const QString& text);
-
-/// Whether text is exactly "YYYY-MM-DD" or "YYYY-MM-DDThh:mm:ss" in ASCII digits, with
-/// nothing before or after it (not even a line break).
-bool CliIsDateText(const QString& text);
-
-/// A whole number of ASCII digits (a minus sign before them allowed) from low to high, with
-/// nothing before or after it; nothing for any other text.
-std::optional<int> CliParseInt(const QString& text, int low, int high);
-
-/// "YYYY-MM-DD" (the start of that day, or its last second when endOfDay) or
-/// "YYYY-MM-DDThh:mm:ss", local time; nothing for any other text.
-std::optional<QDateTime> CliParseDate(const QString& text, bool endOfDay);

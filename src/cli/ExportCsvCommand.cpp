@@ -1,39 +1,40 @@
-#include <climits>
+#include "cli/ExportCsvCommand.h"
+
 #include <cstdio>
 #include <optional>
 #include <vector>
 
 #include "cli/CliCommand.h"
 #include "cli/CliDataFile.h"
+#include "cli/CliNumber.h"
 #include "graph/CsvExport.h"
 
-namespace {
-
-int usage() {
-  std::fprintf(stderr, "Использование: tundrabase-cli export-csv FILE.tmd OUT.csv [--logger N] [--long]\n");
-  return 2;
-}
-
-int runExportCsv(const QStringList& args) {
+CliParsed<ExportCsvOptions> parseExportCsvArguments(const QStringList& args) {
+  ExportCsvOptions o;
   QStringList files;
-  std::optional<int> logger;
-  CsvExport::Layout layout = CsvExport::Layout::Wide;
   for (int i = 0; i < args.size(); ++i) {
     if (args[i] == QStringLiteral("--logger")) {
-      if (i + 1 >= args.size()) return usage();
-      const std::optional<int> n = CliParseInt(args[++i], 0, INT_MAX);
-      if (!n) return usage();
-      logger = *n;
+      if (i + 1 >= args.size()) return CliProblem{QStringLiteral("нет значения у параметра --logger")};
+      o.logger = CliNumber::parseLogger(args[++i]);
+      if (!o.logger) return CliProblem{CliNumber::badLoggerText(args[i - 1])};
     } else if (args[i] == QStringLiteral("--long")) {
-      layout = CsvExport::Layout::Long;
+      o.layout = CsvExport::Layout::Long;
     } else if (args[i].startsWith(QStringLiteral("--"))) {
-      return usage();
+      return CliProblem{QStringLiteral("неизвестный параметр ") + args[i]};
     } else {
       files << args[i];
     }
   }
-  if (files.size() != 2) return usage();
+  if (files.size() != 2) return CliProblem{QStringLiteral("нужны два файла: файл данных и таблица")};
+  o.input = files[0];
+  o.output = files[1];
+  return o;
+}
 
+int runExportCsv(const ExportCsvOptions& o) {
+  const QStringList files = {o.input, o.output};
+  const CsvExport::Layout layout = o.layout;
+  const std::optional<int> logger = o.logger;
   DataFileContent content;
   if (!CliReadMeasurements(files[0], content)) return 1;
 
@@ -69,7 +70,13 @@ int runExportCsv(const QStringList& args) {
   return 0;
 }
 
-const CliCommand kExportCsv("export-csv", "export-csv FILE.tmd OUT.csv [--logger N] [--long]", runExportCsv,
-                            "записать замеры файла данных (всех логгеров или логгера N) в таблицу CSV");
-
-}  // namespace
+const CliCommand& exportCsvCommand() {
+  static const CliCommand command(
+      "export-csv", "export-csv FILE.tmd OUT.csv [--logger N] [--long]", {},
+      [](const QStringList& args) {
+        const CliParsed<ExportCsvOptions> parsed = parseExportCsvArguments(args);
+        return parsed.options ? runExportCsv(*parsed.options) : CliUsageError(parsed.problem, exportCsvCommand().help);
+      },
+      "записать замеры файла данных (всех логгеров или логгера N) в таблицу CSV");
+  return command;
+}

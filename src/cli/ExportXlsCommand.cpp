@@ -1,39 +1,41 @@
+#include "cli/ExportXlsCommand.h"
+
 #include <QLocale>
 
-#include <climits>
 #include <cstdio>
 #include <optional>
 
 #include "base/RegionalSettings.h"
 #include "cli/CliCommand.h"
 #include "cli/CliDataFile.h"
+#include "cli/CliNumber.h"
 #include "graph/ExcelExport.h"
 #include "graph/XlsWriter.h"
 
-namespace {
-
-int usage() {
-  std::fprintf(stderr, "Использование: tundrabase-cli export-xls FILE.tmd OUT.xls [--logger N]\n");
-  return 2;
-}
-
-int runExportXls(const QStringList& args) {
+CliParsed<ExportXlsOptions> parseExportXlsArguments(const QStringList& args) {
+  ExportXlsOptions o;
   QStringList files;
-  int logger = 0;
   for (int i = 0; i < args.size(); ++i) {
     if (args[i] == QStringLiteral("--logger")) {
-      if (i + 1 >= args.size()) return usage();
-      const std::optional<int> n = CliParseInt(args[++i], 0, INT_MAX);
-      if (!n) return usage();
-      logger = *n;
+      if (i + 1 >= args.size()) return CliProblem{QStringLiteral("нет значения у параметра --logger")};
+      const std::optional<int> n = CliNumber::parseLogger(args[++i]);
+      if (!n) return CliProblem{CliNumber::badLoggerText(args[i - 1])};
+      o.logger = *n;
     } else if (args[i].startsWith(QStringLiteral("--"))) {
-      return usage();
+      return CliProblem{QStringLiteral("неизвестный параметр ") + args[i]};
     } else {
       files << args[i];
     }
   }
-  if (files.size() != 2) return usage();
+  if (files.size() != 2) return CliProblem{QStringLiteral("нужны два файла: файл данных и книга Excel")};
+  o.input = files[0];
+  o.output = files[1];
+  return o;
+}
 
+int runExportXls(const ExportXlsOptions& o) {
+  const QStringList files = {o.input, o.output};
+  const int logger = o.logger;
   // Dates as the program writes them, whatever locale the shell runs in.
   QLocale::setDefault(RegionalSettings::programLocale(QLocale::system()));
   DataFileContent content;
@@ -71,7 +73,13 @@ int runExportXls(const QStringList& args) {
   return 0;
 }
 
-const CliCommand kExportXls("export-xls", "export-xls FILE.tmd OUT.xls [--logger N]", runExportXls,
-                            "записать замеры файла данных (логгера N, по умолчанию первого) в книгу Excel");
-
-}  // namespace
+const CliCommand& exportXlsCommand() {
+  static const CliCommand command(
+      "export-xls", "export-xls FILE.tmd OUT.xls [--logger N]", {},
+      [](const QStringList& args) {
+        const CliParsed<ExportXlsOptions> parsed = parseExportXlsArguments(args);
+        return parsed.options ? runExportXls(*parsed.options) : CliUsageError(parsed.problem, exportXlsCommand().help);
+      },
+      "записать замеры файла данных (логгера N, по умолчанию первого) в книгу Excel");
+  return command;
+}

@@ -1,3 +1,5 @@
+#include "cli/InfoCommand.h"
+
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -202,23 +204,27 @@ void printText(const QString& fileName, const DataFileContent& c) {
   std::fputs(out.toUtf8().constData(), stdout);
 }
 
-int usage() {
-  std::fprintf(stderr, "Использование: tundrabase-cli info FILE.tmd [--json]\n");
-  return 2;
-}
+}  // namespace
 
-int runInfo(const QStringList& args) {
-  QString fileName;
-  bool json = false;
+CliParsed<InfoOptions> parseInfoArguments(const QStringList& args) {
+  InfoOptions o;
   for (const QString& a : args) {
     if (a == QStringLiteral("--json"))
-      json = true;
-    else if (a.startsWith(QStringLiteral("--")) || !fileName.isEmpty())
-      return usage();
+      o.json = true;
+    else if (a.startsWith(QStringLiteral("--")))
+      return CliProblem{QStringLiteral("неизвестный параметр ") + a};
+    else if (!o.fileName.isEmpty())
+      return CliProblem{QStringLiteral("лишний параметр ") + a};
     else
-      fileName = a;
+      o.fileName = a;
   }
-  if (fileName.isEmpty()) return usage();
+  if (o.fileName.isEmpty()) return CliProblem{QStringLiteral("не задан файл данных")};
+  return o;
+}
+
+int runInfo(const InfoOptions& o) {
+  const QString& fileName = o.fileName;
+  const bool json = o.json;
   DataFileContent content;
   if (!CliReadDataFile(fileName, content)) return 1;
   if (json)
@@ -238,7 +244,13 @@ int runInfo(const QStringList& args) {
   return 0;
 }
 
-const CliCommand kInfo("info", "info FILE.tmd [--json]", runInfo,
-                       "показать, что содержит файл данных: логгеры, термокосы, замеры, подпись");
-
-}  // namespace
+const CliCommand& infoCommand() {
+  static const CliCommand command(
+      "info", "info FILE.tmd [--json]", {},
+      [](const QStringList& args) {
+        const CliParsed<InfoOptions> parsed = parseInfoArguments(args);
+        return parsed.options ? runInfo(*parsed.options) : CliUsageError(parsed.problem, infoCommand().help);
+      },
+      "показать, что содержит файл данных: логгеры, термокосы, замеры, подпись");
+  return command;
+}

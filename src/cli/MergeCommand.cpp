@@ -1,3 +1,5 @@
+#include "cli/MergeCommand.h"
+
 #include <cstdio>
 
 #include "base/Clock.h"
@@ -6,40 +8,38 @@
 #include "data/DataFileMerge.h"
 #include "data/DataFileTexts.h"
 
-namespace {
-
-int usage() {
-  std::fprintf(stderr, "Использование: tundrabase-cli merge OUT.tmd IN.tmd... [--accept-unsigned]\n");
-  return 2;
-}
-
-int runMerge(const QStringList& args) {
+CliParsed<MergeOptions> parseMergeArguments(const QStringList& args) {
+  MergeOptions o;
   QStringList files;
-  bool acceptUnsigned = false;
   for (const QString& a : args) {
     if (a == QStringLiteral("--accept-unsigned"))
-      acceptUnsigned = true;
+      o.acceptUnsigned = true;
     else if (a.startsWith(QStringLiteral("--")))
-      return usage();
+      return CliProblem{QStringLiteral("неизвестный параметр ") + a};
     else
       files << a;
   }
-  if (files.size() < 2) return usage();
-  const QString out = files.takeFirst();
-  if (!DataFileTexts::IsDataFileName(out)) {
-    CliError(DataFileTexts::UnsupportedText(out));
+  if (files.size() < 2) return CliProblem{QStringLiteral("нужны файл результата и хотя бы один файл данных")};
+  o.out = files.takeFirst();
+  o.inputs = files;
+  return o;
+}
+
+int runMerge(const MergeOptions& o) {
+  if (!DataFileTexts::IsDataFileName(o.out)) {
+    CliError(DataFileTexts::UnsupportedText(o.out));
     return 2;
   }
   std::vector<DataFileMerge::Input> inputs;
   QString error;
   bool askedUnsigned = false;
-  const auto accept = [acceptUnsigned, &askedUnsigned](const QString& name) {
+  const auto accept = [&o, &askedUnsigned](const QString& name) {
     askedUnsigned = true;
-    if (acceptUnsigned) CliError(QStringLiteral("предупреждение: %1 принят без электронной подписи").arg(name));
-    return acceptUnsigned;
+    if (o.acceptUnsigned) CliError(QStringLiteral("предупреждение: %1 принят без электронной подписи").arg(name));
+    return o.acceptUnsigned;
   };
-  if (!DataFileMerge::readInputs(files, accept, inputs, error)) {
-    if (askedUnsigned && !acceptUnsigned) error += QStringLiteral(" (--accept-unsigned принимает такие файлы)");
+  if (!DataFileMerge::readInputs(o.inputs, accept, inputs, error)) {
+    if (askedUnsigned && !o.acceptUnsigned) error += QStringLiteral(" (--accept-unsigned принимает такие файлы)");
     CliError(error);
     return 1;
   }
@@ -49,16 +49,21 @@ int runMerge(const QStringList& args) {
     return 1;
   }
   QString reason;
-  if (!DataFileMerge::write(result, out, Clock::system().now(), &reason)) {
-    CliError(DataFileMerge::writeFailedText(out, reason));
+  if (!DataFileMerge::write(result, o.out, Clock::system().now(), &reason)) {
+    CliError(DataFileMerge::writeFailedText(o.out, reason));
     return 1;
   }
-  std::fputs(DataFileMerge::reportText(result, out).append(QLatin1Char('\n')).toUtf8().constData(), stdout);
+  std::fputs(DataFileMerge::reportText(result, o.out).append(QLatin1Char('\n')).toUtf8().constData(), stdout);
   return 0;
 }
 
-const CliCommand kMerge("merge", "merge OUT.tmd IN.tmd... [--accept-unsigned]", runMerge,
-                        "объединить файлы данных одних логгеров в один подписанный файл: замеры по времени, "
-                        "без повторов");
-
-}  // namespace
+const CliCommand& mergeCommand() {
+  static const CliCommand command(
+      "merge", "merge OUT.tmd IN.tmd... [--accept-unsigned]", {},
+      [](const QStringList& args) {
+        const CliParsed<MergeOptions> parsed = parseMergeArguments(args);
+        return parsed.options ? runMerge(*parsed.options) : CliUsageError(parsed.problem, mergeCommand().help);
+      },
+      "объединить файлы данных одних логгеров в один подписанный файл: замеры по времени, без повторов");
+  return command;
+}

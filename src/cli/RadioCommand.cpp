@@ -1,9 +1,9 @@
 // tundrabase-cli radio: the radio download and the logger commands of the radio page, run
 // without windows for unattended collection. Progress goes to stderr; at the end one line
 // per logger on stdout: identifier, final status, its text and the records received.
-#include <QDateTime>
+#include "cli/RadioCommand.h"
+
 #include <QEventLoop>
-#include <QRegularExpression>
 #include <QSocketNotifier>
 #include <QStringList>
 
@@ -11,13 +11,18 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 #include <unistd.h>
+#include <variant>
 #include <vector>
 
 #include "base/Clock.h"
-#include "base/UserPrompt.h"
 #include "cli/CliCommand.h"
 #include "cli/CliDataFile.h"
+#include "cli/CliDate.h"
+#include "cli/CliNumber.h"
+#include "cli/CliRadioLoggerIds.h"
+#include "cli/CliStderrPrompt.h"
 #include "data/DataFileWriter.h"
 #include "radio/CmdQuery.h"
 #include "radio/RadioLink.h"
@@ -48,53 +53,23 @@ void onStopSignal(int signalNumber) {
   [[maybe_unused]] const ssize_t written = ::write(stopPipe[1], &byte, 1);
 }
 
-int usageError(const QString& why) {
-  if (!why.isEmpty()) CliError(why);
-  std::fputs(kUsage, stderr);
-  return 2;
+QString statusText(int status) {
+  RfLoggerIndicators::Dot dot;
+  QString hint;
+  return StatusIndicator(status, &dot, &hint) ? hint : QString();
 }
 
-/// Boxes become lines on stderr; questions are answered No so nothing is replaced unasked.
-class StderrPrompt : public UserPrompt {
- public:
-  bool show(Kind kind, const QString&, const QString& text) override {
-    CliError(text);
-    return kind != Kind::Question && kind != Kind::WarningQuestion;
-  }
-};
-
-struct Options {
-  QString port;
-  CmdQuery request;
-  QString out;
-};
-
-std::optional<int> parseInt(const QString& text, int low, int high) { return CliParseInt(text, low, high); }
-
-/// "2026-03-05" or "2026-03-05T10:00:00" in local time; a bare date means the start of the
-/// day, or its last second for the end of a period.
-std::optional<QDateTime> parseDate(const QString& text, bool endOfDay) {
-  // Anchored whole, in ASCII digits: "$" alone also matches before a final line break.
-  static const QRegularExpression dateOnly(
-      QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{4}-[0-9]{2}-[0-9]{2}")));
-  static const QRegularExpression dateTime(
-      QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}")));
-  if (dateOnly.match(text).hasMatch()) {
-    const QDate d = QDate::fromString(text, Qt::ISODate);
-    if (!d.isValid()) return std::nullopt;
-    return QDateTime(d, endOfDay ? QTime(23, 59, 59) : QTime(0, 0));
-  }
-  if (dateTime.match(text).hasMatch()) {
-    const QDateTime t = QDateTime::fromString(text, Qt::ISODate);
-    if (!t.isValid()) return std::nullopt;
-    return QDateTime(t.date(), t.time());
-  }
-  return std::nullopt;
+int recordsOf(const MeasurementSet& set, int logger) {
+  int n = 0;
+  for (int k = 0; k < set.tkCount(logger); ++k) n += set.measurementCount(logger, k);
+  return n;
 }
 
-/// Fills options from the arguments; an empty result means they are good.
-QString parse(const QStringList& args, Options& o) {
-  if (args.isEmpty()) return QStringLiteral("не задана команда радиоканала");
+}  // namespace
+
+CliParsed<RadioOptions> parseRadioArguments(const QStringList& args, const QDateTime& now) {
+  if (args.isEmpty()) return CliProblem{QStringLiteral("не задана команда радиоканала")};
+  RadioOptions o;
   CmdQuery& q = o.request;
   const QString& command = args[0];
   int i = 1;
@@ -110,13 +85,13 @@ QString parse(const QStringList& args, Options& o) {
     const bool period = command == QLatin1String("set-period");
     // A period of hours from 1 to 255, or a channel the modem byte can carry, as --channel.
     const int low = period ? 1 : 0;
-    const std::optional<int> n = args.size() > 1 ? parseInt(args[1], low, 255) : std::nullopt;
-    if (!n) return command + QStringLiteral(": нужно число от %1 до 255").arg(low);
+    const std::optional<int> n = args.size() > 1 ? CliNumber::parse(args[1], low, 255) : std::nullopt;
+    if (!n) return CliProblem{command + QStringLiteral(": нужно число от %1 до 255").arg(low)};
     q.Command = period ? RfCmdSetPollPeriod : RfCmdSetChannel;
     (period ? q.NewPeriod : q.NewChannel) = static_cast<uint8_t>(*n);
     i = 2;
   } else {
-    return QStringLiteral("неизвестная команда радиоканала: ") + command;
+    return CliProblem{QStringLiteral("неизвестная команда радиоканала: ") + command};
   }
   const bool download = q.Command == RfCmdDownload;
 
@@ -125,24 +100,23 @@ QString parse(const QStringList& args, Options& o) {
   std::optional<QDateTime> from, to;
   QStringList attempts = {QStringLiteral("1"), QStringLiteral("2")};
   QStringList powers = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
-  // The modem is sent the text as it stands: a line break after a good identifier would make
-  // an address no logger answers.
-  static const QRegularExpression idPattern(QRegularExpression::anchoredPattern(QStringLiteral("D12[1-4]SN[0-9]{5}")));
   for (; i < args.size(); ++i) {
     const QString& a = args[i];
     const bool takesValue = a != QLatin1String("--all");
-    if (takesValue && i + 1 >= args.size()) return a + QStringLiteral(": не задано значение");
+    if (takesValue && i + 1 >= args.size()) return CliProblem{a + QStringLiteral(": не задано значение")};
     const QString value = takesValue ? args[++i] : QString();
     if (a == QLatin1String("--port")) {
       o.port = value;
     } else if (a == QLatin1String("--channel")) {
-      const std::optional<int> c = parseInt(value, 0, 255);
-      if (!c) return QStringLiteral("неверный радиоканал: ") + value;
+      const std::optional<int> c = CliNumber::parse(value, 0, 255);
+      if (!c) return CliProblem{QStringLiteral("неверный радиоканал: ") + value};
       q.Ch = static_cast<uint8_t>(*c);
       haveChannel = true;
     } else if (a == QLatin1String("--loggers")) {
-      for (const QString& id : value.split(QLatin1Char(','))) {
-        if (!idPattern.match(id).hasMatch()) return QStringLiteral("неверный номер логгера: ") + id;
+      const auto ids = CliRadioLoggerIds::parse(value);
+      if (const auto* bad = std::get_if<CliRadioLoggerIds::Bad>(&ids))
+        return CliProblem{QStringLiteral("неверный номер логгера: ") + bad->id};
+      for (const QString& id : std::get<QStringList>(ids)) {
         RfLogger logger;
         logger.LoggerId = id;
         q.Loggers.push_back(logger);
@@ -150,14 +124,14 @@ QString parse(const QStringList& args, Options& o) {
     } else if (a == QLatin1String("--all") && download) {
       all = true;
     } else if (a == QLatin1String("--from") && download) {
-      from = parseDate(value, false);
-      if (!from) return QStringLiteral("неверная дата: ") + value;
+      from = CliDate::parse(value, CliDate::Bound::DayStart);
+      if (!from) return CliProblem{QStringLiteral("неверная дата: ") + value};
     } else if (a == QLatin1String("--to") && download) {
-      to = parseDate(value, true);
-      if (!to) return QStringLiteral("неверная дата: ") + value;
+      to = CliDate::parse(value, CliDate::Bound::DayEnd);
+      if (!to) return CliProblem{QStringLiteral("неверная дата: ") + value};
     } else if (a == QLatin1String("--packet") && download) {
-      const std::optional<int> p = parseInt(value, 0, 3);
-      if (!p) return QStringLiteral("неверный размер пакета: ") + value;
+      const std::optional<int> p = CliNumber::parse(value, 0, 3);
+      if (!p) return CliProblem{QStringLiteral("неверный размер пакета: ") + value};
       q.PacketSize = static_cast<uint8_t>(*p);
     } else if (a == QLatin1String("--out") && download) {
       o.out = value;
@@ -166,59 +140,45 @@ QString parse(const QStringList& args, Options& o) {
     } else if (a == QLatin1String("--powers")) {
       powers = value.split(QLatin1Char(','));
     } else {
-      return QStringLiteral("лишний параметр: ") + a;
+      return CliProblem{QStringLiteral("лишний параметр: ") + a};
     }
   }
-  if (o.port.isEmpty()) return QStringLiteral("не задан --port");
-  if (!haveChannel) return QStringLiteral("не задан --channel");
-  if (q.Loggers.empty()) return QStringLiteral("не задан --loggers");
+  if (o.port.isEmpty()) return CliProblem{QStringLiteral("не задан --port")};
+  if (!haveChannel) return CliProblem{QStringLiteral("не задан --channel")};
+  if (q.Loggers.empty()) return CliProblem{QStringLiteral("не задан --loggers")};
 
   bool* const enabled[] = {&q.Attempt1, &q.Attempt2, &q.Attempt3};
   for (bool* e : enabled) *e = false;
   for (const QString& a : attempts) {
-    const std::optional<int> n = parseInt(a, 1, 3);
-    if (!n) return QStringLiteral("неверный номер попытки: ") + a;
+    const std::optional<int> n = CliNumber::parse(a, 1, 3);
+    if (!n) return CliProblem{QStringLiteral("неверный номер попытки: ") + a};
     *enabled[*n - 1] = true;
   }
-  if (powers.size() > 3) return QStringLiteral("мощностей не больше трёх");
+  if (powers.size() > 3) return CliProblem{QStringLiteral("мощностей не больше трёх")};
   int32_t* const power[] = {&q.Power1, &q.Power2, &q.Power3};
   for (int k = 0; k < powers.size(); ++k) {
-    const std::optional<int> p = parseInt(powers[k], 0, 2);
-    if (!p) return QStringLiteral("неверная мощность: ") + powers[k];
+    const std::optional<int> p = CliNumber::parse(powers[k], 0, 2);
+    if (!p) return CliProblem{QStringLiteral("неверная мощность: ") + powers[k]};
     *power[k] = *p;
   }
   for (int k = static_cast<int>(powers.size()); k < 3; ++k)
-    if (*enabled[k]) return QStringLiteral("для попытки %1 не задана мощность").arg(k + 1);
+    if (*enabled[k]) return CliProblem{QStringLiteral("для попытки %1 не задана мощность").arg(k + 1)};
 
   if (download) {
-    if (o.out.isEmpty()) return QStringLiteral("не задан --out");
-    if (all == (from.has_value() || to.has_value())) return QStringLiteral("задайте либо --all, либо --from и --to");
-    const QDateTime now = Clock::system().now();
+    if (o.out.isEmpty()) return CliProblem{QStringLiteral("не задан --out")};
+    if (all == (from.has_value() || to.has_value()))
+      return CliProblem{QStringLiteral("задайте либо --all, либо --from и --to")};
     q.GetAllData = all;
     q.BeginDate = all ? now.addDays(-1) : from.value_or(QDateTime());
     q.FinishDate = all ? now : to.value_or(QDateTime());
-    if (!all && (!from || !to)) return QStringLiteral("--from и --to задаются вместе");
-    if (q.BeginDate.addDays(1) > q.FinishDate) return QStringLiteral("период должен быть не короче суток");
+    if (!all && (!from || !to)) return CliProblem{QStringLiteral("--from и --to задаются вместе")};
+    if (q.BeginDate.addDays(1) > q.FinishDate) return CliProblem{QStringLiteral("период должен быть не короче суток")};
   }
-  return {};
+  return o;
 }
 
-QString statusText(int status) {
-  RfLoggerIndicators::Dot dot;
-  QString hint;
-  return StatusIndicator(status, &dot, &hint) ? hint : QString();
-}
-
-int recordsOf(const MeasurementSet& set, int logger) {
-  int n = 0;
-  for (int k = 0; k < set.tkCount(logger); ++k) n += set.measurementCount(logger, k);
-  return n;
-}
-
-int run(const QStringList& args) {
-  Options o;
-  const QString problem = parse(args, o);
-  if (!problem.isEmpty()) return usageError(problem);
+int runRadio(const RadioOptions& options) {
+  RadioOptions o = options;
 
   std::unique_ptr<RadioSimulator> simulator;
   QString port = o.port;
@@ -314,7 +274,7 @@ int run(const QStringList& args) {
   if (download) {
     RfLoggerArray loggers = answer->Loggers;
     for (int i = 0; i < count; ++i) loggers[static_cast<size_t>(i)].Status = static_cast<uint8_t>(statuses[i]);
-    StderrPrompt prompt;
+    CliStderrPrompt prompt;
     if (answer->Results.loggerCount() != count ||
         !WriteRadioDataFile(o.out, true, answer->Results, loggers, prompt, Clock::system()))
       exitCode = 1;
@@ -334,11 +294,16 @@ int run(const QStringList& args) {
   return exitCode;
 }
 
-const CliCommand kRadio("radio",
-                        "radio download|measure|erase|sync-time|set-period N|set-channel N --port P --channel C "
-                        "--loggers ID[,ID...] ...",
-                        run,
-                        "принять замеры логгеров по радиоканалу в подписанный файл или выполнить команду: "
-                        "замер, стирание, синхронизация часов, период опроса, радиоканал");
-
-}  // namespace
+const CliCommand& radioCommand() {
+  static const CliCommand command(
+      "radio",
+      "radio download|measure|erase|sync-time|set-period N|set-channel N --port P --channel C --loggers ID[,ID...] ...",
+      kUsage,
+      [](const QStringList& args) {
+        const CliParsed<RadioOptions> parsed = parseRadioArguments(args, Clock::system().now());
+        return parsed.options ? runRadio(*parsed.options) : CliUsageError(parsed.problem, radioCommand().help);
+      },
+      "принять замеры логгеров по радиоканалу в подписанный файл или выполнить команду: "
+      "замер, стирание, синхронизация часов, период опроса, радиоканал");
+  return command;
+}

@@ -1,57 +1,53 @@
-// tundrabase-cli simulate-radio: a radio modem with radio loggers on a pseudo-terminal,
-// served until SIGINT or SIGTERM. Prints the port path first, then one line per logger.
+// The port path goes to stdout first, then one line per logger, so a script can read where
+// to connect before the loggers are listed.
+#include "cli/SimulateRadioCommand.h"
+
 #include <QDateTime>
-#include <QStringList>
 
 #include <csignal>
 #include <cstdio>
 
 #include "base/Clock.h"
 #include "cli/CliCommand.h"
-#include "cli/CliDataFile.h"
+#include "cli/CliNumber.h"
 #include "sim/RadioSimulator.h"
 
-namespace {
-
-bool takeInt(const QStringList& args, int& i, int low, int high, int& value) {
-  if (i + 1 >= args.size()) return false;
-  const std::optional<int> n = CliParseInt(args.at(++i), low, high);
-  value = n.value_or(value);
-  return n.has_value();
-}
-
-int usageError() {
-  std::fprintf(stderr,
-               "Использование: tundrabase-cli simulate-radio [--loggers N] [--records M] [--sensors K] [--fault NAME]\n"
-               "faults: %s\n",
-               qPrintable(RadioFaultNames().join(QStringLiteral(", "))));
-  return 2;
-}
-
-int run(const QStringList& args) {
-  int loggers = -1;
-  int records = 24 * 30;
-  int sensors = 10;
-  QStringList faults;
+CliParsed<SimulateRadioOptions> parseSimulateRadioArguments(const QStringList& args) {
+  SimulateRadioOptions o;
+  struct Count {
+    const char* option;
+    int low, high;
+    int SimulateRadioOptions::*value;
+  };
+  static const Count kCounts[] = {{"--loggers", 1, 99999, &SimulateRadioOptions::loggers},
+                                  {"--records", 0, 65535, &SimulateRadioOptions::records},
+                                  {"--sensors", 0, 255, &SimulateRadioOptions::sensors}};
   for (int i = 0; i < args.size(); ++i) {
     const QString& a = args.at(i);
-    if (a == QLatin1String("--loggers")) {
-      if (!takeInt(args, i, 1, 99999, loggers)) return usageError();
-    } else if (a == QLatin1String("--records")) {
-      if (!takeInt(args, i, 0, 65535, records)) return usageError();
-    } else if (a == QLatin1String("--sensors")) {
-      if (!takeInt(args, i, 0, 255, sensors)) return usageError();
-    } else if (a == QLatin1String("--fault") && i + 1 < args.size() && RadioFaultFromName(args.at(i + 1))) {
-      faults.append(args.at(++i));
-    } else {
-      return usageError();
+    const Count* count = nullptr;
+    for (const Count& c : kCounts)
+      if (a == QLatin1String(c.option)) count = &c;
+    if (!count && a != QLatin1String("--fault")) return CliProblem{QStringLiteral("неизвестный параметр ") + a};
+    if (i + 1 >= args.size()) return CliProblem{QStringLiteral("нет значения у параметра ") + a};
+    const QString& value = args.at(++i);
+    if (!count) {
+      if (!RadioFaultFromName(value)) return CliProblem{QStringLiteral("неизвестная неисправность: ") + value};
+      o.faults.append(value);
+      continue;
     }
+    const std::optional<int> n = CliNumber::parse(value, count->low, count->high);
+    if (!n)
+      return CliProblem{QStringLiteral("%1: ожидается число от %2 до %3").arg(a).arg(count->low).arg(count->high)};
+    o.*(count->value) = *n;
+    o.generated = true;
   }
+  return o;
+}
+
+int runSimulateRadio(const SimulateRadioOptions& o) {
   const QDateTime now = Clock::system().now();
-  const bool custom =
-      loggers > 0 || args.contains(QStringLiteral("--records")) || args.contains(QStringLiteral("--sensors"));
   RadioSimConfig config =
-      custom ? RadioSimConfig::generated(loggers > 0 ? loggers : 3, records, sensors, now) : RadioSimConfig::demo(now);
+      o.generated ? RadioSimConfig::generated(o.loggers, o.records, o.sensors, now) : RadioSimConfig::demo(now);
   config.answerDelayMs = 20;
 
   // The signals are taken by sigwait below; blocked before the serving thread starts, so
@@ -68,7 +64,7 @@ int run(const QStringList& args) {
     std::fprintf(stderr, "%s\n", qPrintable(error));
     return 1;
   }
-  for (const QString& name : faults)
+  for (const QString& name : o.faults)
     for (const QString& id : simulator.engine().loggerIds())
       simulator.engine().injectFault(id, *RadioFaultFromName(name));
   std::printf("%s\n", qPrintable(simulator.ptyPath()));
@@ -82,8 +78,17 @@ int run(const QStringList& args) {
   return 0;
 }
 
-const CliCommand kSimulateRadio("simulate-radio",
-                                "simulate-radio [--loggers N] [--records M] [--sensors K] [--fault NAME]", run,
-                                "имитатор радиомодема с радиологгерами на псевдотерминале (путь выводится)");
-
-}  // namespace
+const CliCommand& simulateRadioCommand() {
+  static const CliCommand command(
+      "simulate-radio", "simulate-radio [--loggers N] [--records M] [--sensors K] [--fault NAME]",
+      "Использование: tundrabase-cli simulate-radio [--loggers N] [--records M] [--sensors K] [--fault NAME]\n"
+      "faults: " +
+          RadioFaultNames().join(QStringLiteral(", ")).toStdString() + "\n",
+      [](const QStringList& args) {
+        const CliParsed<SimulateRadioOptions> parsed = parseSimulateRadioArguments(args);
+        return parsed.options ? runSimulateRadio(*parsed.options)
+                              : CliUsageError(parsed.problem, simulateRadioCommand().help);
+      },
+      "имитатор радиомодема с радиологгерами на псевдотерминале (путь выводится)");
+  return command;
+}

@@ -1,3 +1,5 @@
+#include "cli/SummaryCommand.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -7,45 +9,41 @@
 
 #include "cli/CliCommand.h"
 #include "cli/CliDataFile.h"
-#include "cli/CliDates.h"
+#include "cli/CliDate.h"
 #include "graph/DepthString.h"
 #include "graph/DepthSummary.h"
 
-namespace {
-
-int usage() {
-  std::fprintf(stderr, "Использование: tundrabase-cli summary FILE.tmd [--from DATE --to DATE] [--json]\n");
-  return 2;
-}
-
-int runSummary(const QStringList& args) {
-  QString fileName;
-  bool json = false;
-  std::optional<double> from, to;
+CliParsed<SummaryOptions> parseSummaryArguments(const QStringList& args) {
+  SummaryOptions o;
   for (int i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
     if (a == QStringLiteral("--json")) {
-      json = true;
+      o.json = true;
     } else if (a == QStringLiteral("--from") || a == QStringLiteral("--to")) {
-      if (i + 1 >= args.size()) return usage();
+      if (i + 1 >= args.size()) return CliProblem{QStringLiteral("нет значения у параметра ") + a};
       const bool end = a == QStringLiteral("--to");
-      const auto day = CliParseDay(args[++i], end);
-      if (!day) {
-        CliError(QStringLiteral("неверная дата: %1 (нужно ГГГГ-ММ-ДД или ГГГГ-ММ-ДДTчч:мм:сс)").arg(args[i]));
-        return 2;
-      }
-      (end ? to : from) = day;
-    } else if (a.startsWith(QStringLiteral("--")) || !fileName.isEmpty()) {
-      return usage();
+      const auto day = CliDate::parseDays(args[++i], end ? CliDate::Bound::DayEnd : CliDate::Bound::DayStart);
+      if (!day)
+        return CliProblem{
+            QStringLiteral("неверная дата: %1 (нужно %2)").arg(args[i], QString::fromUtf8(CliDate::kForms))};
+      (end ? o.to : o.from) = day;
+    } else if (a.startsWith(QStringLiteral("--"))) {
+      return CliProblem{QStringLiteral("неизвестный параметр ") + a};
+    } else if (!o.fileName.isEmpty()) {
+      return CliProblem{QStringLiteral("лишний параметр ") + a};
     } else {
-      fileName = a;
+      o.fileName = a;
     }
   }
-  if (fileName.isEmpty()) return usage();
-  if (from && to && *from > *to) {
-    CliError(QStringLiteral("начало периода позже его конца"));
-    return 2;
-  }
+  if (o.fileName.isEmpty()) return CliProblem{QStringLiteral("не задан файл данных")};
+  if (o.from && o.to && *o.from > *o.to) return CliProblem{QStringLiteral("начало периода позже его конца")};
+  return o;
+}
+
+int runSummary(const SummaryOptions& o) {
+  const QString& fileName = o.fileName;
+  const bool json = o.json;
+  const std::optional<double> from = o.from, to = o.to;
   DataFileContent content;
   if (!CliReadMeasurements(fileName, content)) return 1;
 
@@ -82,8 +80,14 @@ int runSummary(const QStringList& args) {
   return 0;
 }
 
-const CliCommand kSummary("summary", "summary FILE.tmd [--from DATE --to DATE] [--json]", runSummary,
-                          "сводка по глубинам: мин./сред./макс. температура, мощность сезонно-талого слоя по "
-                          "сезонам, глубина нулевых годовых амплитуд");
-
-}  // namespace
+const CliCommand& summaryCommand() {
+  static const CliCommand command(
+      "summary", "summary FILE.tmd [--from DATE --to DATE] [--json]", {},
+      [](const QStringList& args) {
+        const CliParsed<SummaryOptions> parsed = parseSummaryArguments(args);
+        return parsed.options ? runSummary(*parsed.options) : CliUsageError(parsed.problem, summaryCommand().help);
+      },
+      "сводка по глубинам: мин./сред./макс. температура, мощность сезонно-талого слоя по "
+      "сезонам, глубина нулевых годовых амплитуд");
+  return command;
+}

@@ -1,6 +1,5 @@
-// tundrabase-cli usb download [--simulate[=gsm|rf|plain]] (--all | --from DATE --to DATE) --out FILE.tmd
-// Connects to the first USB logger, downloads its records through the same controller as
-// the window and writes the USB data file; progress goes to stderr, "ID records N" to stdout.
+// Downloads through the same controller as the window; progress goes to stderr and
+// "ID records N" to stdout, so a script reads the count from one line.
 #include "cli/UsbDownloadCommand.h"
 
 #include <QEventLoop>
@@ -15,8 +14,9 @@
 #include <utility>
 
 #include "base/Clock.h"
-#include "base/UserPrompt.h"
-#include "cli/CliDataFile.h"
+#include "cli/CliDate.h"
+#include "cli/CliStderrPrompt.h"
+#include "cli/CliUsbSimulation.h"
 #include "cli/CliUsbView.h"
 #include "data/DataFileWriter.h"
 #include "data/MeasurementBook.h"
@@ -32,11 +32,6 @@ namespace {
 /// Without an answer for this long the logger is given up (every request has its own
 /// time-outs; this only bounds a chain that resends for ever).
 constexpr int kSilenceMs = 15000;
-
-const char* const kUsage =
-    "Использование: tundrabase-cli usb download [--simulate[=gsm|rf|plain]] (--all | --from DATE --to DATE) --out "
-    "FILE.tmd\n"
-    "       DATE: ГГГГ-ММ-ДД или ГГГГ-ММ-ДДTчч:мм:сс, местное время\n";
 
 /// A progress line waiting for its end: a message printed now starts on a line of its own.
 bool progressLineOpen = false;
@@ -79,44 +74,17 @@ class DownloadHost : public UsbHost {
   void UpdateControls() override {}
 };
 
-/// Boxes become lines on stderr; questions are answered No. The first error is kept.
-class DownloadPrompt : public UserPrompt {
- public:
-  bool show(Kind kind, const QString&, const QString& text) override {
-    printErr(text);
-    if (kind == Kind::Error && error.isEmpty()) error = text;
-    return kind != Kind::Question && kind != Kind::WarningQuestion;
-  }
-  QString error;
-};
-
-/// YYYY-MM-DD (the start or the end of that day) or YYYY-MM-DDThh:mm:ss, local time.
-std::optional<QDateTime> parseDate(const QString& text, bool endOfDay) {
-  if (!CliIsDateText(text)) return std::nullopt;
-  if (text.size() == 10) {
-    const QDate d = QDate::fromString(text, Qt::ISODate);
-    if (!d.isValid()) return std::nullopt;
-    return endOfDay ? QDateTime(d.addDays(1), QTime(0, 0)).addSecs(-1) : QDateTime(d, QTime(0, 0));
-  }
-  if (text.size() == 19 && text[10] == QLatin1Char('T')) {
-    const QDateTime t = QDateTime::fromString(text, QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-    if (t.isValid()) return t;
-  }
-  return std::nullopt;
-}
-
-int usage(const QString& problem = QString()) {
-  if (!problem.isEmpty()) printErr(problem);
-  std::fprintf(stderr, "%s", kUsage);
-  return 2;
-}
-
 }  // namespace
 
-int RunUsbDownload(const QStringList& args) {
+const char* const kUsbDownloadUsage =
+    "Использование: tundrabase-cli usb download [--simulate[=gsm|rf|plain]] (--all | --from DATE --to DATE) --out "
+    "FILE.tmd\n"
+    "       DATE: ГГГГ-ММ-ДД или ГГГГ-ММ-ДДTчч:мм:сс, местное время\n";
+
+CliParsed<UsbDownloadOptions> parseUsbDownloadArguments(const QStringList& args) {
   std::optional<QString> simulate;
-  bool all = false;
-  QString fromText, toText, out;
+  UsbDownloadOptions o;
+  QString fromText, toText;
   for (int i = 0; i < args.size(); ++i) {
     const QString& a = args[i];
     const auto value = [&](QString& into) {
@@ -124,47 +92,55 @@ int RunUsbDownload(const QStringList& args) {
       into = args[++i];
       return true;
     };
+    const QString missing = QStringLiteral("нет значения у параметра ") + a;
     if (a == QLatin1String("--simulate")) {
       simulate = QString();
       if (i + 1 < args.size() && !args[i + 1].startsWith(QLatin1String("--"))) simulate = args[++i];
     } else if (a.startsWith(QLatin1String("--simulate="))) {
       simulate = a.mid(11);
     } else if (a == QLatin1String("--all")) {
-      all = true;
+      o.all = true;
     } else if (a == QLatin1String("--from")) {
-      if (!value(fromText)) return usage();
+      if (!value(fromText)) return CliProblem{missing};
     } else if (a == QLatin1String("--to")) {
-      if (!value(toText)) return usage();
+      if (!value(toText)) return CliProblem{missing};
     } else if (a == QLatin1String("--out")) {
-      if (!value(out)) return usage();
+      if (!value(o.out)) return CliProblem{missing};
     } else {
-      return usage(QStringLiteral("Неизвестный параметр: ") + a);
+      return CliProblem{QStringLiteral("Неизвестный параметр: ") + a};
     }
   }
-  std::optional<UsbSimKind> kind;
   if (simulate) {
-    kind = UsbLoggerSimulator::kindFromName(*simulate);
-    if (!kind) return usage(QStringLiteral("Неизвестный вид логгера: ") + *simulate);
+    o.simulate = CliUsbSimulation::kindNamed(*simulate);
+    if (!o.simulate) return CliProblem{QStringLiteral("Неизвестный вид логгера: ") + *simulate};
   }
-  if (out.isEmpty()) return usage(QStringLiteral("Не задан файл данных (--out)."));
-  if (all == (!fromText.isEmpty() || !toText.isEmpty()) || (!all && (fromText.isEmpty() || toText.isEmpty())))
-    return usage(QStringLiteral("Задайте либо --all, либо обе даты --from и --to."));
+  if (o.out.isEmpty()) return CliProblem{QStringLiteral("Не задан файл данных (--out).")};
+  if (o.all == (!fromText.isEmpty() || !toText.isEmpty()) || (!o.all && (fromText.isEmpty() || toText.isEmpty())))
+    return CliProblem{QStringLiteral("Задайте либо --all, либо обе даты --from и --to.")};
+  if (!o.all) {
+    o.from = CliDate::parse(fromText, CliDate::Bound::DayStart);
+    o.to = CliDate::parse(toText, CliDate::Bound::DayEnd);
+    if (!o.from) return CliProblem{QStringLiteral("Неверная дата: ") + fromText};
+    if (!o.to) return CliProblem{QStringLiteral("Неверная дата: ") + toText};
+  }
+  return o;
+}
+
+int runUsbDownload(const UsbDownloadOptions& o) {
   UsbDownload::Request request;
-  request.all = all;
-  if (!all) {
-    const auto from = parseDate(fromText, false);
-    const auto to = parseDate(toText, true);
-    if (!from) return usage(QStringLiteral("Неверная дата: ") + fromText);
-    if (!to) return usage(QStringLiteral("Неверная дата: ") + toText);
-    request.from = *from;
+  request.all = o.all;
+  if (!o.all) {
+    request.from = *o.from;
     // Like the end-date picker: never past now.
-    request.to = std::min(*to, Clock::system().now());
+    request.to = std::min(*o.to, Clock::system().now());
   }
+  const QString& out = o.out;
+  const std::optional<UsbSimKind> kind = o.simulate;
 
   std::unique_ptr<HidBackend> backend = CliUsbBackend(kind);
   DownloadView view;
   DownloadHost host;
-  DownloadPrompt prompt;
+  CliStderrPrompt prompt(CliStderrPrompt::Questions::RefuseAloud, printErr);
   MeasurementBook book;
   auto module = std::make_unique<HidDataModule>(*backend, Clock::system());
   module->setView(&view);
@@ -193,7 +169,8 @@ int RunUsbDownload(const QStringList& args) {
   controller.ActionUsbConnectExecute();
   if (controller.UsbState() != PSUsbInit) {
     // A logger that is plugged in but cannot be opened leaves its reason in the status panel.
-    if (prompt.error.isEmpty()) printErr(view.status.isEmpty() ? QStringLiteral("USB-логгер не найден.") : view.status);
+    if (prompt.firstError().isEmpty())
+      printErr(view.status.isEmpty() ? QStringLiteral("USB-логгер не найден.") : view.status);
     return 1;
   }
   if (!waitUntil([&] { return controller.UsbState() != PSUsbInit; }) || controller.UsbState() != PSUsbReady) {
@@ -212,7 +189,7 @@ int RunUsbDownload(const QStringList& args) {
   } else if (controller.UsbState() == PSUsbNotConnected) {
     printErr(!view.status.isEmpty() ? view.status : QStringLiteral("USB-логгер был отключен"));
     code = 1;
-  } else if (!prompt.error.isEmpty()) {
+  } else if (!prompt.firstError().isEmpty()) {
     code = 1;
   }
   // Whatever arrived before a failure is kept.

@@ -1,6 +1,24 @@
 #pragma once
 
+#include <QDateTime>
+#include <QString>
 #include <QStringList>
 
-/// tundrabase-cli usb download …: args are those after "download". Returns the exit code.
-int RunUsbDownload(const QStringList& args);
+#include <optional>
+
+#include "cli/CliParsed.h"
+
+enum class UsbSimKind;
+
+/// tundrabase-cli usb download [--simulate[=gsm|rf|plain]] (--all | --from DATE --to DATE)
+/// --out FILE.tmd: the first USB logger's records into a USB data file.
+struct UsbDownloadOptions {
+  std::optional<UsbSimKind> simulate;
+  bool all = false;
+  std::optional<QDateTime> from, to;  ///< both, unless all
+  QString out;
+};
+
+CliParsed<UsbDownloadOptions> parseUsbDownloadArguments(const QStringList& args);
+int runUsbDownload(const UsbDownloadOptions& options);
+extern const char* const kUsbDownloadUsage;

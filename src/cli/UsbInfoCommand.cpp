@@ -1,5 +1,5 @@
-// tundrabase-cli usb info [--simulate]: connects to the first USB logger, runs the read chain
-// and prints the logger image.
+#include "cli/UsbInfoCommand.h"
+
 #include <QEventLoop>
 #include <QStringList>
 #include <QTimer>
@@ -10,11 +10,8 @@
 
 #include "base/Clock.h"
 #include "base/StringFunc.h"
-#include "base/UserPrompt.h"
-#include "cli/CliCommand.h"
+#include "cli/CliStderrPrompt.h"
 #include "cli/CliUsbView.h"
-#include "cli/UsbDownloadCommand.h"
-#include "cli/UsbSettingsCommand.h"
 #include "data/MeasurementSet.h"
 #include "data/RfLogger.h"
 #include "sim/UsbLoggerSimulator.h"
@@ -31,17 +28,6 @@ class CliHost : public UsbHost {
  public:
   bool ClearUsbData(bool, bool) override { return true; }
   void UpdateControls() override {}
-};
-
-/// Boxes become lines on stderr; questions are answered No so nothing is discarded unasked.
-class CliPrompt : public UserPrompt {
- public:
-  bool show(Kind kind, const QString&, const QString& text) override {
-    last = text;
-    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-    return kind != Kind::Question && kind != Kind::WarningQuestion ? true : false;
-  }
-  QString last;
 };
 
 void line(const QString& label, const QString& value) {
@@ -95,28 +81,26 @@ int fail(const QString& text) {
   return 1;
 }
 
-int runUsb(const QStringList& args) {
-  if (const int code = RunUsbSettingsCommand(args); code >= 0) return code;
-  if (!args.isEmpty() && args.first() == QLatin1String("download")) return RunUsbDownload(args.mid(1));
-  if (args.isEmpty() || args.first() != QLatin1String("info")) {
-    std::fprintf(stderr, "Использование: tundrabase-cli usb info [--simulate]\n");
-    return 2;
-  }
-  bool simulate = false;
-  for (const QString& a : args.mid(1)) {
-    if (a == QLatin1String("--simulate")) {
-      simulate = true;
-    } else {
-      std::fprintf(stderr, "Использование: tundrabase-cli usb info [--simulate]\n");
-      return 2;
-    }
-  }
+}  // namespace
 
+const char* const kUsbInfoUsage = "Использование: tundrabase-cli usb info [--simulate]\n";
+
+CliParsed<UsbInfoOptions> parseUsbInfoArguments(const QStringList& args) {
+  UsbInfoOptions o;
+  for (const QString& a : args) {
+    if (a != QLatin1String("--simulate")) return CliProblem{QStringLiteral("неизвестный параметр ") + a};
+    o.simulate = true;
+  }
+  return o;
+}
+
+int runUsbInfo(const UsbInfoOptions& options) {
+  const bool simulate = options.simulate;
   std::unique_ptr<HidBackend> backend =
       CliUsbBackend(simulate ? std::optional<UsbSimKind>(UsbSimKind::GsmRf) : std::nullopt);
   CliUsbView view;
   CliHost host;
-  CliPrompt prompt;
+  CliStderrPrompt prompt;
   auto module = std::make_unique<HidDataModule>(*backend, Clock::system());
   module->setView(&view);
   UsbConnectionController controller(*module, view, host, prompt, Clock::system());
@@ -125,7 +109,7 @@ int runUsb(const QStringList& args) {
   if (controller.UsbState() != PSUsbInit) {
     // A logger that is present but cannot be opened has said why in the status panel.
     if (!view.status.isEmpty()) return fail(view.status);
-    return prompt.last.isEmpty() ? fail(QStringLiteral("Соединение с прибором не установлено!")) : 1;
+    return prompt.lastText().isEmpty() ? fail(QStringLiteral("Соединение с прибором не установлено!")) : 1;
   }
 
   QEventLoop loop;
@@ -144,12 +128,3 @@ int runUsb(const QStringList& args) {
   module.reset();  // hands the device back before the backend goes
   return 0;
 }
-
-const CliCommand kUsb("usb",
-                      std::string("usb info [--simulate]\n  ") + UsbSettingsCommandUsage() +
-                          "\n  usb download [--simulate[=gsm|rf|plain]] (--all | --from DATE --to DATE) --out FILE.tmd",
-                      runUsb,
-                      "USB-логгер: сведения о логгере, его настройки, запись и сброс настроек, приём замеров\n"
-                      "      (--simulate - с имитатором вместо логгера)");
-
-}  // namespace

@@ -1,5 +1,4 @@
-// tundrabase-cli usb settings|configure|reset-settings: the logger settings page without a
-// window. The same settings logic as the GUI's runs over a settings "page" held in memory.
+// The same settings logic as the window's runs over a settings "page" held in memory.
 #include "cli/UsbSettingsCommand.h"
 
 #include <QEventLoop>
@@ -13,7 +12,8 @@
 
 #include "base/Clock.h"
 #include "base/FileChooser.h"
-#include "base/UserPrompt.h"
+#include "cli/CliStderrPrompt.h"
+#include "cli/CliUsbSimulation.h"
 #include "cli/CliUsbView.h"
 #include "sim/UsbLoggerSimulator.h"
 #include "usb/HidDataModule.h"
@@ -28,28 +28,6 @@ namespace {
 /// Longest a logger may take for a connection, a write chain or a reset with its re-read:
 /// the reset alone may take 20 s.
 constexpr int kDeadlineMs = 45000;
-
-const char* const kUsage =
-    "usb settings [--simulate[=gsm|rf|plain]] [--json]\n"
-    "  usb settings [--simulate[=gsm|rf|plain]] --save FILE.opt\n"
-    "  usb configure [--simulate[=gsm|rf|plain]] FILE.opt\n"
-    "  usb reset-settings [--simulate[=gsm|rf|plain]]";
-
-/// The simulated logger asked for: none, or its kind; false for an option that is none.
-bool simulateOption(const QString& arg, std::optional<UsbSimKind>& kind) {
-  if (arg == QLatin1String("--simulate")) {
-    kind = UsbSimKind::GsmRf;
-    return true;
-  }
-  if (!arg.startsWith(QLatin1String("--simulate="))) return false;
-  kind = UsbLoggerSimulator::kindFromName(arg.mid(11));
-  return kind.has_value();
-}
-
-int usage() {
-  std::fprintf(stderr, "Использование: tundrabase-cli %s\n", kUsage);
-  return 2;
-}
 
 /// The settings page's progress texts are what the commands report.
 class CliView : public CliUsbView {
@@ -84,19 +62,6 @@ class CliHost : public UsbHost {
   UsbSettingsController* settings = nullptr;
 };
 
-/// Boxes become lines on stderr. The one question asked here is the reset's, which the
-/// command itself has already answered.
-class CliPrompt : public UserPrompt {
- public:
-  bool show(Kind kind, const QString&, const QString& text) override {
-    if (kind == Kind::Question || kind == Kind::WarningQuestion) return true;
-    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-    if (kind != Kind::Warning && kind != Kind::Information) failed = true;
-    return true;
-  }
-  bool failed = false;
-};
-
 class OneFile : public FileChooser {
  public:
   explicit OneFile(QString path) : path_(std::move(path)) {}
@@ -113,7 +78,8 @@ struct Session {
   CliView view;
   CliSettingsPage page;
   CliHost host;
-  CliPrompt prompt;
+  // The one question asked here is the reset's, which the command itself has answered.
+  CliStderrPrompt prompt{CliStderrPrompt::Questions::AcceptSilently};
   std::unique_ptr<HidDataModule> module;
   std::unique_ptr<UsbConnectionController> usb;
   std::unique_ptr<UsbSettingsController> settings;
@@ -137,11 +103,11 @@ struct Session {
   /// logger is pulled out or the deadline passes. True when the logger is idle in
   /// PSUsbReady with no failure on the way.
   bool waitUntilReady() {
-    if (usb->UsbState() == PSUsbReady) return !prompt.failed;
+    if (usb->UsbState() == PSUsbReady) return !prompt.failed();
     QEventLoop loop;
     bool unplugged = false;
     QObject::connect(module.get(), &HidDataModule::usbCommandDone, &loop, [&] {
-      if (usb->UsbState() == PSUsbReady || prompt.failed) loop.quit();
+      if (usb->UsbState() == PSUsbReady || prompt.failed()) loop.quit();
     });
     QObject::connect(module.get(), &HidDataModule::currentDeviceUnplugged, &loop, [&] {
       unplugged = true;
@@ -153,7 +119,7 @@ struct Session {
       std::fprintf(stderr, "%s\n", "USB-логгер был отключен");
       return false;
     }
-    if (prompt.failed) return false;
+    if (prompt.failed()) return false;
     if (usb->UsbState() != PSUsbReady) {
       std::fprintf(stderr, "%s\n", "Логгер не ответил вовремя.");
       return false;
@@ -165,7 +131,7 @@ struct Session {
   bool connect() {
     usb->ActionUsbConnectExecute();
     if (usb->UsbState() != PSUsbInit) {
-      if (!prompt.failed)
+      if (!prompt.failed())
         std::fprintf(
             stderr, "%s\n",
             (view.status.isEmpty() ? QStringLiteral("USB-логгер не найден.") : view.status).toUtf8().constData());
@@ -243,22 +209,74 @@ QStringList refused(const UsbSettings& wanted, const UsbSettings& got, bool rf, 
   return out;
 }
 
-int runSettings(const QStringList& args) {
-  std::optional<UsbSimKind> simulate;
-  bool json = false;
-  QString saveTo;
+/// Takes the simulate option at arg; false when arg is none. A kind there is not is a problem.
+bool takeSimulate(const QString& arg, std::optional<UsbSimKind>& kind, QString& problem) {
+  if (!CliUsbSimulation::isOption(arg)) return false;
+  kind = CliUsbSimulation::kindOf(arg);
+  if (!kind) problem = QStringLiteral("неизвестный вид логгера: ") + arg.mid(arg.indexOf(QLatin1Char('=')) + 1);
+  return true;
+}
+
+}  // namespace
+
+const char* const kUsbSettingsUsage =
+    "Использование: tundrabase-cli usb settings [--simulate[=gsm|rf|plain]] [--json]\n"
+    "       tundrabase-cli usb settings [--simulate[=gsm|rf|plain]] --save FILE.opt\n";
+const char* const kUsbConfigureUsage =
+    "Использование: tundrabase-cli usb configure [--simulate[=gsm|rf|plain]] FILE.opt\n";
+const char* const kUsbResetUsage = "Использование: tundrabase-cli usb reset-settings [--simulate[=gsm|rf|plain]]\n";
+
+CliParsed<UsbSettingsOptions> parseUsbSettingsArguments(const QStringList& args) {
+  UsbSettingsOptions o;
+  QString problem;
   for (int i = 0; i < args.size(); ++i) {
-    if (args[i].startsWith(QLatin1String("--simulate"))) {
-      if (!simulateOption(args[i], simulate)) return usage();
+    if (takeSimulate(args[i], o.simulate, problem)) {
+      if (!problem.isEmpty()) return CliProblem{problem};
     } else if (args[i] == QLatin1String("--json")) {
-      json = true;
-    } else if (args[i] == QLatin1String("--save") && i + 1 < args.size()) {
-      saveTo = args[++i];
+      o.json = true;
+    } else if (args[i] == QLatin1String("--save")) {
+      if (i + 1 >= args.size()) return CliProblem{QStringLiteral("нет значения у параметра --save")};
+      o.saveTo = args[++i];
     } else {
-      return usage();
+      return CliProblem{QStringLiteral("неизвестный параметр ") + args[i]};
     }
   }
-  if (json && !saveTo.isEmpty()) return usage();
+  if (o.json && !o.saveTo.isEmpty()) return CliProblem{QStringLiteral("--json не сочетается с --save")};
+  return o;
+}
+
+CliParsed<UsbConfigureOptions> parseUsbConfigureArguments(const QStringList& args) {
+  UsbConfigureOptions o;
+  QString problem;
+  for (const QString& a : args) {
+    if (takeSimulate(a, o.simulate, problem)) {
+      if (!problem.isEmpty()) return CliProblem{problem};
+    } else if (a.startsWith(QLatin1String("--"))) {
+      return CliProblem{QStringLiteral("неизвестный параметр ") + a};
+    } else if (!o.fileName.isEmpty()) {
+      return CliProblem{QStringLiteral("лишний параметр ") + a};
+    } else {
+      o.fileName = a;
+    }
+  }
+  if (o.fileName.isEmpty()) return CliProblem{QStringLiteral("не задан файл настроек")};
+  return o;
+}
+
+CliParsed<UsbResetOptions> parseUsbResetArguments(const QStringList& args) {
+  UsbResetOptions o;
+  QString problem;
+  for (const QString& a : args) {
+    if (!takeSimulate(a, o.simulate, problem)) return CliProblem{QStringLiteral("неизвестный параметр ") + a};
+    if (!problem.isEmpty()) return CliProblem{problem};
+  }
+  return o;
+}
+
+int runUsbSettings(const UsbSettingsOptions& o) {
+  const std::optional<UsbSimKind> simulate = o.simulate;
+  const bool json = o.json;
+  const QString& saveTo = o.saveTo;
   Session s(simulate);
   if (!s.connect()) return 1;
   if (saveTo.isEmpty()) {
@@ -267,30 +285,20 @@ int runSettings(const QStringList& args) {
   }
   OneFile file(saveTo);
   s.settings->ActionConfigFileSaveAsExecute(file, QString());
-  return s.prompt.failed ? 1 : 0;
+  return s.prompt.failed() ? 1 : 0;
 }
 
-int runConfigure(const QStringList& args) {
-  std::optional<UsbSimKind> simulate;
-  QString path;
-  for (const QString& a : args) {
-    if (a.startsWith(QLatin1String("--simulate"))) {
-      if (!simulateOption(a, simulate)) return usage();
-    } else if (path.isEmpty() && !a.startsWith(QLatin1String("--"))) {
-      path = a;
-    } else {
-      return usage();
-    }
-  }
-  if (path.isEmpty()) return usage();
+int runUsbConfigure(const UsbConfigureOptions& o) {
+  const std::optional<UsbSimKind> simulate = o.simulate;
+  const QString& path = o.fileName;
   Session s(simulate);
   if (!s.connect()) return 1;
   OneFile file(path);
   s.settings->ActionConfigFileOpenExecute(file, QString());
-  if (s.prompt.failed) return 1;
+  if (s.prompt.failed()) return 1;
   const UsbSettingsView::Layout layout = s.settings->layout();
   s.settings->ActionUsbWriteSettingsExecute();
-  if (s.prompt.failed || s.usb->UsbState() == PSUsbReady) return 1;  // refused before anything went out
+  if (s.prompt.failed() || s.usb->UsbState() == PSUsbReady) return 1;  // refused before anything went out
   const UsbSettings wanted = s.page.values;
   if (!s.waitUntilReady()) return 1;
   s.host.UpdateControls();
@@ -300,30 +308,14 @@ int runConfigure(const QStringList& args) {
   return notTaken.isEmpty() ? 0 : 1;
 }
 
-int runReset(const QStringList& args) {
-  std::optional<UsbSimKind> simulate;
-  for (const QString& a : args)
-    if (!simulateOption(a, simulate)) return usage();
+int runUsbReset(const UsbResetOptions& o) {
+  const std::optional<UsbSimKind> simulate = o.simulate;
   Session s(simulate);
   if (!s.connect()) return 1;
   s.settings->ActionUsbResetToDefaultsExecute();
-  if (s.prompt.failed || s.usb->UsbState() != PSUsbResetToDefaults) return 1;
+  if (s.prompt.failed() || s.usb->UsbState() != PSUsbResetToDefaults) return 1;
   if (!s.waitUntilReady()) return 1;
   s.host.UpdateControls();
   printSettings(s, false);
   return 0;
-}
-
-}  // namespace
-
-const char* UsbSettingsCommandUsage() { return kUsage; }
-
-int RunUsbSettingsCommand(const QStringList& args) {
-  if (args.isEmpty()) return -1;
-  const QString& name = args.first();
-  const QStringList rest = args.mid(1);
-  if (name == QLatin1String("settings")) return runSettings(rest);
-  if (name == QLatin1String("configure")) return runConfigure(rest);
-  if (name == QLatin1String("reset-settings")) return runReset(rest);
-  return -1;
 }

@@ -1,3 +1,5 @@
+#include "cli/VerifyCommand.h"
+
 #include <cstdint>
 #include <cstdio>
 
@@ -15,13 +17,18 @@ int64_t measurementsRead(const DataFileContent& content) {
   return count;
 }
 
-int runVerify(const QStringList& args) {
-  if (args.size() != 1 || args[0].startsWith(QStringLiteral("--"))) {
-    std::fprintf(stderr, "Использование: tundrabase-cli verify FILE.tmd\n");
-    return 2;
-  }
+}  // namespace
+
+CliParsed<VerifyOptions> parseVerifyArguments(const QStringList& args) {
+  for (const QString& a : args)
+    if (a.startsWith(QStringLiteral("--"))) return CliProblem{QStringLiteral("неизвестный параметр ") + a};
+  if (args.size() != 1) return CliProblem{QStringLiteral("нужен один файл данных")};
+  return VerifyOptions{args[0]};
+}
+
+int runVerify(const VerifyOptions& options) {
   DataFileContent content;
-  if (!CliReadDataFile(args[0], content)) return 1;
+  if (!CliReadDataFile(options.fileName, content)) return 1;
   QStringList problems;
   if (!content.endReached) problems << QStringLiteral("файл не читается до конца (строка %1)").arg(content.errorLine);
   if (content.damagedCount > 0) problems << QStringLiteral("повреждено строк: %1").arg(content.damagedCount);
@@ -36,6 +43,13 @@ int runVerify(const QStringList& args) {
   return 1;
 }
 
-const CliCommand kVerify("verify", "verify FILE.tmd", runVerify, "проверить подпись файла данных");
-
-}  // namespace
+const CliCommand& verifyCommand() {
+  static const CliCommand command(
+      "verify", "verify FILE.tmd", {},
+      [](const QStringList& args) {
+        const CliParsed<VerifyOptions> parsed = parseVerifyArguments(args);
+        return parsed.options ? runVerify(*parsed.options) : CliUsageError(parsed.problem, verifyCommand().help);
+      },
+      "проверить подпись файла данных");
+  return command;
+}
