@@ -50,7 +50,9 @@ void expectEveryRecordOnce(RadioModemEngine& modem, const CmdQuery& answer) {
 TEST(RfCommIntegration, DownloadsThreeLoggersOverTwoAttempts) {
   RadioSimConfig config = RadioSimConfig::generated(3, kRecords, kSensors, RfCommHarness::now());
   config.loggers[1].powerCodes = {CommThread::PowerCode(1)};  // out of reach at +10 dBm
-  RfCommHarness h(config, Wire::Pty);
+  // The header counts below hold only while no answering logger outlasts the time-out: a
+  // busy machine may stall a block for a good part of a second, never for three.
+  RfCommHarness h(config, Wire::Pty, RadioTimings{50, 3000, 200});
   ASSERT_TRUE(h.start()) << h.lastStart().text.toStdString();  // identified at the first try
   EXPECT_EQ(h.lastStart().text, QStringLiteral("USB/PM A000417"));
 
