@@ -39,8 +39,8 @@ void BM_RadioDownloadThreeLoggers(benchmark::State& state) {
     return;
   }
   std::unique_ptr<CmdQuery> answer;
-  link.setMessageHandler([&](const RfMessage& m) {
-    if (m.Msg == WM_RF_ANSWER) answer = link.TakeAnswer(m.Query);
+  link.setEventHandler([&](const RadioEvent& e) {
+    if (const auto* answered = std::get_if<RadioEvents::Answer>(&e)) answer = link.TakeAnswer(answered->query);
   });
 
   CmdQuery request;

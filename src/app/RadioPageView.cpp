@@ -70,10 +70,9 @@ void RadioPageView::stepProgress() {
 
 void RadioPageView::setAttemptArrowVisible(bool visible) { page_.attemptArrow()->setVisible(visible); }
 
-void RadioPageView::setAttemptArrowLeft(int left) {
-  // 88, 111 and 134 are the arrow's places over the three power groups.
-  const int attempt = left >= 134 ? 2 : left >= 111 ? 1 : 0;
-  page_.placeAttemptArrow(attempt);
+void RadioPageView::setAttemptArrow(int attempt) {
+  // Attempt n runs at the power chosen in group n, so the arrow points at that group.
+  page_.placeAttemptArrow(attempt - 1);
 }
 
 void RadioPageView::setPeriodEnabled(bool enabled) {

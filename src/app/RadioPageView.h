@@ -39,7 +39,7 @@ class RadioPageView : public RadioOperationsView {
   void setProgressValue(int value) override;
   void stepProgress() override;
   void setAttemptArrowVisible(bool visible) override;
-  void setAttemptArrowLeft(int left) override;
+  void setAttemptArrow(int attempt) override;
   void setPeriodEnabled(bool enabled) override;
   void applyControlStates(const RadioControlStates& states) override;
   void addRadioLogLine(const QString& line) override;

@@ -25,11 +25,11 @@
 #include "cli/CliStderrPrompt.h"
 #include "data/DataFileWriter.h"
 #include "radio/CmdQuery.h"
+#include "radio/RadioEvent.h"
 #include "radio/RadioLink.h"
 #include "radio/RadioOperations.h"
 #include "radio/RfComm.h"
 #include "radio/RfLoggerIndicators.h"
-#include "radio/RfMessage.h"
 #include "sim/RadioSimulator.h"
 
 namespace {
@@ -212,39 +212,35 @@ int runRadio(const RadioOptions& options) {
   QEventLoop loop;
   int attemptStarted = 0;
   int attemptShown = 0;
-  link->setMessageHandler([&](const RfMessage& m) {
-    const int index = static_cast<int>(m.WParam);
-    const bool known = index >= 0 && index < count;
-    switch (m.Msg) {
-      case WM_RF_DEV_STATUS:
-        // Progress: each change of a logger's status once; 1 only means the command went out.
-        if (known) {
-          const int status = static_cast<int>(m.LParam & 0xFF);
-          int& shown = statuses[static_cast<size_t>(index)];
-          if (status != shown && status > 0) {
-            const QString text = status == 1 ? QStringLiteral("запрос отправлен") : statusText(status);
-            CliError(q.Loggers[static_cast<size_t>(index)].LoggerId + QStringLiteral(": ") + text);
-          }
-          shown = status;
-        }
-        break;
-      case WM_RF_ATTEMPT:
-        if (m.WParam != 0 && m.LParam > 0) attemptStarted = m.LParam >= 134 ? 3 : m.LParam >= 111 ? 2 : 1;
-        break;
-      case WM_RF_CURRENT_DEV:
-        // An attempt is worth telling only once it visits a logger.
-        if (m.WParam != 0 && m.LParam >= 0 && m.LParam < count && attemptStarted != attemptShown) {
-          CliError(QStringLiteral("Попытка %1").arg(attemptStarted));
-          attemptShown = attemptStarted;
-        }
-        break;
-      case WM_RF_ANSWER:
-        answer = link->TakeAnswer(m.Query);
-        if (answer) loop.quit();
-        break;
-      default:
-        break;
-    }
+  namespace E = RadioEvents;
+  link->setEventHandler([&](const RadioEvent& event) {
+    std::visit(RadioEventVisitor{
+                   [&](const E::LoggerStatus& e) {
+                     // Progress: each change of a logger's status once; 1 only means the command went out.
+                     if (e.logger < 0 || e.logger >= count) return;
+                     const int status = e.status & 0xFF;
+                     int& shown = statuses[static_cast<size_t>(e.logger)];
+                     if (status != shown && status > 0) {
+                       const QString text = status == 1 ? QStringLiteral("запрос отправлен") : statusText(status);
+                       CliError(q.Loggers[static_cast<size_t>(e.logger)].LoggerId + QStringLiteral(": ") + text);
+                     }
+                     shown = status;
+                   },
+                   [&](const E::AttemptStarted& e) { attemptStarted = e.attempt; },
+                   [&](const E::CurrentLogger& e) {
+                     // An attempt is worth telling only once it visits a logger.
+                     if (e.marked && e.logger >= 0 && e.logger < count && attemptStarted != attemptShown) {
+                       CliError(QStringLiteral("Попытка %1").arg(attemptStarted));
+                       attemptShown = attemptStarted;
+                     }
+                   },
+                   [&](const E::Answer& e) {
+                     answer = link->TakeAnswer(e.query);
+                     if (answer) loop.quit();
+                   },
+                   [](const auto&) {},
+               },
+               event);
   });
   std::unique_ptr<QSocketNotifier> stopNotifier;
   if (::pipe(stopPipe) == 0) {

@@ -65,7 +65,7 @@ void CommThread::stopLoop() {
   static_cast<void>(runEnded_.load(std::memory_order_acquire));
 }
 
-void CommThread::attachQueue(RfRequestQueue* queue, RfMessageSink sink, RadioTimings timings) {
+void CommThread::attachQueue(RfRequestQueue* queue, RadioEventSink sink, RadioTimings timings) {
   queue_ = queue;
   sink_ = std::move(sink);
   timings_ = timings;
@@ -76,7 +76,7 @@ void CommThread::run() {
     RadioPollEngine engine(*this, *queue_, sink_, timings_);
     // A wake-up from another thread reaches the engine as a queued call on this thread; the
     // connection goes with the engine.
-    connect(this, &CommThread::wakeRequested, &engine, &RadioPollEngine::Execute, Qt::QueuedConnection);
+    connect(this, &CommThread::wakeRequested, &engine, &RadioPollEngine::execute, Qt::QueuedConnection);
     engine.start();
     exec();
   }

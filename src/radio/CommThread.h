@@ -11,17 +11,17 @@
 #include <memory>
 #include <mutex>
 
+#include "radio/RadioEvent.h"
 #include "radio/RadioLink.h"
 #include "radio/RadioTimings.h"
-#include "radio/RfMessage.h"
 #include "radio/SerialPort.h"
 #include "radio/ThreadLog.h"
 
 class Clock;
 class RfRequestQueue;
 
-/// Receives the messages of the communication thread; called on that thread.
-using RfMessageSink = std::function<void(const RfMessage&)>;
+/// Receives the events of the communication thread; called on that thread.
+using RadioEventSink = std::function<void(const RadioEvent&)>;
 
 /// The radio communication thread and its link to the radio modem: the port, the modem
 /// commands, the identification and the thread log.
@@ -64,9 +64,9 @@ class CommThread : public QThread {
   std::atomic<bool> TaskCompleted{false};
   std::atomic<bool> CancelCmd{false};
 
-  /// Where run() takes its requests and posts its messages, and its timer periods. Called
+  /// Where run() takes its requests and posts its events, and its timer periods. Called
   /// once, before start().
-  void attachQueue(RfRequestQueue* queue, RfMessageSink sink, RadioTimings timings = {});
+  void attachQueue(RfRequestQueue* queue, RadioEventSink sink, RadioTimings timings = {});
   /// A queued request is taken at the loop's next pass; this runs the pass now.
   void wake();
   /// Asks the loop to end and waits until it has.
@@ -143,6 +143,6 @@ class CommThread : public QThread {
   QString modemName_;
   std::array<uint8_t, kDataBufSize> dataBuf_{};
   RfRequestQueue* queue_ = nullptr;
-  RfMessageSink sink_;
+  RadioEventSink sink_;
   RadioTimings timings_;
 };

@@ -29,16 +29,6 @@ bool hasSlot(const MeasurementSet& results, int logger) {
 
 }  // namespace
 
-int32_t RadioHeader::sensorsParam() const {
-  return static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint16_t>(TkSn)) << 16) |
-                              static_cast<uint32_t>(SensorCount & 0xFF));
-}
-
-int32_t RadioHeader::periodCountParam() const {
-  return static_cast<int32_t>((static_cast<uint32_t>(PeriodHours & 0xFF) << 16) |
-                              static_cast<uint32_t>(StoredCount & 0xFFFF));
-}
-
 int RadioCentury(const QDateTime& now) { return now.date().year() / 100 * 100; }
 
 std::optional<double> RadioDateTime(const uint8_t* dateBytes, const uint8_t* timeBytes, int century) {

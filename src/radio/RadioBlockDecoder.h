@@ -28,12 +28,8 @@ struct RadioHeader {
   int StoredCount = 0;
 
   double batteryVolts() const { return BatteryHundredths / 100.0; }
-  /// Parameter of the sensors message: TkSn (16 bits) in the high half, sensor count in
-  /// the low 8 bits.
-  int32_t sensorsParam() const;
-  /// Parameter of the period-and-count message: PeriodHours (8 bits) in bits 16..23,
-  /// StoredCount (16 bits) in the low half.
-  int32_t periodCountParam() const;
+  /// The thermal string's serial number as the window and the data files show it.
+  uint16_t tkSerial() const { return static_cast<uint16_t>(TkSn); }
 };
 
 /// Results of HeaderCreator.

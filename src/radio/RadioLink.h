@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "radio/CmdQuery.h"
-#include "radio/RfMessage.h"
+#include "radio/RadioEvent.h"
 
 /// The main window's side of the radio link: start and stop the communication thread,
 /// queue requests, cancel, and take answers over. Everything runs on the main thread.
@@ -43,6 +43,6 @@ class RadioLink {
   /// Answer hand-over: takes query out of the registry, or gives null when it is not
   /// registered (already answered, or the link was stopped).
   virtual std::unique_ptr<CmdQuery> TakeAnswer(const CmdQuery* query) = 0;
-  /// Receives every message of the link, on the main thread, in posting order.
-  virtual void setMessageHandler(std::function<void(const RfMessage&)> handler) = 0;
+  /// Receives every event of the link, on the main thread, in posting order.
+  virtual void setEventHandler(std::function<void(const RadioEvent&)> handler) = 0;
 };

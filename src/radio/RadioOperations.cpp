@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <iterator>
 #include <utility>
+#include <variant>
 
 #include "base/Clock.h"
 #include "base/DateTimeValue.h"
@@ -15,7 +16,6 @@
 #include "radio/CmdQuery.h"
 #include "radio/RadioLink.h"
 #include "radio/RfLoggerRows.h"
-#include "radio/RfMessage.h"
 
 namespace {
 const QString kNoPort = QStringLiteral("Не выбран СОМ-порт для USB/PM модема!");
@@ -48,7 +48,7 @@ RadioOperations::RadioOperations(RadioLink& link, RadioOperationsView& view, Use
       wait_([](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }) {
   timerShowError_.setInterval(kShowErrorMs);
   connect(&timerShowError_, &QTimer::timeout, this, &RadioOperations::TimerShowErrorTimer);
-  link_.setMessageHandler([this](const RfMessage& message) { onRfMessage(message); });
+  link_.setEventHandler([this](const RadioEvent& event) { onRadioEvent(event); });
 }
 
 void RadioOperations::showFileData() { state_ = RadioFileData; }
@@ -228,88 +228,67 @@ bool RadioOperations::RunCommand(int command) {
   return true;
 }
 
-void RadioOperations::onRfMessage(const RfMessage& m) {
-  // Late messages of a link that is being shut down with the window.
+void RadioOperations::onRadioEvent(const RadioEvent& event) {
+  // Late events of a link that is being shut down with the window.
   if (state_ == RadioClosing) return;
-  const int index = static_cast<int>(m.WParam);
-  switch (m.Msg) {
-    case WM_RF_COUNTERS:
-      answer_.failures = static_cast<int>(m.WParam);
-      answer_.bytes = static_cast<int>(m.LParam);
-      view_.setStatusPanel(1, QStringLiteral("Сбоев: ") + QString::number(m.WParam) + QStringLiteral(" Байт: ") +
-                                  QString::number(m.LParam));
-      break;
-    case WM_RF_SIGNAL:
-      rows_.OnSignal(index, static_cast<uint8_t>(m.LParam & 0xFF));
-      break;
-    case WM_RF_ANSWER:
-      takeAnswer(m);
-      break;
-    case WM_RF_HANDLE_ANSWER:
-      HandleRfAnswer();
-      break;
-    case WM_RF_PROGRESS:
-      if (m.WParam > 0) view_.setProgressMaximum(static_cast<int>(m.WParam));
-      if (m.LParam != 0)
-        view_.stepProgress();
-      else
-        view_.setProgressValue(0);
-      break;
-    case WM_RF_PROGRESS_SHOW:
-      if (m.WParam != 0) {
-        view_.setProgressVisible(true);
-        // Hidden at the end of the previous request; each request shows it afresh.
-        view_.setCurrentDevStatusVisible(true);
-      } else {
-        view_.setProgressVisible(false);
-        view_.setProgressValue(0);
-        view_.setCurrentDevStatusVisible(false);
-      }
-      break;
-    case WM_RF_DEV_STATUS:
-      view_.setCurrentDevStatus(rows_.OnDevStatus(index, static_cast<int>(m.LParam & 0xFF), RadioStateBusy(state_)));
-      break;
-    case WM_RF_PHASE:
-      if (m.WParam == 0)
-        view_.setExecutionText(QString());
-      else if (m.WParam == 1)
-        view_.setExecutionText(QStringLiteral("Поиск..."));
-      else if (m.WParam == 2)
-        view_.setExecutionText(QStringLiteral("Загрузка..."));
-      break;
-    case WM_RF_ERROR_CODE:
-      rows_.OnErrorCode(index, static_cast<int>(m.LParam));
-      break;
-    case WM_RF_ATTEMPT:
-      if (m.WParam != 0) {
-        view_.setAttemptArrowVisible(true);
-      } else {
-        view_.setAttemptArrowVisible(false);
-        view_.setStatusPanel(1, QString());
-      }
-      if (m.LParam > 0) view_.setAttemptArrowLeft(static_cast<int>(m.LParam));
-      break;
-    case WM_RF_VOLTAGE:
-      rows_.OnVoltage(index, static_cast<int>(m.LParam));
-      break;
-    case WM_RF_CURRENT_DEV:
-      rows_.setCurrentDevRow(m.WParam > 0 ? static_cast<int>(m.LParam) : -1);
-      break;
-    case WM_RF_SENSORS:
-      rows_.OnSensors(index, static_cast<uint32_t>(m.LParam));
-      break;
-    case WM_RF_PERIOD_COUNT:
-      rows_.OnPeriodCount(index, static_cast<uint32_t>(m.LParam));
-      break;
-    default:
-      break;
-  }
+  namespace E = RadioEvents;
+  std::visit(RadioEventVisitor{
+                 [this](const E::Counters& e) {
+                   answer_.failures = e.failures;
+                   answer_.bytes = e.bytes;
+                   view_.setStatusPanel(1, QStringLiteral("Сбоев: ") + QString::number(e.failures) +
+                                               QStringLiteral(" Байт: ") + QString::number(e.bytes));
+                 },
+                 [this](const E::Signal& e) { rows_.OnSignal(e.logger, e.level); },
+                 [this](const E::Answer& e) { takeAnswer(e.query); },
+                 [this](const E::ProgressReset& e) {
+                   if (e.maximum > 0) view_.setProgressMaximum(e.maximum);
+                   view_.setProgressValue(0);
+                 },
+                 [this](const E::ProgressStep&) { view_.stepProgress(); },
+                 [this](const E::ProgressShown& e) {
+                   view_.setProgressVisible(e.shown);
+                   if (!e.shown) view_.setProgressValue(0);
+                   // Hidden at the end of the previous request; each request shows it afresh.
+                   view_.setCurrentDevStatusVisible(e.shown);
+                 },
+                 [this](const E::LoggerStatus& e) {
+                   view_.setCurrentDevStatus(rows_.OnDevStatus(e.logger, e.status, RadioStateBusy(state_)));
+                 },
+                 [this](const E::PhaseChanged& e) {
+                   switch (e.phase) {
+                     case E::Phase::Idle:
+                       view_.setExecutionText(QString());
+                       break;
+                     case E::Phase::Searching:
+                       view_.setExecutionText(QStringLiteral("Поиск..."));
+                       break;
+                     case E::Phase::Loading:
+                       view_.setExecutionText(QStringLiteral("Загрузка..."));
+                       break;
+                   }
+                 },
+                 [this](const E::ErrorCode& e) { rows_.OnErrorCode(e.logger, e.code); },
+                 [this](const E::AttemptStarted& e) {
+                   view_.setAttemptArrowVisible(true);
+                   view_.setAttemptArrow(e.attempt);
+                 },
+                 [this](const E::AttemptsEnded&) {
+                   view_.setAttemptArrowVisible(false);
+                   view_.setStatusPanel(1, QString());
+                 },
+                 [this](const E::Voltage& e) { rows_.OnVoltage(e.logger, e.hundredths); },
+                 [this](const E::CurrentLogger& e) { rows_.setCurrentDevRow(e.marked ? e.logger : -1); },
+                 [this](const E::Sensors& e) { rows_.OnSensors(e.logger, e.tkSerial, e.sensorCount); },
+                 [this](const E::PeriodCount& e) { rows_.OnPeriodCount(e.logger, e.periodHours, e.storedCount); },
+             },
+             event);
 }
 
-void RadioOperations::takeAnswer(const RfMessage& message) {
+void RadioOperations::takeAnswer(const CmdQuery* answered) {
   if (LoggingOn())
     view_.setWindowCaption(QStringLiteral("Tundrabase. Элементов в очереди: ") + QString::number(link_.QueuedCount()));
-  std::unique_ptr<CmdQuery> query = link_.TakeAnswer(message.Query);
+  std::unique_ptr<CmdQuery> query = link_.TakeAnswer(answered);
   if (!query) return;
   answer_.ErrorString = query->ErrorString;
   answer_.Command = query->Command;

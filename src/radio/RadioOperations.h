@@ -12,6 +12,7 @@
 #include "data/MeasurementSet.h"
 #include "data/RfLogger.h"
 #include "radio/CmdQuery.h"
+#include "radio/RadioEvent.h"
 #include "radio/RadioOperationsView.h"
 #include "radio/RadioState.h"
 
@@ -20,7 +21,6 @@ class MeasurementBook;
 class RadioLink;
 class RfLoggerRows;
 class UserPrompt;
-struct RfMessage;
 
 /// The radio operations of the main window: connecting the modem, the download and the
 /// logger commands with their checks and questions, turning a command into a request,
@@ -77,9 +77,9 @@ class RadioOperations : public QObject {
   /// Queues command as a request built from the page's settings; false when the link is
   /// not running (RadioState then returns to idle).
   bool RunCommand(int command);
-  /// Every message of the radio link, in posting order.
-  void onRfMessage(const RfMessage& message);
-  /// Runs when the answer taken over by the WM_RF_ANSWER reaction is handled.
+  /// Every event of the radio link, in posting order.
+  void onRadioEvent(const RadioEvent& event);
+  /// Runs when the answer taken over on the link's answer event is handled.
   void HandleRfAnswer();
 
   /// The begin picker's calendar closed on value.
@@ -125,7 +125,7 @@ class RadioOperations : public QObject {
   void linkLost(const QString& text);
   /// The user agrees to an action that leaves unsaved radio data as the only copy.
   bool unsavedDataMayStay();
-  void takeAnswer(const RfMessage& message);
+  void takeAnswer(const CmdQuery* answered);
   void showError(const QString& text);
   void trace(const QString& line);
   QString stamp() const;

@@ -65,8 +65,8 @@ class RadioOperationsView {
   /// One step forward, never beyond the maximum.
   virtual void stepProgress() = 0;
   virtual void setAttemptArrowVisible(bool visible) = 0;
-  /// left: 88, 111 or 134 puts the arrow over power group 1, 2 or 3.
-  virtual void setAttemptArrowLeft(int left) = 0;
+  /// Puts the arrow over the power group of attempt 1, 2 or 3.
+  virtual void setAttemptArrow(int attempt) = 0;
   /// The date pickers and their labels, as "Все данные" decides.
   virtual void setPeriodEnabled(bool enabled) = 0;
   virtual void applyControlStates(const RadioControlStates& states) = 0;

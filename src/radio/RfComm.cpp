@@ -25,10 +25,10 @@ RadioLink::StartResult RfComm::StartCommThread(const QString& portName) {
   thread->setVerboseTrace(LoggingOn());
   const CommThread::OpenResult opened = thread->OpenLink(portName);
   if (!opened.ok()) return {false, opened.errorText, opened.error};  // the discarded object closes the port
-  // Messages leave the thread through the inbox, one queued call on this object each:
+  // Events leave the thread through the inbox, one queued call on this object each:
   // delivered on its thread, in posting order, and dropped should this object go first.
   thread->attachQueue(
-      &queue_, [this](const RfMessage& message) { inbox_.post(this, "deliverNext", message); }, timings_);
+      &queue_, [this](const RadioEvent& event) { inbox_.post(this, &RfComm::deliverNext, event); }, timings_);
   thread_ = std::move(thread);
   thread_->start();
   return {true, opened.modemText};
@@ -89,9 +89,9 @@ std::unique_ptr<CmdQuery> RfComm::TakeAnswer(const CmdQuery* query) {
   return answer;
 }
 
-void RfComm::setMessageHandler(std::function<void(const RfMessage&)> handler) { handler_ = std::move(handler); }
+void RfComm::setEventHandler(std::function<void(const RadioEvent&)> handler) { handler_ = std::move(handler); }
 
 void RfComm::deliverNext() {
-  const std::optional<RfMessage> message = inbox_.take();
-  if (message && handler_) handler_(*message);
+  const std::optional<RadioEvent> event = inbox_.take();
+  if (event && handler_) handler_(*event);
 }

@@ -19,7 +19,7 @@ class UserPrompt;
 /// The radio link's request queue (RfComm): starts and stops the communication thread,
 /// queues requests, carries cancellation, and hands answers over.
 ///
-/// The thread's messages are delivered to the handler on the thread this object lives in
+/// The thread's events are delivered to the handler on the thread this object lives in
 /// (the main thread), in the order they were posted.
 class RfComm : public QObject, public RadioLink {
   Q_OBJECT
@@ -48,7 +48,7 @@ class RfComm : public QObject, public RadioLink {
   bool EnqueueRequest(const CmdQuery& request) override;
   int QueuedCount() const override;
   std::unique_ptr<CmdQuery> TakeAnswer(const CmdQuery* query) override;
-  void setMessageHandler(std::function<void(const RfMessage&)> handler) override;
+  void setEventHandler(std::function<void(const RadioEvent&)> handler) override;
 
   /// Requests queued or running and not yet taken over.
   int RegisteredCount() const { return queue_.registeredCount(); }
@@ -56,8 +56,8 @@ class RfComm : public QObject, public RadioLink {
   CommThread* commThread() const { return thread_.get(); }
 
  private:
-  /// Delivers the oldest message of the inbox to the handler.
-  Q_INVOKABLE void deliverNext();
+  /// Delivers the oldest event of the inbox to the handler.
+  void deliverNext();
 
   const Clock& clock_;
   PortFactory portFactory_;
@@ -66,6 +66,6 @@ class RfComm : public QObject, public RadioLink {
   QString threadLogFile_ = QStringLiteral("thread.log");
   RfRequestQueue queue_;
   std::unique_ptr<CommThread> thread_;
-  std::function<void(const RfMessage&)> handler_;
-  ThreadInbox<RfMessage> inbox_;
+  std::function<void(const RadioEvent&)> handler_;
+  ThreadInbox<RadioEvent> inbox_;
 };

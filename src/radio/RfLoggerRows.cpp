@@ -163,11 +163,11 @@ void RfLoggerRows::OnVoltage(int index, int hundredths) {
   emit rowChanged(index);
 }
 
-void RfLoggerRows::OnSensors(int index, uint32_t lParam) {
+void RfLoggerRows::OnSensors(int index, uint16_t tkSerial, int sensorCount) {
   if (!validLogger(index)) return;
   RfLogger& logger = list_[static_cast<size_t>(index)];
-  logger.TkSerial = static_cast<uint16_t>(lParam >> 16);
-  logger.SensorCount = static_cast<int32_t>(lParam & 0xFF);
+  logger.TkSerial = tkSerial;
+  logger.SensorCount = sensorCount;
   if (validRow(index)) {
     cells_[static_cast<size_t>(index)][2] = QString::number(logger.TkSerial);
     cells_[static_cast<size_t>(index)][3] = QString::number(logger.SensorCount);
@@ -175,11 +175,11 @@ void RfLoggerRows::OnSensors(int index, uint32_t lParam) {
   emit rowChanged(index);
 }
 
-void RfLoggerRows::OnPeriodCount(int index, uint32_t lParam) {
+void RfLoggerRows::OnPeriodCount(int index, int periodHours, int storedCount) {
   if (!validLogger(index)) return;
   RfLogger& logger = list_[static_cast<size_t>(index)];
-  logger.PeriodHours = static_cast<int32_t>((lParam >> 16) & 0xFF);
-  logger.StoredCount = static_cast<int32_t>(lParam & 0xFFFF);
+  logger.PeriodHours = periodHours;
+  logger.StoredCount = storedCount;
   if (validRow(index)) {
     cells_[static_cast<size_t>(index)][4] = QString::number(logger.PeriodHours);
     cells_[static_cast<size_t>(index)][5] = QString::number(logger.StoredCount);

@@ -73,7 +73,7 @@ class RfLoggerRows : public QObject {
   /// keeping the list).
   void HideErrorsAndBatteries();
 
-  /// Reactions to the per-logger messages of the communication thread; index = wParam.
+  /// Reactions to the per-logger events of the communication thread; index is the logger's.
   /// OnDevStatus returns the text for the current-logger status label (empty for a status
   /// above 5). running: the logger's download is still under way, so status 3 means
   /// "loading", not "ended part of the way".
@@ -81,8 +81,8 @@ class RfLoggerRows : public QObject {
   void OnSignal(int index, uint8_t signalByte);
   void OnErrorCode(int index, int code);
   void OnVoltage(int index, int hundredths);
-  void OnSensors(int index, uint32_t lParam);
-  void OnPeriodCount(int index, uint32_t lParam);
+  void OnSensors(int index, uint16_t tkSerial, int sensorCount);
+  void OnPeriodCount(int index, int periodHours, int storedCount);
 
  signals:
   /// Row count or every row changed.

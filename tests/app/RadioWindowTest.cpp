@@ -89,11 +89,11 @@ TEST(RadioWindow, PageCommandsDriveTheOperationsThroughAWholeDownload) {
   EXPECT_TRUE(w.radioPage().exchangeGroup()->isEnabled());
   EXPECT_FALSE(w.radioPage().pollPeriodSpin()->isEnabled());
 
-  r.link->post(WM_RF_PROGRESS_SHOW, 1);
-  r.link->post(WM_RF_PHASE, 2);
+  r.link->post(RadioEvents::ProgressShown{true});
+  r.link->post(RadioEvents::PhaseChanged{RadioEvents::Phase::Loading});
   EXPECT_FALSE(w.radioPage().executionBar()->isHidden());
   EXPECT_EQ(w.radioPage().executionLabel()->text(), QStringLiteral("Загрузка..."));
-  r.link->post(WM_RF_PROGRESS_SHOW, 0);
+  r.link->post(RadioEvents::ProgressShown{false});
   EXPECT_TRUE(w.radioPage().executionBar()->isHidden());
 
   CmdQuery& q = *r.link->last();
@@ -174,6 +174,28 @@ TEST(RadioWindow, AllDataAndAttemptBoxesEnableTheirControls) {
   emit finish->calendarWidget()->clicked(past);
   QCoreApplication::processEvents();
   EXPECT_EQ(finish->dateTime(), QDateTime(past, QTime(23, 59, 59)));
+}
+
+// The arrow points at the power group of the running attempt, and hides once none runs.
+TEST(RadioWindow, TheAttemptArrowStandsOverItsAttemptsPowerGroup) {
+  RadioWindow r;
+  MainWindow& w = *r.w;
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QLabel* arrow = w.radioPage().attemptArrow();
+  for (const int attempt : {2, 3, 1}) {
+    SCOPED_TRACE(attempt);
+    r.link->post(RadioEvents::AttemptStarted{attempt});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(arrow->isVisible());
+    QGroupBox* group = w.radioPage().powerGroup(attempt - 1);
+    const int centre = arrow->mapTo(&w, arrow->rect().center()).x();
+    const int left = group->mapTo(&w, QPoint(0, 0)).x();
+    EXPECT_GE(centre, left);
+    EXPECT_LT(centre, left + group->width());
+  }
+  r.link->post(RadioEvents::AttemptsEnded{});
+  EXPECT_FALSE(arrow->isVisible());
 }
 
 // Connected with an empty logger list, the radio commands stay offered: the download says

@@ -125,8 +125,8 @@ TEST(HeaderCreator, StoresTheHeader) {
   EXPECT_EQ(logger.PeriodHours, 2);
   EXPECT_EQ(logger.StoredCount, 500);
   EXPECT_DOUBLE_EQ(logger.ClockTime, at(2026, 1, 15, 10, 20, 30));
-  EXPECT_EQ(h.sensorsParam(), static_cast<int32_t>(0xFFFE0002u));
-  EXPECT_EQ(h.periodCountParam(), (2 << 16) | 500);
+  // The window shows the string's serial as the file writes it, not as a negative number.
+  EXPECT_EQ(h.tkSerial(), 0xFFFE);
 }
 
 TEST(HeaderCreator, FieldEdges) {

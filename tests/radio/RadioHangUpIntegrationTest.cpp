@@ -131,8 +131,8 @@ TEST_P(RadioHangUpIntegrationTest, TheRequestEndsLongBeforeTheLoggerTimeOut) {
   // behind the test's own time limit, ten seconds show it.
   link.setTimings(RadioTimings{50, 10000, 200});
   std::unique_ptr<CmdQuery> answer;
-  link.setMessageHandler([&](const RfMessage& m) {
-    if (m.Msg == WM_RF_ANSWER) answer = link.TakeAnswer(m.Query);
+  link.setEventHandler([&](const RadioEvent& e) {
+    if (const auto* answered = std::get_if<RadioEvents::Answer>(&e)) answer = link.TakeAnswer(answered->query);
   });
   peer.start();
   const RadioLink::StartResult started = link.StartCommThread(peer.path());

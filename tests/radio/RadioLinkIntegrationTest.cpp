@@ -48,27 +48,29 @@ class RadioLinkIntegrationTest : public ::testing::Test {
   // make it miss.
   CommThread::OpenResult openLink() { return link_->OpenLink(sim_->ptyPath()); }
 
-  // Sends a logger command and collects its answer by the receive rule of the link: the
-  // answer has ended once the line stays silent after at least one packet (or damage).
-  // Silence is taken generously here (300 ms) so a loaded machine does not cut answers.
+  // Sends a logger command and collects its answer: the answer has ended once every byte
+  // the simulator sent for it has arrived, however slowly a loaded machine passes them on.
   Answer exchange(const QByteArray& command, int waitMs = 10000) {
+    const qint64 sentBefore = sim_->engine().answerBytes();
+    qint64 received = 0;
     assembler_.reset();
     assembler_.setReload();
     link_->PurgeComPort(true, true);
     link_->SendToModem(false, command, false);
     QElapsedTimer total;
     total.start();
-    QElapsedTimer silent;
-    silent.start();
     while (total.elapsed() < waitMs) {
       const int n = link_->RxBufCount();
       if (n > 0) {
         const int got = link_->ReadCOM(link_->DataBuf(), std::min(n, 4096));
-        if (got > 0) assembler_.feed(link_->DataBuf(), got);
-        silent.restart();
+        if (got > 0) {
+          assembler_.feed(link_->DataBuf(), got);
+          received += got;
+        }
         continue;
       }
-      if ((assembler_.receivedPackets() > 0 || assembler_.streamInvalid()) && silent.elapsed() > 300) break;
+      const qint64 sent = sim_->engine().answerBytes() - sentBefore;
+      if (sent > 0 && received >= sent) break;
       QThread::msleep(10);
     }
     return Answer{assembler_.streamInvalid(), assembler_.receivedPackets(), assembler_.responseText(),

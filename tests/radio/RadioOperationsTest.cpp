@@ -32,7 +32,7 @@ class RecordingView : public RadioOperationsView, public MeasurementBookView {
   int progressMax = 100;
   int progressValue = 0;
   bool arrowVisible = false;
-  int arrowLeft = 0;
+  int arrowAttempt = 0;
   bool periodEnabled = true;
   RadioControlStates states;
   QStringList memo;
@@ -55,7 +55,7 @@ class RecordingView : public RadioOperationsView, public MeasurementBookView {
   void setProgressValue(int v) override { progressValue = v; }
   void stepProgress() override { progressValue = std::min(progressValue + 1, progressMax); }
   void setAttemptArrowVisible(bool v) override { arrowVisible = v; }
-  void setAttemptArrowLeft(int left) override { arrowLeft = left; }
+  void setAttemptArrow(int attempt) override { arrowAttempt = attempt; }
   void setPeriodEnabled(bool e) override { periodEnabled = e; }
   void applyControlStates(const RadioControlStates& s) override { states = s; }
   void addRadioLogLine(const QString& line) override { memo << line; }
@@ -453,7 +453,7 @@ TEST(RadioOperations, DownloadAnswerReplacesTheSetAndCopiesLoggerValues) {
                          summary[1]}));
   // The same answer again is no longer registered and changes nothing.
   o.book.RadioDataSaved = true;
-  o.link.post(WM_RF_ANSWER, 0, 0, o.link.queued[0]);
+  o.link.post(RadioEvents::Answer{o.link.queued[0]});
   QCoreApplication::processEvents();
   EXPECT_TRUE(o.book.RadioDataSaved);
   EXPECT_EQ(o.view.dataShown, 1);
@@ -479,7 +479,7 @@ TEST(RadioOperations, CancelledDownloadShowsWhatArrivedAndTheErrorFor10Seconds) 
   o.ops.ActionRfCancelOperationExecute();
   EXPECT_EQ(o.link.cancels, 1);
   o.view.progressVisible = true;
-  o.link.post(WM_RF_DEV_STATUS, 1, 3);
+  o.link.post(RadioEvents::LoggerStatus{1, 3});
   // Blocks are arriving: the download has not ended part of the way yet.
   EXPECT_EQ(o.view.devStatus, QStringLiteral("Идёт загрузка измерений"));
   EXPECT_EQ(o.rows.indicators(1).statusHint, QStringLiteral("Идёт загрузка измерений"));
@@ -547,7 +547,7 @@ TEST(RadioOperations, ChannelChangeCountsOnlySelectedLoggers) {
     o.ops.ActionRfSetRadiochannelExecute();
     ASSERT_EQ(o.ops.state(), RadioSetChannel);
     for (size_t i = 0; i < c.loggers.size(); ++i)
-      o.link.post(WM_RF_DEV_STATUS, static_cast<int64_t>(i), c.loggers[i].second);
+      o.link.post(RadioEvents::LoggerStatus{static_cast<int>(i), c.loggers[i].second});
     o.prompt.clear();
     o.answer();
     EXPECT_EQ(o.ops.state(), RadioIdle);
@@ -573,57 +573,62 @@ TEST(RadioOperations, ProgressMessagesDriveThePage) {
 
   // The label hidden at the end of an earlier request comes back with the next one.
   v.devStatusVisible = false;
-  o.link.post(WM_RF_PROGRESS_SHOW, 1);
+  o.link.post(RadioEvents::ProgressShown{true});
   EXPECT_TRUE(v.progressVisible);
   EXPECT_TRUE(v.devStatusVisible);
-  o.link.post(WM_RF_PROGRESS, 1043, 0);
-  o.link.post(WM_RF_PROGRESS, 0, 1);
-  o.link.post(WM_RF_PROGRESS, 0, 1);
+  o.link.post(RadioEvents::ProgressReset{1043});
+  o.link.post(RadioEvents::ProgressStep{});
+  o.link.post(RadioEvents::ProgressStep{});
   EXPECT_EQ(v.progressMax, 1043);
   EXPECT_EQ(v.progressValue, 2);
-  o.link.post(WM_RF_PROGRESS, 3, 0);
+  o.link.post(RadioEvents::ProgressReset{});
+  EXPECT_EQ(v.progressMax, 1043) << "a reset without a maximum keeps the last one";
+  EXPECT_EQ(v.progressValue, 0);
+  o.link.post(RadioEvents::ProgressReset{3});
   EXPECT_EQ(v.progressMax, 3);
   EXPECT_EQ(v.progressValue, 0);
 
-  const std::pair<int, const char*> phases[] = {{1, "Поиск..."}, {2, "Загрузка..."}, {7, "Загрузка..."}, {0, ""}};
+  using RadioEvents::Phase;
+  const std::pair<Phase, const char*> phases[] = {
+      {Phase::Searching, "Поиск..."}, {Phase::Loading, "Загрузка..."}, {Phase::Idle, ""}};
   for (const auto& [phase, text] : phases) {
-    o.link.post(WM_RF_PHASE, phase);
-    EXPECT_EQ(v.execution, QString::fromUtf8(text)) << phase;
+    o.link.post(RadioEvents::PhaseChanged{phase});
+    EXPECT_EQ(v.execution, QString::fromUtf8(text)) << text;
   }
 
-  o.link.post(WM_RF_COUNTERS, 3, 4711);
+  o.link.post(RadioEvents::Counters{3, 4711});
   EXPECT_EQ(v.panels[1], QStringLiteral("Сбоев: 3 Байт: 4711"));
   EXPECT_EQ(o.ops.answer().failures, 3);
   EXPECT_EQ(o.ops.answer().bytes, 4711);
 
-  o.link.post(WM_RF_ATTEMPT, 1, 111);
+  o.link.post(RadioEvents::AttemptStarted{2});
   EXPECT_TRUE(v.arrowVisible);
-  EXPECT_EQ(v.arrowLeft, 111);
-  o.link.post(WM_RF_ATTEMPT, 0, 0);
+  EXPECT_EQ(v.arrowAttempt, 2);
+  o.link.post(RadioEvents::AttemptsEnded{});
   EXPECT_FALSE(v.arrowVisible);
-  EXPECT_EQ(v.arrowLeft, 111);
+  EXPECT_EQ(v.arrowAttempt, 2);
   EXPECT_EQ(v.panels[1], QString());
 
-  o.link.post(WM_RF_CURRENT_DEV, 1, 1);
+  o.link.post(RadioEvents::CurrentLogger{1, true});
   EXPECT_EQ(o.rows.currentDevRow(), 1);
-  o.link.post(WM_RF_CURRENT_DEV, 0, 1);
+  o.link.post(RadioEvents::CurrentLogger{1, false});
   EXPECT_EQ(o.rows.currentDevRow(), -1);
 
-  o.link.post(WM_RF_DEV_STATUS, 1, 2);
+  o.link.post(RadioEvents::LoggerStatus{1, 2});
   EXPECT_EQ(o.list[1].Status, 2);
   EXPECT_EQ(v.devStatus, QStringLiteral("Статус логгера загружен"));
-  o.link.post(WM_RF_SENSORS, 1, (40000LL << 16) | 12);
+  o.link.post(RadioEvents::Sensors{1, 40000, 12});
   EXPECT_EQ(o.list[1].TkSerial, 40000);
   EXPECT_EQ(o.list[1].SensorCount, 12);
 
-  o.link.post(WM_RF_PROGRESS_SHOW, 0);
+  o.link.post(RadioEvents::ProgressShown{false});
   EXPECT_FALSE(v.progressVisible);
   EXPECT_EQ(v.progressValue, 0);
   EXPECT_FALSE(v.devStatusVisible);
 
   // While the window closes nothing reaches the page any more.
   o.ops.closing();
-  o.link.post(WM_RF_PHASE, 1);
+  o.link.post(RadioEvents::PhaseChanged{RadioEvents::Phase::Searching});
   o.link.answerLast();
   QCoreApplication::processEvents();
   EXPECT_EQ(v.execution, QString());
@@ -748,8 +753,8 @@ TEST(RadioOperations, ALostLinkEndsTheConnectionKeepsTheRecordsAndConnectsAgain)
   Ops o;
   o.connect();
   o.ops.ActionRfDownloadDataExecute();
-  o.link.post(WM_RF_DEV_STATUS, 0, 3);
-  o.link.post(WM_RF_ATTEMPT, 1, 111);
+  o.link.post(RadioEvents::LoggerStatus{0, 3});
+  o.link.post(RadioEvents::AttemptStarted{2});
   const QString error = QStringLiteral("Нет связи с радиомодемом: ошибка чтения COM-порта");
   o.answer([&](CmdQuery& q) {
     q.Results.reset(2);

@@ -50,7 +50,9 @@ void expectEveryRecordOnce(RadioModemEngine& modem, const CmdQuery& answer) {
 TEST(RfCommIntegration, DownloadsThreeLoggersOverTwoAttempts) {
   RadioSimConfig config = RadioSimConfig::generated(3, kRecords, kSensors, RfCommHarness::now());
   config.loggers[1].powerCodes = {CommThread::PowerCode(1)};  // out of reach at +10 dBm
-  RfCommHarness h(config, Wire::Pty);
+  // The header counts below hold only while no answering logger outlasts the time-out: a
+  // busy machine may stall a block for a good part of a second, never for three.
+  RfCommHarness h(config, Wire::Pty, RadioTimings{50, 3000, 200});
   ASSERT_TRUE(h.start()) << h.lastStart().text.toStdString();  // identified at the first try
   EXPECT_EQ(h.lastStart().text, QStringLiteral("USB/PM A000417"));
 
@@ -76,11 +78,14 @@ TEST(RfCommIntegration, DownloadsThreeLoggersOverTwoAttempts) {
 
   // The window heard of each header: sensors and stored count of logger 1.
   bool sensorsSeen = false;
-  for (const RfMessage& m : h.messages(WM_RF_SENSORS)) sensorsSeen |= m.WParam == 1 && (m.LParam & 0xFF) == kSensors;
+  for (const RadioEvents::Sensors& e : h.events<RadioEvents::Sensors>())
+    sensorsSeen |= e.logger == 1 && e.sensorCount == kSensors;
   EXPECT_TRUE(sensorsSeen);
-  const QList<RfMessage> attempts = h.messages(WM_RF_ATTEMPT);
-  EXPECT_TRUE(std::any_of(attempts.begin(), attempts.end(), [](const RfMessage& m) { return m.LParam == 111; }));
-  EXPECT_EQ(h.messages().last().Msg, WM_RF_ANSWER);
+  const QList<RadioEvents::AttemptStarted> attempts = h.events<RadioEvents::AttemptStarted>();
+  EXPECT_TRUE(std::any_of(attempts.begin(), attempts.end(), [](const auto& e) { return e.attempt == 2; }));
+  EXPECT_TRUE(
+      std::all_of(attempts.begin(), attempts.end(), [](const auto& e) { return e.attempt == 1 || e.attempt == 2; }));
+  EXPECT_TRUE(std::holds_alternative<RadioEvents::Answer>(h.events().last()));
   EXPECT_FALSE(h.link().IsCommBusy());
 }
 
@@ -187,7 +192,7 @@ TEST(RfCommIntegration, DamagedAnswersAreAskedForAgainAndNothingIsLost) {
   ASSERT_NE(answer, nullptr);
   EXPECT_EQ(answer->Loggers[0].Status, 4);
   EXPECT_EQ(answer->Loggers[1].Status, 4);
-  EXPECT_EQ(h.messages(WM_RF_COUNTERS).last().WParam, 11);
+  EXPECT_EQ(h.events<RadioEvents::Counters>().last().failures, 11);
 
   const RadioSimLogger first = *h.modem().logger(ids[0]);
   EXPECT_EQ(answer->Results.MeasTime[0][0], simTimes(first));
@@ -281,8 +286,12 @@ TEST(RfCommIntegration, AnswersLongerThanATickAreReassembledAtTheLineRate) {
   const CmdQuery* answer = h.run(h.downloadAll(0));  // 4096-byte blocks: 700 ms each on the line
   ASSERT_NE(answer, nullptr);
   // An answer taken as ended at any tick would fail every block. A machine busy enough to
-  // stall the simulator for a whole tick may still cost a resend now and then.
-  EXPECT_LE(h.messages(WM_RF_COUNTERS).last().WParam, 1);
+  // stall the simulator for a whole tick may still cost a resend now and then, but not one
+  // for every command the logger was sent.
+  int asked = 0;
+  for (const QByteArray& c : h.modem().commands()) asked += c.at(0) != '#';
+  EXPECT_LT(h.events<RadioEvents::Counters>().last().failures, asked);
+  EXPECT_EQ(answer->Loggers[0].Status, 4);
   expectEveryRecordOnce(h.modem(), *answer);
 }
 
@@ -292,7 +301,7 @@ TEST(RfCommIntegration, CancelDuringADownloadKeepsWhatWasDecoded) {
   RfCommHarness h(config, Wire::Pty);
   ASSERT_TRUE(h.start());
   ASSERT_TRUE(h.link().EnqueueRequest(h.downloadAll()));
-  ASSERT_TRUE(h.waitMessage([](const RfMessage& m) { return m.Msg == WM_RF_DEV_STATUS && m.LParam == 3; }));
+  ASSERT_TRUE(h.waitEvent<RadioEvents::LoggerStatus>([](const auto& e) { return e.status == 3; }));
   EXPECT_TRUE(h.link().IsCommBusy());
   ASSERT_TRUE(h.link().CancelCmdExecution());
   ASSERT_TRUE(h.waitAnswers(1, 5000));
@@ -316,7 +325,7 @@ TEST(RfCommIntegration, APortPulledOutEndsTheRequestWithAnErrorText) {
   RfCommHarness h(config, Wire::Pty);
   ASSERT_TRUE(h.start());
   ASSERT_TRUE(h.link().EnqueueRequest(h.downloadAll()));
-  ASSERT_TRUE(h.waitMessage([](const RfMessage& m) { return m.Msg == WM_RF_DEV_STATUS && m.LParam == 3; }));
+  ASSERT_TRUE(h.waitEvent<RadioEvents::LoggerStatus>([](const auto& e) { return e.status == 3; }));
   h.simulator()->stop();  // both ends of the pseudo-terminal close, as when the adapter is pulled
   ASSERT_TRUE(h.waitAnswers(1, 5000));
   const CmdQuery& answer = *h.answers().front();

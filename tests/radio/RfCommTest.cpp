@@ -51,11 +51,12 @@ TEST(RfComm, TwoRequestsRunInQueuingOrder) {
 
   // The second request started (its run state cleared, "#C" sent) only after the first
   // was answered.
-  const QList<RfMessage>& all = h.messages();
-  const auto firstAnswer =
-      std::find_if(all.begin(), all.end(), [](const RfMessage& m) { return m.Msg == WM_RF_ANSWER; });
+  const QList<RadioEvent>& all = h.events();
+  const auto firstAnswer = std::find_if(
+      all.begin(), all.end(), [](const RadioEvent& e) { return std::holds_alternative<RadioEvents::Answer>(e); });
   int resetsBefore = 0;
-  for (auto it = all.begin(); it != firstAnswer; ++it) resetsBefore += it->Msg == WM_RF_ATTEMPT && it->WParam == 0;
+  for (auto it = all.begin(); it != firstAnswer; ++it)
+    resetsBefore += std::holds_alternative<RadioEvents::AttemptsEnded>(*it);
   EXPECT_EQ(resetsBefore, 1);
   QList<QByteArray> channels;
   for (const QByteArray& c : h.modem().commands())
@@ -97,7 +98,7 @@ TEST(RfComm, AChannelChangeLeavesAnUnreachedLoggerBelow4) {
   EXPECT_EQ(answer->Loggers[1].Status, 1);
   EXPECT_EQ(h.modem().logger(ids[0])->channel, 9);
   EXPECT_EQ(h.modem().logger(ids[1])->channel, -1);
-  EXPECT_EQ(h.messages(WM_RF_DEV_STATUS).last().LParam, 1);
+  EXPECT_EQ(h.events<RadioEvents::LoggerStatus>().last().status, 1);
   EXPECT_EQ(answer->RecordCount, 0);
 }
 
@@ -113,7 +114,7 @@ TEST(RfComm, RequestFailuresAreAnswered) {
   // The adapter unplugged while a logger is waited for: the request ends with a reason.
   h.modem().setNeverAnswers(h.modem().loggerIds().first(), true);
   ASSERT_TRUE(h.link().EnqueueRequest(h.downloadAll()));
-  ASSERT_TRUE(h.waitMessage([](const RfMessage& m) { return m.Msg == WM_RF_DEV_STATUS && m.LParam == 1; }));
+  ASSERT_TRUE(h.waitEvent<RadioEvents::LoggerStatus>([](const auto& e) { return e.status == 1; }));
   h.port()->unplug();
   ASSERT_TRUE(h.waitAnswers(2, 3000));
   EXPECT_EQ(h.answers().back()->ErrorString, QStringLiteral("Нет связи с радиомодемом: ошибка чтения COM-порта"));
@@ -129,7 +130,7 @@ TEST(RfComm, StartTwiceIsRefusedAndStopDropsWaitingRequests) {
       clock, [port] { return std::make_unique<LentSerialPort>(port); }, &prompt);
   link.setTimings({50, 60000, 200});
   int answers = 0;
-  link.setMessageHandler([&](const RfMessage& m) { answers += m.Msg == WM_RF_ANSWER; });
+  link.setEventHandler([&](const RadioEvent& e) { answers += std::holds_alternative<RadioEvents::Answer>(e); });
   EXPECT_FALSE(link.EnqueueRequest(CmdQuery{}));  // no link: nothing would answer it
   ASSERT_TRUE(link.StartCommThread(QStringLiteral("/dev/ttyUSB0")).ok);
   const RadioLink::StartResult second = link.StartCommThread(QStringLiteral("/dev/ttyUSB1"));

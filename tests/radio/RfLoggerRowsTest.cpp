@@ -110,13 +110,13 @@ TEST(RfLoggerRows, ReactionsToLoggerMessages) {
   EXPECT_EQ(r.rows.indicators(1).batteryPicture, 0);
   EXPECT_EQ(r.rows.indicators(1).batteryHint, QString::fromUtf8("неизвестно"));
 
-  r.rows.OnSensors(0, (54321u << 16) | 0x1240u);  // only the low 8 bits count sensors
+  r.rows.OnSensors(0, 54321, 0x40);
   EXPECT_EQ(r.list[0].TkSerial, 54321);
   EXPECT_EQ(r.list[0].SensorCount, 0x40);
   EXPECT_EQ(r.rows.cell(0, 2), "54321");
   EXPECT_EQ(r.rows.cell(0, 3), "64");
 
-  r.rows.OnPeriodCount(0, 0xAB180102u);  // period bits 16..23, count low 16 bits
+  r.rows.OnPeriodCount(0, 0x18, 0x0102);
   EXPECT_EQ(r.list[0].PeriodHours, 0x18);
   EXPECT_EQ(r.list[0].StoredCount, 0x0102);
   EXPECT_EQ(r.rows.cell(0, 4), "24");

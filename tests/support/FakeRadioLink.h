@@ -8,7 +8,7 @@
 #include "radio/RadioLink.h"
 
 /// A radio link with no thread behind it: start results come from a script, queued requests
-/// are kept for the test to answer, and the test delivers the link's messages.
+/// are kept for the test to answer, and the test delivers the link's events.
 class FakeRadioLink : public RadioLink {
  public:
   std::deque<StartResult> startResults;  ///< one per start; a successful one when empty
@@ -57,17 +57,17 @@ class FakeRadioLink : public RadioLink {
     registry_.erase(it);
     return taken;
   }
-  void setMessageHandler(std::function<void(const RfMessage&)> handler) override { handler_ = std::move(handler); }
+  void setEventHandler(std::function<void(const RadioEvent&)> handler) override { handler_ = std::move(handler); }
 
   /// The last request queued, still registered (null when none).
   CmdQuery* last() { return registry_.empty() ? nullptr : registry_.back().get(); }
-  void post(int msg, int64_t w = 0, int64_t l = 0, const CmdQuery* query = nullptr) {
-    if (handler_) handler_({msg, w, l, query});
+  void post(const RadioEvent& event) {
+    if (handler_) handler_(event);
   }
   /// Posts the answer of the last request.
-  void answerLast() { post(WM_RF_ANSWER, 0, 0, last()); }
+  void answerLast() { post(RadioEvents::Answer{last()}); }
 
  private:
   std::vector<std::unique_ptr<CmdQuery>> registry_;
-  std::function<void(const RfMessage&)> handler_;
+  std::function<void(const RadioEvent&)> handler_;
 };

@@ -18,13 +18,13 @@ RfCommHarness::RfCommHarness(RadioSimConfig config, Wire wire, RadioTimings timi
   }
   link_ = std::make_unique<RfComm>(clock_, factory);
   link_->setTimings(timings);
-  link_->setMessageHandler([this](const RfMessage& message) {
-    // Every message reaches the window side on its own thread.
+  link_->setEventHandler([this](const RadioEvent& event) {
+    // Every event reaches the window side on its own thread.
     if (QThread::currentThread() != link_->thread())
-      ADD_FAILURE() << "message " << message.Msg << " off the main thread";
-    messages_.append(message);
-    if (message.Msg != WM_RF_ANSWER) return;
-    if (std::unique_ptr<CmdQuery> answer = link_->TakeAnswer(message.Query)) answers_.push_back(std::move(answer));
+      ADD_FAILURE() << "event " << event.index() << " off the main thread";
+    events_.append(event);
+    if (const auto* answered = std::get_if<RadioEvents::Answer>(&event))
+      if (std::unique_ptr<CmdQuery> answer = link_->TakeAnswer(answered->query)) answers_.push_back(std::move(answer));
   });
 }
 
@@ -50,13 +50,11 @@ bool RfCommHarness::start() {
 RadioModemEngine& RfCommHarness::modem() { return sim_ ? sim_->engine() : *engine_; }
 
 bool RfCommHarness::waitAnswers(size_t count, int timeoutMs) {
-  return QTest::qWaitFor([&] { return answers_.size() >= count; }, timeoutMs);
+  return waitUntil([&] { return answers_.size() >= count; }, timeoutMs);
 }
 
-bool RfCommHarness::waitMessage(const std::function<bool(const RfMessage&)>& pred, int timeoutMs) {
-  return QTest::qWaitFor(
-      [&] { return std::any_of(messages_.begin(), messages_.end(), [&](const RfMessage& m) { return pred(m); }); },
-      timeoutMs);
+bool RfCommHarness::waitUntil(const std::function<bool()>& done, int timeoutMs) {
+  return QTest::qWaitFor(done, timeoutMs);
 }
 
 CmdQuery* RfCommHarness::run(const CmdQuery& request, int timeoutMs) {
@@ -83,11 +81,4 @@ CmdQuery RfCommHarness::downloadAll(uint8_t packetSize) const {
     request.Loggers.push_back(logger);
   }
   return request;
-}
-
-QList<RfMessage> RfCommHarness::messages(int msg) const {
-  QList<RfMessage> found;
-  for (const RfMessage& m : messages_)
-    if (m.Msg == msg) found.append(m);
-  return found;
 }

@@ -2,7 +2,9 @@
 
 #include <QList>
 
+#include <functional>
 #include <memory>
+#include <variant>
 #include <vector>
 
 #include "ManualClock.h"
@@ -14,7 +16,7 @@
 /// The radio link with its real queue, thread and polling engine against a simulated modem:
 /// either the simulator on a pseudo-terminal through the real termios port, or the
 /// in-process engine through SimulatedSerialPort (which shows RTS and DTR to the modem).
-/// Records every message in delivery order and takes every answer over as the window does.
+/// Records every event in delivery order and takes every answer over as the window does.
 class RfCommHarness {
  public:
   enum class Wire { Pty, InProcess };
@@ -33,8 +35,19 @@ class RfCommHarness {
   CmdQuery* run(const CmdQuery& request, int timeoutMs = 30000);
   /// Waits until count answers have arrived in all.
   bool waitAnswers(size_t count, int timeoutMs = 30000);
-  /// Waits until a message satisfying pred has arrived.
-  bool waitMessage(const std::function<bool(const RfMessage&)>& pred, int timeoutMs = 30000);
+  /// Waits until an event of kind Kind satisfying pred has arrived.
+  template <typename Kind>
+  bool waitEvent(const std::function<bool(const Kind&)>& pred, int timeoutMs = 30000) {
+    return waitUntil(
+        [&] {
+          for (const RadioEvent& e : events_)
+            if (const Kind* k = std::get_if<Kind>(&e); k && pred(*k)) return true;
+          return false;
+        },
+        timeoutMs);
+  }
+  /// Spins the event loop until done() or timeoutMs have passed; done()'s last value.
+  static bool waitUntil(const std::function<bool()>& done, int timeoutMs = 30000);
 
   /// A download of every selected logger of the modem, both first attempts enabled.
   CmdQuery downloadAll(uint8_t packetSize = 3) const;
@@ -43,10 +56,16 @@ class RfCommHarness {
   RfComm& link() { return *link_; }
   RadioSimulator* simulator() { return sim_.get(); }
   SimulatedSerialPort* port() { return port_.get(); }
-  const QList<RfMessage>& messages() const { return messages_; }
+  const QList<RadioEvent>& events() const { return events_; }
   const std::vector<std::unique_ptr<CmdQuery>>& answers() const { return answers_; }
-  /// Messages of one kind, in order.
-  QList<RfMessage> messages(int msg) const;
+  /// Events of one kind, in order.
+  template <typename Kind>
+  QList<Kind> events() const {
+    QList<Kind> found;
+    for (const RadioEvent& e : events_)
+      if (const Kind* k = std::get_if<Kind>(&e)) found.append(*k);
+    return found;
+  }
 
  private:
   ManualClock clock_{now()};
@@ -55,6 +74,6 @@ class RfCommHarness {
   std::shared_ptr<SimulatedSerialPort> port_;
   std::unique_ptr<RfComm> link_;
   RadioLink::StartResult startResult_;
-  QList<RfMessage> messages_;
+  QList<RadioEvent> events_;
   std::vector<std::unique_ptr<CmdQuery>> answers_;
 };
