@@ -184,7 +184,7 @@ void MainWindow::createDevices() {
   connect(settingsPage_, &LoggerSettingsPage::loggerTimeLeft, this,
           [this](const QString& text) { settingsController_->loggerTimeEdited(text); });
   usbDownload_ = std::make_unique<UsbDownload>(*usbController_, *hidModule_, *usbView_, static_cast<UsbHost&>(*this),
-                                               *prompt_, Clock::system(), book_);
+                                               Clock::system(), book_);
   usbSummary_ = std::make_unique<UsbLoggerSummaryGrids>(settingsPage_->summaryGroup(), settingsPage_->infoGrid(),
                                                         settingsPage_->statusGrid());
 
