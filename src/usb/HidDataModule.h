@@ -30,7 +30,7 @@ class UsbViewInterface;
 class HidDataModule : public QObject {
   Q_OBJECT
  public:
-  /// timer: the supervision timer TimerTimeout (a single-shot QTimer when none is given).
+  /// timer: the supervision timer of the pending command (a single-shot QTimer when none is given).
   HidDataModule(HidBackend& backend, Clock& clock, std::unique_ptr<UsbTimer> timer = nullptr,
                 QObject* parent = nullptr);
   ~HidDataModule() override;

@@ -36,7 +36,7 @@ enum class UsbAnswerCheck;
 class UsbConnectionController : public QObject {
   Q_OBJECT
  public:
-  /// progressTimer: TimerProgress (a repeating 1000 ms QTimer when none is given).
+  /// progressTimer: steps the progress bars (a repeating 1000 ms QTimer when none is given).
   UsbConnectionController(HidDataModule& module, UsbViewInterface& view, UsbHost& host, UserPrompt& prompt,
                           Clock& clock, std::unique_ptr<UsbTimer> progressTimer = nullptr, QObject* parent = nullptr);
   ~UsbConnectionController() override;
