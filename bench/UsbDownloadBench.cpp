@@ -88,7 +88,7 @@ void BM_UsbDownloadAll(benchmark::State& state) {
     auto module = std::make_unique<HidDataModule>(backend, Clock::system(), std::make_unique<ManualUsbTimer>());
     module->setView(&view);
     UsbConnectionController ctl(*module, view, host, prompt, Clock::system(), std::make_unique<ManualUsbTimer>(false));
-    UsbDownload download(ctl, *module, view, host, prompt, Clock::system(), book);
+    UsbDownload download(ctl, *module, view, host, Clock::system(), book);
     download.setRecordTrace(false);
     ctl.ActionUsbConnectExecute();
     pumpUntil([&] { return ctl.UsbState() == PSUsbReady; });

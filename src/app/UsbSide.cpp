@@ -64,7 +64,7 @@ UsbSide::UsbSide(const Pages& pages, MainActions& actions, UsbHost& host, UserPr
       std::make_unique<UsbSettingsController>(*module_, *controller_, *view_, *pages.settings, host, prompt);
   QObject::connect(pages.settings, &LoggerSettingsPage::loggerTimeLeft, pages.settings,
                    [this](const QString& text) { settingsController_->loggerTimeEdited(text); });
-  download_ = std::make_unique<UsbDownload>(*controller_, *module_, *view_, host, prompt, clock, book);
+  download_ = std::make_unique<UsbDownload>(*controller_, *module_, *view_, host, clock, book);
   summary_ = std::make_unique<UsbLoggerSummaryGrids>(pages.settings->summaryGroup(), pages.settings->infoGrid(),
                                                      pages.settings->statusGrid());
 }

@@ -145,7 +145,7 @@ int runUsbDownload(const UsbDownloadOptions& o) {
   auto module = std::make_unique<HidDataModule>(*backend, Clock::system());
   module->setView(&view);
   UsbConnectionController controller(*module, view, host, prompt, Clock::system());
-  UsbDownload download(controller, *module, view, host, prompt, Clock::system(), book);
+  UsbDownload download(controller, *module, view, host, Clock::system(), book);
   download.setRecordTrace(false);
 
   // Runs the event loop until done() holds, the logger goes or it stays silent too long.

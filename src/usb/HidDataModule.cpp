@@ -1,6 +1,6 @@
 #include "usb/HidDataModule.h"
 
-#include <QCoreApplication>
+#include <QMetaObject>
 
 #include <algorithm>
 
@@ -37,12 +37,12 @@ QString UsbHexDump(const uint8_t* data, int count) {
 HidDataModule::HidDataModule(HidBackend& backend, Clock& clock, std::unique_ptr<UsbTimer> timer, QObject* parent)
     : QObject(parent), backend_(backend), clock_(clock), timer_(std::move(timer)) {
   if (!timer_) timer_ = std::make_unique<QtUsbTimer>(true);
-  timer_->onTimeout = [this] { TimerTimeoutTimer(); };
-  connect(&backend_, &HidBackend::inputReport, this, &HidDataModule::HidCtlDeviceData);
-  connect(&backend_, &HidBackend::deviceArrived, this, &HidDataModule::HidCtlArrival);
-  connect(&backend_, &HidBackend::deviceUnplugged, this, &HidDataModule::HidCtlDeviceUnplug);
-  connect(&backend_, &HidBackend::deviceSetChanged, this, &HidDataModule::HidCtlDeviceChange);
-  connect(&backend_, &HidBackend::writeFailed, this, &HidDataModule::HidCtlWriteFailed);
+  timer_->onTimeout = [this] { commandTimedOut(); };
+  connect(&backend_, &HidBackend::inputReport, this, &HidDataModule::onInputReport);
+  connect(&backend_, &HidBackend::deviceArrived, this, &HidDataModule::onDeviceArrived);
+  connect(&backend_, &HidBackend::deviceUnplugged, this, &HidDataModule::onDeviceUnplugged);
+  connect(&backend_, &HidBackend::deviceSetChanged, this, &HidDataModule::onDeviceSetChanged);
+  connect(&backend_, &HidBackend::writeFailed, this, &HidDataModule::onWriteFailed);
   backend_.watch(USB_LOGGER_VENDOR_ID, USB_LOGGER_PRODUCT_ID);
 }
 
@@ -51,19 +51,6 @@ HidDataModule::~HidDataModule() {
   current_ = nullptr;
   // Hands every HID device back before the backend may go.
   devices_.clear();
-  retired_.clear();
-}
-
-void HidDataModule::retire(std::unique_ptr<LoggerHidDevice> device) {
-  if (!device) return;
-  retired_.push_back(std::move(device));
-  if (holdDepth_ == 0) releaseRetired();
-}
-
-void HidDataModule::releaseRetired() {
-  // Swapped out first so that nothing a HID device does on closing can see a half-cleared list.
-  std::vector<std::unique_ptr<LoggerHidDevice>> gone;
-  gone.swap(retired_);
 }
 
 void HidDataModule::radioLog(const QString& line) {
@@ -79,8 +66,7 @@ QString HidDataModule::stampNow() const { return DateTimeValue::traceStamp(clock
 bool HidDataModule::SearchDevices() {
   if (current_ && current_ != adopted_.get()) setCurrentDevice(nullptr);
   // Old entries go before the new ones are opened, so a logger still present is reopened
-  // after its old handle was closed (unless a hold keeps the old entry for a handler).
-  for (auto& old : devices_) retire(std::move(old));
+  // after its old handle was closed.
   devices_.clear();
   for (const HidDeviceInfo& info : backend_.enumerate(USB_LOGGER_VENDOR_ID, USB_LOGGER_PRODUCT_ID)) {
     if (info.vendorId != USB_LOGGER_VENDOR_ID || info.productId != USB_LOGGER_PRODUCT_ID) continue;
@@ -116,7 +102,6 @@ void HidDataModule::setCurrentDevice(LoggerHidDevice* device) {
 
 LoggerHidDevice* HidDataModule::adoptImage(std::unique_ptr<LoggerHidDevice> image) {
   setCurrentDevice(nullptr);
-  retire(std::move(adopted_));
   adopted_ = std::move(image);
   setCurrentDevice(adopted_.get());
   return current_;
@@ -162,12 +147,12 @@ bool HidDataModule::RunCommand(uint8_t code, int n, const uint8_t* payload) {
       timer_->start(6000);
       log(QStringLiteral(" :: CMD_SET_GSM_CONFIG Sending: ") + UsbHexDump(report.data(), 64));
     }
-    return WriteCmd(dev, code, 0, nullptr, reportLength);
+    return writeCommand(dev, code, 0, nullptr, reportLength);
   }
-  return WriteCmd(dev, code, n, payload, reportLength);
+  return writeCommand(dev, code, n, payload, reportLength);
 }
 
-bool HidDataModule::WriteCmd(LoggerHidDevice& dev, uint8_t code, int n, const uint8_t* payload, int reportLength) {
+bool HidDataModule::writeCommand(LoggerHidDevice& dev, uint8_t code, int n, const uint8_t* payload, int reportLength) {
   std::vector<uint8_t> report(static_cast<size_t>(std::max(kReportSize, reportLength)), 0);
   report[0] = USB_REPORT_CMD_OUT;
   report[1] = code;
@@ -200,11 +185,13 @@ void HidDataModule::failWrite(LoggerHidDevice& dev) {
   log(QStringLiteral("WriteCmd: ") + dev.errorText);
 }
 
-void HidDataModule::post(int type) { QCoreApplication::postEvent(this, new QEvent(static_cast<QEvent::Type>(type))); }
+void HidDataModule::postCommandDone() {
+  QMetaObject::invokeMethod(this, &HidDataModule::usbCommandDone, Qt::QueuedConnection);
+}
 
 void HidDataModule::finish() {
   timer_->stop();
-  post(WM_USB_COMMAND_DONE);
+  postCommandDone();
 }
 
 void HidDataModule::restartWithTimeout2(LoggerHidDevice& dev) {
@@ -213,12 +200,11 @@ void HidDataModule::restartWithTimeout2(LoggerHidDevice& dev) {
   timer_->start();
 }
 
-void HidDataModule::HidCtlDeviceData(const HidDeviceInfo& from, const QByteArray& report) {
+void HidDataModule::onInputReport(const HidDeviceInfo& from, const QByteArray& report) {
   if (!current_ || !current_->hidDevice) return;
   if (from.vendorId != USB_LOGGER_VENDOR_ID || from.productId != USB_LOGGER_PRODUCT_ID) return;
   if (from.serialNumber != current_->hidDevice->info().serialNumber) return;
   if (report.isEmpty()) return;
-  const DeviceHold hold(*this);
   LoggerHidDevice& dev = *current_;
   const QDateTime received = clock_.now();
   const uint8_t id = static_cast<uint8_t>(report[0]);
@@ -267,7 +253,7 @@ void HidDataModule::HidCtlDeviceData(const HidDeviceInfo& from, const QByteArray
       if (step == UsbCompletionStep::Fail)
         finish();
       else
-        post(WM_USB_COMMAND_DONE);
+        postCommandDone();
       break;
   }
   if (cls == UsbCompletionClass::A) {
@@ -287,10 +273,9 @@ void HidDataModule::HidCtlDeviceData(const HidDeviceInfo& from, const QByteArray
   }
 }
 
-void HidDataModule::TimerTimeoutTimer() {
+void HidDataModule::commandTimedOut() {
   timer_->stop();
   if (!current_ || !current_->hidDevice) return;
-  const DeviceHold hold(*this);
   LoggerHidDevice& dev = *current_;
   if (dev.verdict == UsbVerdict::Sent)
     dev.errorText = InAcknowledgementSet(dev.pendingCode) ? kAckTimeout : kAnswerTimeout;
@@ -303,14 +288,14 @@ void HidDataModule::TimerTimeoutTimer() {
   radioLog(QStringLiteral("TimerTimeout: ") + DateTimeValue::traceStamp(now));
   radioLog(QStringLiteral("Интервал после отправки: ") + QString::number(dev.sendTime.msecsTo(now)));
   radioLog(QStringLiteral("Интервал после подтверждения: ") + QString::number(dev.ackTime.msecsTo(now)));
-  post(WM_USB_COMMAND_DONE);
+  postCommandDone();
 }
 
-void HidDataModule::HidCtlArrival(const HidDeviceInfo&) {
-  if (!current_) post(WM_USB_DEVICE_ARRIVED);
+void HidDataModule::onDeviceArrived(const HidDeviceInfo&) {
+  if (!current_) QMetaObject::invokeMethod(this, &HidDataModule::usbDeviceArrived, Qt::QueuedConnection);
 }
 
-void HidDataModule::HidCtlDeviceUnplug(const HidDeviceInfo& info) {
+void HidDataModule::onDeviceUnplugged(const HidDeviceInfo& info) {
   usbLog(QStringLiteral("In function \"HidCtlDeviceUnplug\""));
   usbLog(QStringLiteral("--> VendorName = ") + info.vendorName + QStringLiteral("; ProductName = ") + info.productName +
          QStringLiteral("; SerialNumber = ") + info.serialNumber);
@@ -320,7 +305,7 @@ void HidDataModule::HidCtlDeviceUnplug(const HidDeviceInfo& info) {
   }
 }
 
-void HidDataModule::HidCtlWriteFailed(const HidDeviceInfo& info) {
+void HidDataModule::onWriteFailed(const HidDeviceInfo& info) {
   if (!current_ || !current_->hidDevice || current_->hidDevice->info().path != info.path) return;
   // The command's supervision runs on: the logger never got it, so its time-out ends it as
   // it ends any command the logger does not answer.
@@ -328,19 +313,4 @@ void HidDataModule::HidCtlWriteFailed(const HidDeviceInfo& info) {
   log(QStringLiteral("WriteCmd: ") + kWriteError);
 }
 
-void HidDataModule::HidCtlDeviceChange() { usbLog(QStringLiteral("In function \"HidCtlDeviceChange\"")); }
-
-bool HidDataModule::event(QEvent* e) {
-  // Receivers keep device references across message boxes (nested event loops).
-  if (e->type() == static_cast<QEvent::Type>(WM_USB_COMMAND_DONE)) {
-    const DeviceHold hold(*this);
-    emit usbCommandDone();
-    return true;
-  }
-  if (e->type() == static_cast<QEvent::Type>(WM_USB_DEVICE_ARRIVED)) {
-    const DeviceHold hold(*this);
-    emit usbDeviceArrived();
-    return true;
-  }
-  return QObject::event(e);
-}
+void HidDataModule::onDeviceSetChanged() { usbLog(QStringLiteral("In function \"HidCtlDeviceChange\"")); }

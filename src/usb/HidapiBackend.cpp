@@ -233,4 +233,5 @@ void HidapiBackend::poll() {
   }
   present_ = std::move(now);
   if (changed) emit deviceSetChanged();
+  emit devicesPolled();
 }

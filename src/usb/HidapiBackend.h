@@ -26,6 +26,10 @@ class HidapiBackend : public HidBackend {
   /// Called by the owner threads; queues the writeFailed notice for the main thread.
   void postWriteFailed(const HidDeviceInfo& info);
 
+ signals:
+  /// A look at the watched devices is over: its arrival and unplug notices are out.
+  void devicesPolled();
+
  private:
   void poll();
 

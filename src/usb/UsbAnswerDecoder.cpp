@@ -4,7 +4,6 @@
 
 #include "base/Cp1251.h"
 #include "base/Crc8.h"
-#include "base/UserPrompt.h"
 #include "data/MeasurementSet.h"
 #include "usb/UsbCommands.h"
 #include "usb/UsbErrorCodeText.h"
@@ -77,8 +76,9 @@ bool UsbAnswerDecoder::headerSizeAccepted(const LoggerHidDevice& dev) {
   return dev.dataLen >= dev.answerLength() && dev.dataLen >= 2 * n + 31;
 }
 
-void UsbAnswerDecoder::decodeHeader(LoggerHidDevice& dev, const Trace& trace, UserPrompt& prompt) {
+UsbAnswerChecks UsbAnswerDecoder::decodeHeader(LoggerHidDevice& dev, const Trace& trace) {
   const Reader r{dev.data.data()};
+  UsbAnswerChecks failed;
   trace(QStringLiteral("HEADER: Len = ") + num(dev.answerLength()));
   dev.loggerId = r.text(0, 11);
   trace(QStringLiteral("Logger = ") + dev.loggerId);
@@ -96,10 +96,10 @@ void UsbAnswerDecoder::decodeHeader(LoggerHidDevice& dev, const Trace& trace, Us
   }
   const int s = 15 + 2 * n;
   trace(QStringLiteral("S symbol = ") + sChar(r.u8(s)));
-  if (r.u8(s) != 0x53) prompt.error(kBadHeaderS);
+  if (r.u8(s) != 0x53) failed.push_back(UsbAnswerCheck::SMark);
   const uint8_t crc = Crc8::compute(dev.data.data(), static_cast<size_t>(s) + 1);
   trace(QStringLiteral("CRC = ") + Hex2(r.u8(s + 1)) + QLatin1Char(' '));
-  if (crc != r.u8(s + 1)) prompt.error(kBadHeaderCrc);
+  if (crc != r.u8(s + 1)) failed.push_back(UsbAnswerCheck::Crc);
   dev.headerErrorCode = r.u8(s + 2);
   trace(QStringLiteral("Error code = ") + num(dev.headerErrorCode));
   dev.supplyVoltage = r.be16(s + 3);
@@ -112,18 +112,20 @@ void UsbAnswerDecoder::decodeHeader(LoggerHidDevice& dev, const Trace& trace, Us
   trace(QStringLiteral("Meas period, h = ") + num(dev.measPeriodHours));
   dev.measCount = r.be16(s + 14);
   trace(QStringLiteral("Meas count = ") + num(dev.measCount));
+  return failed;
 }
 
 bool UsbAnswerDecoder::configSizeAccepted(const LoggerHidDevice& dev) {
   return dev.dataLen >= dev.answerLength() && dev.dataLen >= kConfigSize;
 }
 
-void UsbAnswerDecoder::decodeConfig(LoggerHidDevice& dev, const Trace& trace, UserPrompt& prompt) {
+UsbAnswerChecks UsbAnswerDecoder::decodeConfig(LoggerHidDevice& dev, const Trace& trace) {
   const Reader r{dev.data.data()};
+  UsbAnswerChecks failed;
   const uint8_t* d = dev.data.data();
   trace(QStringLiteral("CONFIGURATION: Len = ") + num(dev.answerLength()));
   const QString id = r.text(0, 11);
-  if (id != dev.loggerId) prompt.error(kIdMismatch);
+  if (id != dev.loggerId) failed.push_back(UsbAnswerCheck::LoggerId);
   trace(QStringLiteral("Logger = ") + id);
   QString chip;
   for (int i = 11; i < 19; ++i) chip += Hex2(d[i]) + QLatin1Char(' ');
@@ -179,6 +181,7 @@ void UsbAnswerDecoder::decodeConfig(LoggerHidDevice& dev, const Trace& trace, Us
   dev.configErrorCode = d[492];
   trace(QStringLiteral("Error = ") + num(dev.configErrorCode));
   dev.configErrorText = UsbErrorCodeText(dev.configErrorCode);
+  return failed;
 }
 
 QString UsbAnswerDecoder::dataRecordTitle(const LoggerHidDevice& dev) {
@@ -190,7 +193,7 @@ bool UsbAnswerDecoder::recordSizeAccepted(const LoggerHidDevice& dev) {
   return dev.dataLen >= dev.answerLength() && dev.dataLen >= need;
 }
 
-UsbDataRecord UsbAnswerDecoder::decodeDataRecord(const LoggerHidDevice& dev, const Trace& trace, UserPrompt& prompt) {
+UsbDataRecord UsbAnswerDecoder::decodeDataRecord(const LoggerHidDevice& dev, const Trace& trace) {
   const Reader r{dev.data.data()};
   const uint8_t* d = dev.data.data();
   UsbDataRecord rec;
@@ -208,9 +211,11 @@ UsbDataRecord UsbAnswerDecoder::decodeDataRecord(const LoggerHidDevice& dev, con
   }
   const int s = 8 + 2 * n;
   trace(QStringLiteral("S symbol = ") + sChar(r.u8(s)));
-  if (r.u8(s) != 0x53) prompt.error(kBadHeaderS);
+  if (r.u8(s) != 0x53) rec.failed.push_back(UsbAnswerCheck::SMark);
   trace(QStringLiteral("CRC = ") + Hex2(r.u8(s + 1)) + QLatin1Char(' '));
-  if (Crc8::compute(d, static_cast<size_t>(s) + 1) != r.u8(s + 1)) prompt.error(kBadHeaderCrc);
+  if (Crc8::compute(d, static_cast<size_t>(s) + 1) != r.u8(s + 1)) rec.failed.push_back(UsbAnswerCheck::Crc);
+  // A clock that is no date would file the measurement under 30.12.1899.
+  if (!rec.time) rec.failed.push_back(UsbAnswerCheck::NoDate);
   return rec;
 }
 

@@ -3,7 +3,6 @@
 #include "base/Clock.h"
 #include "base/DateTimeValue.h"
 #include "base/Logging.h"
-#include "base/UserPrompt.h"
 #include "usb/HidDataModule.h"
 #include "usb/LoggerHidDevice.h"
 #include "usb/UsbAnswerDecoder.h"
@@ -70,20 +69,22 @@ UsbConnectionController::UsbConnectionController(HidDataModule& module, UsbViewI
       progress_(std::move(progressTimer)) {
   if (!progress_) progress_ = std::make_unique<QtUsbTimer>(false);
   progress_->setInterval(1000);
-  progress_->onTimeout = [this] { TimerProgressTimer(); };
-  connect(&module_, &HidDataModule::usbCommandDone, this, &UsbConnectionController::UsbCommandDone);
-  connect(&module_, &HidDataModule::usbDeviceArrived, this, &UsbConnectionController::UsbDeviceArrived);
+  progress_->onTimeout = [this] { progressTick(); };
+  connect(&module_, &HidDataModule::usbCommandDone, this, &UsbConnectionController::commandDone);
+  connect(&module_, &HidDataModule::usbDeviceArrived, this, &UsbConnectionController::deviceArrived);
   connect(&module_, &HidDataModule::currentDeviceUnplugged, this, &UsbConnectionController::ActionUsbDisconnectExecute);
 
   const auto trace = [this](const QString& line) { usbLog(line); };
   handlers_[CMD_GET_HEADER] = [this, trace](LoggerHidDevice& dev) {
     if (!UsbAnswerDecoder::headerSizeAccepted(dev)) return wrongSize(CMD_GET_HEADER);
-    UsbAnswerDecoder::decodeHeader(dev, trace, prompt_);
+    const UsbAnswerChecks failed = UsbAnswerDecoder::decodeHeader(dev, trace);
+    tellChecks(failed);
     return afterHeader();
   };
   handlers_[CMD_GET_CONFIG] = [this, trace](LoggerHidDevice& dev) {
     if (!UsbAnswerDecoder::configSizeAccepted(dev)) return wrongSize(CMD_GET_CONFIG);
-    UsbAnswerDecoder::decodeConfig(dev, trace, prompt_);
+    const UsbAnswerChecks failed = UsbAnswerDecoder::decodeConfig(dev, trace);
+    tellChecks(failed);
     chainStep(CMD_GET_TIME_ADJUSTMENT, QStringLiteral("Ошибка чтения коррекции времени!"));
     return true;
   };
@@ -115,7 +116,7 @@ UsbConnectionController::UsbConnectionController(HidDataModule& module, UsbViewI
   handlers_[CMD_REBOOT_NOTICE] = [this](LoggerHidDevice& dev) {
     if (dev.statusByte() == USB_STATUS_DONE && state_ < PSUsbReady) {
       usbLog(QStringLiteral("Logger just rebooted and sent \"EE 55\". Resending CMD_GET_CONFIG"));
-      if (!send(CMD_GET_CONFIG)) prompt_.error(QStringLiteral("Ошибка чтения конфигурации!"));
+      if (!send(CMD_GET_CONFIG)) tellError(QStringLiteral("Ошибка чтения конфигурации!"));
     }
     return true;
   };
@@ -137,6 +138,31 @@ void UsbConnectionController::addDisconnectHandler(DisconnectHandler handler) {
 
 QString UsbConnectionController::stampedNow(const QString& text) const {
   return DateTimeValue::traceStamp(clock_.now()) + QStringLiteral(": ") + text;
+}
+
+void UsbConnectionController::tell(UserPrompt::Kind kind, const QString& text) {
+  if (handling_)
+    held_.push_back({kind, text});
+  else
+    prompt_.show(kind, UserPrompt::kCaption, text);
+}
+
+QString UsbConnectionController::checkText(UsbAnswerCheck check) {
+  switch (check) {
+    case UsbAnswerCheck::SMark:
+      return kBadSMark;
+    case UsbAnswerCheck::Crc:
+      return kBadCrc;
+    case UsbAnswerCheck::LoggerId:
+      return kIdMismatch;
+    case UsbAnswerCheck::NoDate:
+      return QStringLiteral("Invalid measurement time");
+  }
+  return QString();
+}
+
+void UsbConnectionController::tellChecks(const UsbAnswerChecks& failed) {
+  for (const UsbAnswerCheck check : failed) tellError(checkText(check));
 }
 
 LoggerHidDevice* UsbConnectionController::connectedDevice() const {
@@ -169,13 +195,13 @@ void UsbConnectionController::toUsbPageFromRadio() {
 void UsbConnectionController::connectByUser() {
   noLoggerFound_ = false;
   ActionUsbConnectExecute();
-  if (noLoggerFound_) prompt_.information(kNoLoggerFound + QLatin1Char('.'));
+  if (noLoggerFound_) tell(UserPrompt::Kind::Information, kNoLoggerFound + QLatin1Char('.'));
 }
 
 void UsbConnectionController::ActionUsbConnectExecute() {
   noLoggerFound_ = false;
   if (state_ != PSUsbNotConnected && state_ != PSUsbFileData) {
-    prompt_.warning(QStringLiteral("Подключение к логгеру по USB уже установлено!"));
+    tellWarning(QStringLiteral("Подключение к логгеру по USB уже установлено!"));
     return;
   }
   // Asked first, cleared only once a logger is there: a Connect that finds none (or one that
@@ -196,7 +222,7 @@ void UsbConnectionController::ActionUsbConnectExecute() {
   }
   view_.setUsbStatusText(QString());
   if (!connectedDevice()) {
-    prompt_.plain(QStringLiteral("Соединение с прибором не установлено!"));
+    tellPlain(QStringLiteral("Соединение с прибором не установлено!"));
     host_.UpdateControls();
     return;
   }
@@ -207,7 +233,7 @@ void UsbConnectionController::ActionUsbConnectExecute() {
     toUsbPageFromRadio();
     host_.UpdateControls();
   } else {
-    prompt_.plain(QStringLiteral("Ошибка при чтении описания логгера!"));
+    tellPlain(QStringLiteral("Ошибка при чтении описания логгера!"));
   }
 }
 
@@ -225,7 +251,7 @@ void UsbConnectionController::ActionUsbDisconnectExecute() {
   host_.UpdateControls();
 }
 
-void UsbConnectionController::UsbDeviceArrived() {
+void UsbConnectionController::deviceArrived() {
   if (state_ == PSUsbNotConnected || state_ == PSUsbFileData) ActionUsbConnectExecute();
 }
 
@@ -236,11 +262,11 @@ bool UsbConnectionController::afterHeader() {
     usbLog(QStringLiteral("UsbState: PSUsbNotConnected -> PSUsbInit"));
     if (state_ == PSUsbNotConnected) state_ = PSUsbInit;
     usbLog(QStringLiteral("RunCommand(CMD_GET_CONFIG)"));
-    if (!send(CMD_GET_CONFIG)) prompt_.error(QStringLiteral("Ошибка чтения конфигурации!"));
+    if (!send(CMD_GET_CONFIG)) tellError(QStringLiteral("Ошибка чтения конфигурации!"));
   } else if (state_ == PSUsbReadSettings) {
     usbLog(QStringLiteral("UsbState = PSUsbReadSettings"));
     usbLog(QStringLiteral("RunCommand(CMD_GET_CONFIG)"));
-    if (!send(CMD_GET_CONFIG)) prompt_.error(QStringLiteral("Ошибка чтения конфигурации!"));
+    if (!send(CMD_GET_CONFIG)) tellError(QStringLiteral("Ошибка чтения конфигурации!"));
   }
   host_.UpdateControls();
   return true;
@@ -249,7 +275,7 @@ bool UsbConnectionController::afterHeader() {
 void UsbConnectionController::chainStep(uint8_t next, const QString& errorBox) {
   if (state_ == PSUsbInit || state_ == PSUsbReadSettings) {
     usbLog(QStringLiteral("RunCommand(") + UsbCommandName(next) + QLatin1Char(')'));
-    if (!send(next)) prompt_.error(errorBox);
+    if (!send(next)) tellError(errorBox);
   } else {
     host_.UpdateControls();
   }
@@ -287,7 +313,7 @@ bool UsbConnectionController::wrongSize(uint8_t code) {
                  want + QStringLiteral("\r\n") + resend);
   }
   usbLog(resend);
-  if (!send(code)) prompt_.error(QStringLiteral("Ошибка чтения конфигурации!"));
+  if (!send(code)) tellError(QStringLiteral("Ошибка чтения конфигурации!"));
   return false;
 }
 
@@ -298,12 +324,12 @@ void UsbConnectionController::UsbReadSettings() {
   if (send(CMD_GET_HEADER))
     view_.setActionEnabled(UsbAction::ReadSettings, false);
   else
-    prompt_.error(QStringLiteral("Ошибка чтения метаданных!"));
+    tellError(QStringLiteral("Ошибка чтения метаданных!"));
 }
 
 void UsbConnectionController::ActionUsbReadSettingsExecute() {
   if (state_ != PSUsbReady) {
-    prompt_.warning(kNotReady);
+    tellWarning(kNotReady);
     return;
   }
   view_.showPage(Page::Settings);
@@ -313,10 +339,18 @@ void UsbConnectionController::ActionUsbReadSettingsExecute() {
 
 // ---- completion ----
 
-void UsbConnectionController::UsbCommandDone() {
-  // dev stays in use across the handler's message boxes, whose nested event loop may
-  // disconnect and reconnect the logger and so rebuild the device list.
-  const HidDataModule::DeviceHold hold(module_);
+void UsbConnectionController::commandDone() {
+  handling_ = true;
+  handleCommand();
+  handling_ = false;
+  // The device is no longer in use: a box's nested event loop may now rebuild the device
+  // list. A command finished inside it holds and shows its own boxes.
+  std::vector<HeldBox> boxes;
+  boxes.swap(held_);
+  for (const HeldBox& box : boxes) prompt_.show(box.kind, UserPrompt::kCaption, box.text);
+}
+
+void UsbConnectionController::handleCommand() {
   LoggerHidDevice* dev = connectedDevice();
   if (!dev) return;
   radioLog(verdictLine(dev->verdict));
@@ -356,7 +390,7 @@ void UsbConnectionController::handleTimeout(LoggerHidDevice& dev) {
     if (state_ == PSUsbInit || state_ == PSUsbReadSettings) {
       log(QStringLiteral("Resending last command (timeout) CmdCode=0x") + Hex2(code));
       usbLog(QStringLiteral("Resending last command CmdCode=0x") + Hex2(code));
-      if (!send(code)) prompt_.error(QStringLiteral("Ошибка повторной отправки команды!"));
+      if (!send(code)) tellError(QStringLiteral("Ошибка повторной отправки команды!"));
     }
     return;
   }
@@ -374,7 +408,7 @@ void UsbConnectionController::abortToReady(const QString& box) {
   hideBar(Bar::Settings);
   state_ = PSUsbReady;
   host_.UpdateControls();
-  prompt_.error(box);
+  tellError(box);
 }
 
 void UsbConnectionController::handleWrongReport(LoggerHidDevice& dev) {
@@ -385,7 +419,7 @@ void UsbConnectionController::handleWrongReport(LoggerHidDevice& dev) {
     if (state_ == PSUsbInit || state_ == PSUsbReadSettings) {
       const uint8_t code = isReadCommand(dev.pendingCode) ? dev.pendingCode : CMD_GET_CONFIG;
       usbLog(QStringLiteral("Logger just rebooted and sent \"EE 55\". Resending ") + UsbCommandName(code));
-      if (!send(code)) prompt_.error(QStringLiteral("Ошибка чтения конфигурации!"));
+      if (!send(code)) tellError(QStringLiteral("Ошибка чтения конфигурации!"));
     }
     return;
   }
@@ -394,7 +428,7 @@ void UsbConnectionController::handleWrongReport(LoggerHidDevice& dev) {
   if ((state_ == PSUsbInit || state_ == PSUsbReadSettings) && isReadCommand(dev.pendingCode)) {
     log(QStringLiteral("Resending last command (wrong answer) CmdCode=0x") + Hex2(dev.pendingCode));
     usbLog(QStringLiteral("Resending last command (wrong answer) CmdCode=0x") + Hex2(dev.pendingCode));
-    if (!send(dev.pendingCode)) prompt_.error(QStringLiteral("Ошибка повторной отправки команды!"));
+    if (!send(dev.pendingCode)) tellError(QStringLiteral("Ошибка повторной отправки команды!"));
     return;
   }
   // A wrong echo or status byte ends a task or a download: nothing else will complete it.
@@ -409,7 +443,7 @@ void UsbConnectionController::handleWrongReport(LoggerHidDevice& dev) {
 void UsbConnectionController::startTask(const Task& t) {
   usbLog(QStringLiteral("RunCommand(") + UsbCommandName(t.code) + QLatin1Char(')'));
   if (!send(t.code, t.payload)) {
-    prompt_.error(t.errorBox);
+    tellError(t.errorBox);
     return;
   }
   state_ = t.state;
@@ -434,7 +468,7 @@ void UsbConnectionController::startTask(const Task& t) {
 
 void UsbConnectionController::ActionUsbStartMeasExecute() {
   if (state_ != PSUsbReady) {
-    prompt_.warning(kNotReady);
+    tellWarning(kNotReady);
     return;
   }
   startTask({CMD_START_TK_POLL,
@@ -452,7 +486,7 @@ void UsbConnectionController::ActionUsbStartMeasExecute() {
 
 void UsbConnectionController::ActionUsbClearLoggerDataExecute() {
   if (state_ == PSUsbNotConnected) {
-    prompt_.error(QStringLiteral("Подключение к USB-логгеру не установлено!"));
+    tellError(QStringLiteral("Подключение к USB-логгеру не установлено!"));
     return;
   }
   if (state_ != PSUsbReady) return;
@@ -476,7 +510,7 @@ void UsbConnectionController::ActionUsbClearLoggerDataExecute() {
 
 void UsbConnectionController::ActionUsbStartGsmSendingExecute() {
   if (state_ == PSUsbNotConnected) {
-    prompt_.error(QStringLiteral("Подключение к USB-логгеру не установлено!"));
+    tellError(QStringLiteral("Подключение к USB-логгеру не установлено!"));
     return;
   }
   if (state_ != PSUsbReady) return;
@@ -495,7 +529,7 @@ void UsbConnectionController::ActionUsbStartGsmSendingExecute() {
 
 void UsbConnectionController::ActionUsbPcTimeSyncExecute() {
   if (state_ != PSUsbReady) {
-    prompt_.warning(kNotReady);
+    tellWarning(kNotReady);
     return;
   }
   startTask({CMD_SET_TIME, UsbPayloads::setTime(clock_.now()), PSUsbPcTimeSync, UsbAction::PcTimeSync, true, true, 2,
@@ -505,7 +539,7 @@ void UsbConnectionController::ActionUsbPcTimeSyncExecute() {
 
 void UsbConnectionController::ActionUsbGsmTimeSyncExecute() {
   if (state_ != PSUsbReady) {
-    prompt_.warning(kNotReady);
+    tellWarning(kNotReady);
     return;
   }
   startTask({CMD_SYNC_TIME,
@@ -569,7 +603,7 @@ void UsbConnectionController::completeTask(uint8_t code) {
   UsbReadSettings();
 }
 
-void UsbConnectionController::TimerProgressTimer() {
+void UsbConnectionController::progressTick() {
   view_.stepProgress(Bar::Usb);
   view_.stepProgress(Bar::Settings);
 }

@@ -9,15 +9,16 @@
 #include <memory>
 #include <vector>
 
+#include "base/UserPrompt.h"
 #include "usb/UsbState.h"
 #include "usb/UsbTimer.h"
 #include "usb/UsbViewInterface.h"
 
 class Clock;
 class HidDataModule;
-class UserPrompt;
 class UsbHost;
 struct LoggerHidDevice;
+enum class UsbAnswerCheck;
 
 /// Drives the USB logger: the connection state UsbState, connect and disconnect, the read
 /// chain (header, configuration, clock correction, firmware version, memory structure), the
@@ -26,10 +27,16 @@ struct LoggerHidDevice;
 ///
 /// Main thread only; one command at a time. Each Action…Execute is what the main window's
 /// QAction of that name triggers.
+///
+/// Boxes: a box runs a nested event loop in the GUI, in which the logger may be pulled out
+/// and another connected, which rebuilds the device list. So no box opens while a finished
+/// command is handled: the boxes its handling calls for (the chains plugged in here
+/// included, through tell()) wait until the handling is over, device state settled and no
+/// device in use, and are then shown in the order they were called for.
 class UsbConnectionController : public QObject {
   Q_OBJECT
  public:
-  /// progressTimer: TimerProgress (a repeating 1000 ms QTimer when none is given).
+  /// progressTimer: steps the progress bars (a repeating 1000 ms QTimer when none is given).
   UsbConnectionController(HidDataModule& module, UsbViewInterface& view, UsbHost& host, UserPrompt& prompt,
                           Clock& clock, std::unique_ptr<UsbTimer> progressTimer = nullptr, QObject* parent = nullptr);
   ~UsbConnectionController() override;
@@ -57,15 +64,10 @@ class UsbConnectionController : public QObject {
   /// Re-reads the logger (header to memory structure) when it is idle in PSUsbReady.
   void UsbReadSettings();
 
-  /// WM_USB_COMMAND_DONE.
-  void UsbCommandDone();
-  /// WM_USB_DEVICE_ARRIVED.
-  void UsbDeviceArrived();
-  /// TimerProgress expiry: steps both bars.
-  void TimerProgressTimer();
+  /// The progress timer (1000 ms): each expiry steps both bars.
   UsbTimer& timerProgress() { return *progress_; }
 
-  /// Completion reaction for one echoed code, run by UsbCommandDone for a Done command.
+  /// Completion reaction for one echoed code, run for a Done command.
   /// Returns false when it ended the handling (the data dump is then skipped). The data
   /// download and the settings write chain register their codes here.
   using CompletionHandler = std::function<bool(LoggerHidDevice& device)>;
@@ -88,12 +90,31 @@ class UsbConnectionController : public QObject {
   /// The stamp of now followed by ": " and the text.
   QString stampedNow(const QString& text) const;
 
+  /// Shows a box now, or, while a finished command is being handled, once that handling is
+  /// over. Every box of the USB chains but the questions (which only the user's actions ask)
+  /// goes through here.
+  void tell(UserPrompt::Kind kind, const QString& text);
+  void tellError(const QString& text) { tell(UserPrompt::Kind::Error, text); }
+  void tellWarning(const QString& text) { tell(UserPrompt::Kind::Warning, text); }
+  void tellPlain(const QString& text) { tell(UserPrompt::Kind::Plain, text); }
+  /// What a failed answer check is called in its box and in the trace.
+  static QString checkText(UsbAnswerCheck check);
+
   static inline const QString kNotReady = QStringLiteral("Предыдущая команда не завершена или логгер не подключен!");
   static inline const QString kTimeoutBox = QStringLiteral("Истёк таймаут ожидания!");
   static inline const QString kWrongAnswerBox = QStringLiteral("Логгер ответил неверно, команда не выполнена.");
+  static inline const QString kBadSMark = QStringLiteral("Неверный формат заголовка данных логгера (S)!");
+  static inline const QString kBadCrc = QStringLiteral("Ошибка CRC в заголовке данных логгера!");
+  static inline const QString kIdMismatch = QStringLiteral("Идентификатор логгера не совпадает с полученным ранее!");
 
  private:
   struct Task;
+  /// A finished command (Done or Failed): its handling, then the boxes it called for.
+  void commandDone();
+  void handleCommand();
+  void deviceArrived();
+  void progressTick();
+  void tellChecks(const std::vector<UsbAnswerCheck>& failed);
   void startTask(const Task& task);
   void completeTask(uint8_t code);
   bool afterHeader();
@@ -118,6 +139,13 @@ class UsbConnectionController : public QObject {
   std::unique_ptr<UsbTimer> progress_;
   uint8_t state_ = PSUsbNotConnected;
   bool noLoggerFound_ = false;  ///< the last connect found no logger
+  /// A finished command is being handled: boxes wait in held_.
+  bool handling_ = false;
+  struct HeldBox {
+    UserPrompt::Kind kind;
+    QString text;
+  };
+  std::vector<HeldBox> held_;
   std::map<uint8_t, CompletionHandler> handlers_;
   std::map<uint8_t, FailureHandler> failureHandlers_;
   std::vector<DisconnectHandler> disconnectHandlers_;

@@ -8,7 +8,6 @@
 
 #include "base/Clock.h"
 #include "base/Logging.h"
-#include "base/UserPrompt.h"
 #include "data/MeasurementBook.h"
 #include "usb/HidDataModule.h"
 #include "usb/LoggerHidDevice.h"
@@ -29,27 +28,14 @@ void log(const QString& line) {
   if (LoggingOn()) WriteLogLine(line);
 }
 
-/// Takes the decoder's S-mark and CRC complaints instead of showing them: a damaged record
-/// is asked for again, not announced box by box.
-class RecordCheck : public UserPrompt {
- public:
-  bool show(Kind, const QString&, const QString& text) override {
-    complaints << text;
-    return false;
-  }
-  QStringList complaints;
-};
-
 }  // namespace
 
 UsbDownload::UsbDownload(UsbConnectionController& controller, HidDataModule& module, UsbViewInterface& view,
-                         UsbHost& host, UserPrompt& prompt, Clock& clock, MeasurementBook& book,
-                         std::unique_ptr<UsbTimer> drainTimer)
+                         UsbHost& host, Clock& clock, MeasurementBook& book, std::unique_ptr<UsbTimer> drainTimer)
     : controller_(controller),
       module_(module),
       view_(view),
       host_(host),
-      prompt_(prompt),
       clock_(clock),
       book_(book),
       drain_(std::move(drainTimer)) {
@@ -67,15 +53,15 @@ UsbDownload::~UsbDownload() { drain_->onTimeout = nullptr; }
 void UsbDownload::ActionUsbDownloadDataExecute(const Request& req) {
   const LoggerHidDevice* dev = module_.currentDevice();
   if (controller_.UsbState() != PSUsbReady || !dev || !dev->hidDevice) {
-    prompt_.error(UsbConnectionController::kNotReady);
+    controller_.tellError(UsbConnectionController::kNotReady);
     return;
   }
   if (!req.all && req.from >= req.to) {
-    prompt_.error(QStringLiteral("Некорректно задан временной интервал"));
+    controller_.tellError(QStringLiteral("Некорректно задан временной интервал"));
     return;
   }
   if (dev->totalRecCount <= 0) {
-    prompt_.warning(QStringLiteral("В логгере отсутствуют данные замеров."));
+    controller_.tellWarning(QStringLiteral("В логгере отсутствуют данные замеров."));
     return;
   }
   const UsbDownloadRange range =
@@ -83,7 +69,7 @@ void UsbDownload::ActionUsbDownloadDataExecute(const Request& req) {
               : UsbDownloadRange::byDates(dev->totalRecCount, dev->measPeriodHours, clock_.now(), req.from, req.to);
   // Checked before anything is cleared: a range after the newest record finds nothing.
   if (range.empty()) {
-    prompt_.warning(QStringLiteral("В заданном интервале нет замеров."));
+    controller_.tellWarning(QStringLiteral("В заданном интервале нет замеров."));
     return;
   }
   if (!host_.ClearUsbData(true, false)) return;
@@ -127,7 +113,7 @@ void UsbDownload::begin() {
     view_.setExecutionTitle(Bar::Usb, QString());
     view_.setProgressStatus(Bar::Usb, QString());
     host_.UpdateControls();
-    prompt_.error(kReadError);
+    controller_.tellError(kReadError);
     return;
   }
   showRunning(QStringLiteral("Идёт приём данных..."));
@@ -290,16 +276,15 @@ bool UsbDownload::recordAnswer(LoggerHidDevice& dev) {
     return true;
   }
 
-  RecordCheck check;
   const UsbAnswerDecoder::Trace trace =
       recordTrace_ ? UsbAnswerDecoder::Trace([this](const QString& line) { controller_.usbLog(line); })
                    : UsbAnswerDecoder::Trace([](const QString&) {});
-  const UsbDataRecord record = UsbAnswerDecoder::decodeDataRecord(dev, trace, check);
-  // A clock that is no date would file the measurement under 30.12.1899.
-  if (!record.time) check.complaints << QStringLiteral("Invalid measurement time");
-  const bool damaged = !check.complaints.isEmpty();
-  if (damaged) {
-    controller_.usbLog(QStringLiteral("Damaged record %1: ").arg(current_) + check.complaints.join(QLatin1Char(' ')));
+  const UsbDataRecord record = UsbAnswerDecoder::decodeDataRecord(dev, trace);
+  // A damaged record is asked for again, not announced box by box.
+  if (!record.failed.empty()) {
+    QStringList complaints;
+    for (const UsbAnswerCheck check : record.failed) complaints << UsbConnectionController::checkText(check);
+    controller_.usbLog(QStringLiteral("Damaged record %1: ").arg(current_) + complaints.join(QLatin1Char(' ')));
     if (downloading && retries_ < kMaxRetries) {
       ++retries_;
       controller_.usbLog(QStringLiteral("RunCommand(CMD_GET_DATA_RECORD)"));
@@ -351,10 +336,10 @@ void UsbDownload::finish(bool cancelled) {
   view_.showPage(Page::Usb);
   host_.UpdateControls();
   if (skipped_ > 0)
-    prompt_.warning(
+    controller_.tellWarning(
         QStringLiteral("Повреждённых замеров пропущено: %1 (ошибка контрольной суммы). Остальные замеры приняты.")
             .arg(skipped_));
-  // The box may have let the logger go; the re-read only runs when it is still idle.
+  // The warning waits for the end of the answer's handling, so the re-read goes out first.
   controller_.UsbReadSettings();
 }
 
@@ -368,5 +353,5 @@ void UsbDownload::stop(const QString& error, const QString& outcome) {
   view_.setActionEnabled(UsbAction::CancelDataLoading, false);
   view_.setExecutionTitle(Bar::Usb, QString());
   host_.UpdateControls();
-  prompt_.error(error);
+  controller_.tellError(error);
 }

@@ -15,7 +15,6 @@ class HidDataModule;
 class UsbConnectionController;
 class UsbHost;
 class UsbViewInterface;
-class UserPrompt;
 struct LoggerHidDevice;
 
 /// The USB data download: records requested one at a time (CMD_GET_DATA_RECORD) into the
@@ -33,7 +32,7 @@ struct LoggerHidDevice;
 /// waits for that answer, up to kLateAnswerMs after the request, and drops it; only then does
 /// it ask for its own first record.
 ///
-/// After every download the progress box and Memo2 say in one line how it ended and what
+/// After every download the progress box and the USB trace say in one line how it ended and what
 /// arrived (summary()).
 ///
 /// Main thread only.
@@ -44,8 +43,9 @@ class UsbDownload {
   static constexpr int kLateAnswerMs = 3000;
 
   /// drainTimer: the wait for a late answer (a single-shot QTimer when none is given).
+  /// Its boxes go through the controller's tell().
   UsbDownload(UsbConnectionController& controller, HidDataModule& module, UsbViewInterface& view, UsbHost& host,
-              UserPrompt& prompt, Clock& clock, MeasurementBook& book, std::unique_ptr<UsbTimer> drainTimer = nullptr);
+              Clock& clock, MeasurementBook& book, std::unique_ptr<UsbTimer> drainTimer = nullptr);
   ~UsbDownload();
 
   /// What the download page offers: "Все данные", or the two date pickers.
@@ -60,7 +60,7 @@ class UsbDownload {
   /// ActionUsbCancelDataLoading: the answer already in flight is still stored.
   void ActionUsbCancelDataLoadingExecute();
 
-  /// Per-field trace lines of every record to Memo2. Off, a record costs one line; the
+  /// Per-field trace lines of every record to the USB trace. Off, a record costs one line; the
   /// window turns them on with the diagnostic switch.
   void setRecordTrace(bool on) { recordTrace_ = on; }
 
@@ -101,7 +101,6 @@ class UsbDownload {
   HidDataModule& module_;
   UsbViewInterface& view_;
   UsbHost& host_;
-  UserPrompt& prompt_;
   Clock& clock_;
   MeasurementBook& book_;
   std::unique_ptr<UsbTimer> drain_;

@@ -117,7 +117,7 @@ void UsbSettingsController::fillFromImage(const LoggerHidDevice& d) {
 void UsbSettingsController::loggerTimeEdited(const QString& text) {
   bool hasDigit = false;
   for (const QChar c : text) hasDigit = hasDigit || c.isDigit();
-  if (!hasDigit) prompt_.plain(QStringLiteral("Указано недопустимое значение даты/времени!"));
+  if (!hasDigit) usb_.tellPlain(QStringLiteral("Указано недопустимое значение даты/времени!"));
 }
 
 // ---- validation ----
@@ -130,19 +130,19 @@ bool UsbSettingsController::ValidateUsbSettings() {
   page_.setSettings(s);
 
   if (s.tkPollPeriod < 1 || s.tkPollPeriod > 100) {
-    prompt_.plain(QStringLiteral("Недопустимое значение периода опроса МЦДТ! Задайте значение от 1 до 100"));
+    usb_.tellPlain(QStringLiteral("Недопустимое значение периода опроса МЦДТ! Задайте значение от 1 до 100"));
     return false;
   }
   if (s.clockAdjust < -499 || s.clockAdjust > 500) {
-    prompt_.plain(QStringLiteral("Недопустимое значение коррекции хода часов! Задайте значение от -499 до 500"));
+    usb_.tellPlain(QStringLiteral("Недопустимое значение коррекции хода часов! Задайте значение от -499 до 500"));
     return false;
   }
   if (layout_.rfChannelOffered() && (s.rfChannel < 16 || s.rfChannel > 23)) {
-    prompt_.plain(QStringLiteral("Недопустимое значение радиочастотного канала! Задайте значение от 16 до 23"));
+    usb_.tellPlain(QStringLiteral("Недопустимое значение радиочастотного канала! Задайте значение от 16 до 23"));
     return false;
   }
   if (layout_.gsmPeriodOffered() && (s.gsmSendPeriod < 12 || s.gsmSendPeriod > 168)) {
-    prompt_.plain(QStringLiteral("Недопустимое значение периода отправки по GSM! Задайте значение от 12 до 168"));
+    usb_.tellPlain(QStringLiteral("Недопустимое значение периода отправки по GSM! Задайте значение от 12 до 168"));
     return false;
   }
   // The logger and the settings files take Windows-1251 bytes: a character the code page
@@ -150,9 +150,9 @@ bool UsbSettingsController::ValidateUsbSettings() {
   for (size_t i = 0; i < texts.size(); ++i) {
     const QChar bad = firstUnencodable(*texts[i]);
     if (bad.isNull()) continue;
-    prompt_.plain(QStringLiteral("Недопустимый символ «%1» в поле «%2»! Используйте буквы, цифры и знаки кодировки "
-                                 "Windows-1251")
-                      .arg(bad, QString::fromUtf8(kTextCaptions[i])));
+    usb_.tellPlain(QStringLiteral("Недопустимый символ «%1» в поле «%2»! Используйте буквы, цифры и знаки кодировки "
+                                  "Windows-1251")
+                       .arg(bad, QString::fromUtf8(kTextCaptions[i])));
     return false;
   }
   return true;
@@ -164,7 +164,7 @@ bool UsbSettingsController::sendStep(uint8_t code, const QByteArray& payload, co
   const QString name = UsbCommandName(code);
   usb_.usbLog(QStringLiteral("RunCommand(") + name + QLatin1Char(')'));
   if (!module_.RunCommand(code, payload)) {
-    prompt_.error(errorBox);
+    usb_.tellError(errorBox);
     return false;
   }
   usb_.usbLog(usb_.stampedNow(name + QStringLiteral(" started ...")));
@@ -173,7 +173,7 @@ bool UsbSettingsController::sendStep(uint8_t code, const QByteArray& payload, co
 
 void UsbSettingsController::ActionUsbWriteSettingsExecute() {
   if (usb_.UsbState() != PSUsbReady) {
-    prompt_.warning(UsbConnectionController::kNotReady);
+    usb_.tellWarning(UsbConnectionController::kNotReady);
     return;
   }
   if (!ValidateUsbSettings()) return;
@@ -261,7 +261,7 @@ bool UsbSettingsController::writeStepDone(LoggerHidDevice& dev) {
         view_.setProgressStatus(Bar::Settings, QStringLiteral("Настройки записаны"));
         usb_.usbLog(usb_.stampedNow(QStringLiteral("CMD_GET_HEADER started ...")));
       } else {
-        prompt_.error(QStringLiteral("Ошибка чтения метаданных!"));
+        usb_.tellError(QStringLiteral("Ошибка чтения метаданных!"));
       }
       showSettingsPage();
       break;
@@ -275,7 +275,7 @@ bool UsbSettingsController::writeStepDone(LoggerHidDevice& dev) {
 
 void UsbSettingsController::ActionUsbResetToDefaultsExecute() {
   if (usb_.UsbState() != PSUsbReady) {
-    prompt_.warning(UsbConnectionController::kNotReady);
+    usb_.tellWarning(UsbConnectionController::kNotReady);
     return;
   }
   if (!prompt_.question(QStringLiteral("Выполнить сброс настроек в значения по умолчанию?"))) return;
@@ -317,7 +317,7 @@ void UsbSettingsController::ActionConfigFileSaveAsExecute(FileChooser& files, co
   if (path.isEmpty() || !ValidateUsbSettings()) return;
   QString problem;
   if (!UsbSettingsFile::save(path, page_.settings(), &problem))
-    prompt_.error(QStringLiteral("Не удалось записать файл настроек ") + path + QStringLiteral("!\n") + problem);
+    usb_.tellError(QStringLiteral("Не удалось записать файл настроек ") + path + QStringLiteral("!\n") + problem);
 }
 
 void UsbSettingsController::ActionConfigFileOpenExecute(FileChooser& files, const QString& folder) {
@@ -327,9 +327,9 @@ void UsbSettingsController::ActionConfigFileOpenExecute(FileChooser& files, cons
   if (path.isEmpty()) return;
   const UsbSettingsFile::Reading r = UsbSettingsFile::read(path);
   if (!r.ok) {
-    prompt_.error(r.error);
+    usb_.tellError(r.error);
     return;
   }
   page_.setSettings(r.settings);
-  if (const QString warning = r.warningText(); !warning.isEmpty()) prompt_.warning(warning);
+  if (const QString warning = r.warningText(); !warning.isEmpty()) usb_.tellWarning(warning);
 }

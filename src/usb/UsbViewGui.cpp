@@ -20,10 +20,10 @@ UsbViewGui::UsbViewGui(const Widgets& w)
       enableAction_(w.enableAction),
       usbStatus_(w.setUsbStatusText) {
   for (QPlainTextEdit* memo : {w.radioLog, w.usbLog})
-    if (memo) memo->setMaximumBlockCount(kMemoLines);
+    if (memo) memo->setMaximumBlockCount(kLogLines);
   flushTimer_.setSingleShot(true);
-  flushTimer_.setInterval(kMemoFlushMs);
-  QObject::connect(&flushTimer_, &QTimer::timeout, [this] { flushMemos(); });
+  flushTimer_.setInterval(kLogFlushMs);
+  QObject::connect(&flushTimer_, &QTimer::timeout, [this] { flushLogs(); });
 }
 
 // A log box takes lines only while it is shown (with the diagnostic switch on), and then in
@@ -35,16 +35,16 @@ void UsbViewGui::queueLine(const QPointer<QPlainTextEdit>& memo, QStringList& pe
   if (!flushTimer_.isActive()) flushTimer_.start();
 }
 
-void UsbViewGui::flushMemos() {
+void UsbViewGui::flushLogs() {
   flushTimer_.stop();
-  for (auto [memo, pending] : {std::pair{radioLog_.data(), &pending1_}, std::pair{usbLog_.data(), &pending2_}}) {
+  for (auto [memo, pending] : {std::pair{radioLog_.data(), &pendingRadio_}, std::pair{usbLog_.data(), &pendingUsb_}}) {
     if (memo && !pending->isEmpty()) memo->appendPlainText(pending->join(QLatin1Char('\n')));
     pending->clear();
   }
 }
 
-void UsbViewGui::addRadioLogLine(const QString& line) { queueLine(radioLog_, pending1_, line); }
-void UsbViewGui::addUsbLogLine(const QString& line) { queueLine(usbLog_, pending2_, line); }
+void UsbViewGui::addRadioLogLine(const QString& line) { queueLine(radioLog_, pendingRadio_, line); }
+void UsbViewGui::addUsbLogLine(const QString& line) { queueLine(usbLog_, pendingUsb_, line); }
 void UsbViewGui::setUsbStatusText(const QString& text) {
   if (usbStatus_) usbStatus_(text);
 }

@@ -41,9 +41,9 @@ class UsbViewGui : public UsbViewInterface {
   };
 
   /// A log box keeps its last lines only.
-  static constexpr int kMemoLines = 5000;
+  static constexpr int kLogLines = 5000;
   /// Lines reach a log box at most this often, in one batch.
-  static constexpr int kMemoFlushMs = 100;
+  static constexpr int kLogFlushMs = 100;
 
   explicit UsbViewGui(const Widgets& widgets);
 
@@ -63,7 +63,7 @@ class UsbViewGui : public UsbViewInterface {
   void showPage(Page page) override;
 
   /// Hands the lines waiting for the log boxes over now.
-  void flushMemos();
+  void flushLogs();
 
  private:
   struct Trio {
@@ -81,6 +81,6 @@ class UsbViewGui : public UsbViewInterface {
   std::array<QPointer<QWidget>, 3> pageWidgets_;
   std::function<void(UsbAction, bool)> enableAction_;
   std::function<void(const QString&)> usbStatus_;
-  QStringList pending1_, pending2_;
+  QStringList pendingRadio_, pendingUsb_;
   QTimer flushTimer_;
 };

@@ -15,7 +15,7 @@ class UsbViewInterface {
 
   virtual ~UsbViewInterface() = default;
 
-  /// Diagnostic lines of the radio page's (Memo1) and USB page's (Memo2) log boxes, as given.
+  /// Diagnostic lines of the radio page's and the USB page's log boxes, as given.
   virtual void addRadioLogLine(const QString& line) = 0;
   virtual void addUsbLogLine(const QString& line) = 0;
   /// Second panel of the main window's status bar.

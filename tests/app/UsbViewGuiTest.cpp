@@ -46,7 +46,7 @@ TEST(UsbViewGui, DrivesTheWindowsOwnPages) {
   EXPECT_EQ(w->radioPage().memo()->toPlainText(), "first");
   EXPECT_EQ(w->usbPage().memo()->toPlainText(), "RunCommand(CMD_GET_HEADER)\nRunCommand(CMD_GET_CONFIG)");
   EXPECT_EQ(w->usbPage().memo()->blockCount(), 2);
-  EXPECT_EQ(w->usbPage().memo()->maximumBlockCount(), UsbViewGui::kMemoLines);
+  EXPECT_EQ(w->usbPage().memo()->maximumBlockCount(), UsbViewGui::kLogLines);
 
   view.setProgressRange(Bar::Usb, 0, 2);
   view.setProgressPosition(Bar::Usb, 2);

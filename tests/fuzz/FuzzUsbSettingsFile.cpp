@@ -9,20 +9,11 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "base/UserPrompt.h"
 #include "sim/UsbLoggerSimulator.h"
 #include "usb/LoggerHidDevice.h"
 #include "usb/UsbAnswerDecoder.h"
 #include "usb/UsbPayloads.h"
 #include "usb/UsbSettingsFile.h"
-
-namespace {
-/// Any box is a finding: the answer below is the logger's own, of the logger asked.
-class NoBoxPrompt : public UserPrompt {
- public:
-  bool show(Kind, const QString&, const QString&) override { std::abort(); }
-};
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
@@ -64,9 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   device.cmdPacket[2] = static_cast<uint8_t>(answer.size() >> 8);
   device.cmdPacketLen = 5;
   if (!UsbAnswerDecoder::configSizeAccepted(device)) std::abort();
-  NoBoxPrompt prompt;
-  UsbAnswerDecoder::decodeConfig(
-      device, [](const QString&) {}, prompt);
+  // Any failed check is a finding: the answer is the logger's own, of the logger asked.
+  if (!UsbAnswerDecoder::decodeConfig(device, [](const QString&) {}).empty()) std::abort();
   const UsbSettings reported = UsbSettings::fromImage(device);
   const auto back = reported.textFields();
   for (size_t i = 0; i < texts.size(); ++i)

@@ -79,8 +79,7 @@ struct Link {
     module->setView(&view);
     ctl = std::make_unique<UsbConnectionController>(*module, view, host, prompt, clock,
                                                     std::make_unique<ManualUsbTimer>(false));
-    download =
-        std::make_unique<UsbDownload>(*ctl, *module, view, host, prompt, clock, book, std::unique_ptr<UsbTimer>(drain));
+    download = std::make_unique<UsbDownload>(*ctl, *module, view, host, clock, book, std::unique_ptr<UsbTimer>(drain));
     ctl->ActionUsbConnectExecute();
     pump();
   }
@@ -382,6 +381,7 @@ TEST(UsbDownloadIntegrationTest, ALateAnswerIsNeverTakenForTheNextDownloadsRecor
   {  // A request times out; its answer comes once the next download has begun.
     Link link(5);
     link.sim.injectFault(UsbSimFault::LateAcknowledgement, 1, CMD_GET_DATA_RECORD);
+    link.sim.setLateDelayMs(600000);  // held until the test releases it, past the time-out it fires
     link.start();
     link.pump();
     ASSERT_TRUE(link.timeout->fire());

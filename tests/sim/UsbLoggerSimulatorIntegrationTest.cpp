@@ -241,8 +241,8 @@ TEST(UsbLoggerSimulatorIntegrationTest, FaultModes) {
        PSUsbReady,
        {},
        "Resending last command (wrong data size) CE"},
-      {"bad S mark", UsbSimFault::BadSMark, 0, PSUsbReady, {UsbAnswerDecoder::kBadHeaderS}, "S symbol = X"},
-      {"bad CRC", UsbSimFault::BadCrc, 0, PSUsbReady, {UsbAnswerDecoder::kBadHeaderCrc}, "Sensor count = 16"},
+      {"bad S mark", UsbSimFault::BadSMark, 0, PSUsbReady, {UsbConnectionController::kBadSMark}, "S symbol = X"},
+      {"bad CRC", UsbSimFault::BadCrc, 0, PSUsbReady, {UsbConnectionController::kBadCrc}, "Sensor count = 16"},
       // A garbled answer is asked for again, so connecting does not stall.
       {"wrong echo",
        UsbSimFault::WrongEcho,
@@ -279,6 +279,7 @@ TEST(UsbLoggerSimulatorIntegrationTest, TaskFaults) {
     Link link;
     link.connect();
     link.sim.injectFault(UsbSimFault::LateAcknowledgement);
+    link.sim.setLateDelayMs(600000);  // held until the test releases it, past the time-out it fires
     link.ctl->ActionUsbStartMeasExecute();
     link.pump();
     ASSERT_TRUE(link.timeout->fire());
@@ -350,14 +351,16 @@ TEST(UsbLoggerSimulatorIntegrationTest, RebootNoticeAndSettingsCommandsChangeThe
   EXPECT_EQ(link.dev().measPeriodHours, 12);
 }
 
-// The decoder's error box runs a nested event loop in the GUI. A logger pulled out and put
-// back while it is open reconnects inside that loop, which rebuilds the device list; the
-// device the decoder goes on writing to after the box must still be alive then.
+// A box runs a nested event loop in the GUI. A logger pulled out and put back while the
+// box of a damaged header is open reconnects inside that loop, which rebuilds the device
+// list: so the box opens only once the header's step is over and no device is in use.
 TEST(UsbLoggerSimulatorIntegrationTest, ReconnectWhileADecoderBoxIsOpen) {
   Link link;
   link.sim.injectFault(UsbSimFault::BadSMark, 1, CMD_GET_HEADER);
   int reconnects = 0;
   link.prompt.whileOpen = [&] {
+    EXPECT_EQ(link.sim.commandLog(), (std::vector<uint8_t>{CMD_GET_HEADER, CMD_GET_CONFIG}))
+        << "the configuration is asked for before the box";
     link.sim.unplug();
     link.pump();
     EXPECT_EQ(link.state(), PSUsbNotConnected) << "the unplug disconnects";
@@ -367,13 +370,13 @@ TEST(UsbLoggerSimulatorIntegrationTest, ReconnectWhileADecoderBoxIsOpen) {
   };
   link.connect();
   ASSERT_EQ(reconnects, 1);
-  EXPECT_EQ(link.prompt.texts(), QStringList{UsbAnswerDecoder::kBadHeaderS});
+  EXPECT_EQ(link.prompt.texts(), QStringList{UsbConnectionController::kBadSMark});
   EXPECT_EQ(link.state(), PSUsbReady) << "the reconnection read the logger";
   ASSERT_NE(link.module->currentDevice(), nullptr);
   EXPECT_EQ(link.dev().loggerId, "D124SN00042");
   EXPECT_EQ(link.dev().firmwareVersion, "2.1.7");
   EXPECT_EQ(link.module->devices().size(), 1u);
-  EXPECT_EQ(link.backend.openCount(&link.sim), 1) << "the replaced device is released once the handler is done";
+  EXPECT_EQ(link.backend.openCount(&link.sim), 1) << "the replaced device is released";
 }
 
 }  // namespace

@@ -187,9 +187,11 @@ TEST(HidapiBackendTest, AnOpenDeviceReadsAndWritesOnItsOwnThread) {
     from = i.serialNumber;
     received += report;
   });
+  QSignalSpy reports(&backend, &HidBackend::inputReport);
   const QByteArray answer = QByteArray::fromHex("06ca00");
   ASSERT_EQ(::write(node.master, answer.constData(), static_cast<size_t>(answer.size())), answer.size());
-  for (int i = 0; i < 200 && received.size() < answer.size(); ++i) QTest::qWait(10);
+  while (received.size() < answer.size() && reports.wait(10000)) {
+  }
   EXPECT_EQ(received, answer);
   EXPECT_EQ(from, QStringLiteral("SN1"));
 }
@@ -201,8 +203,10 @@ TEST(HidapiBackendTest, WatchReportsNothingWhileNothingChanges) {
   QSignalSpy arrived(&backend, &HidBackend::deviceArrived);
   QSignalSpy unplugged(&backend, &HidBackend::deviceUnplugged);
   QSignalSpy changed(&backend, &HidBackend::deviceSetChanged);
+  QSignalSpy polled(&backend, &HidapiBackend::devicesPolled);
   backend.watch(USB_LOGGER_VENDOR_ID, USB_LOGGER_PRODUCT_ID);
-  QTest::qWait(1300);  // past the first poll, a second after the watch starts
+  // The first poll comes a second after the watch starts; a loaded machine may take longer.
+  ASSERT_TRUE(polled.wait(10000)) << "the watch never polled";
   EXPECT_EQ(arrived.count(), 0);
   EXPECT_EQ(unplugged.count(), 0);
   EXPECT_EQ(changed.count(), 0);

@@ -53,9 +53,7 @@ TEST(UsbAnswerDecoderTest, HeaderGoldenTraceAndImage) {
   ASSERT_EQ(goodHeader().size(), 35);  // 2N + 31
   ASSERT_TRUE(UsbAnswerDecoder::headerSizeAccepted(dev));
   Traced t;
-  RecordingPrompt prompt;
-  UsbAnswerDecoder::decodeHeader(dev, t.fn(), prompt);
-  EXPECT_TRUE(prompt.boxes().empty());
+  EXPECT_TRUE(UsbAnswerDecoder::decodeHeader(dev, t.fn()).empty());
   const QString crc = Hex2(static_cast<uint8_t>(goodHeader()[20]));
   EXPECT_EQ(t.lines,
             QStringList({"HEADER: Len = 35", "Logger = D122SN00017", "TK type = 3", "TK SN = 258", "Sensor count = 2",
@@ -68,27 +66,25 @@ TEST(UsbAnswerDecoderTest, HeaderGoldenTraceAndImage) {
   EXPECT_EQ(dev.measCount, 300);
 }
 
-TEST(UsbAnswerDecoderTest, HeaderChecksShowBoxesAndGoOn) {
+TEST(UsbAnswerDecoderTest, HeaderChecksAreReturnedAndDecodingGoesOn) {
   struct Case {
     const char* name;
     int offset;
     char value;
-    QStringList boxes;
+    UsbAnswerChecks failed;
   };
-  const QStringList both{UsbAnswerDecoder::kBadHeaderS, UsbAnswerDecoder::kBadHeaderCrc};
+  const UsbAnswerChecks both{UsbAnswerCheck::SMark, UsbAnswerCheck::Crc};
   for (const Case& c : {Case{"good", -1, 0, {}}, Case{"bad S mark", 15 + 4, 'X', both},  // CRC covers the S byte
-                        Case{"bad CRC", 16 + 4, 0x00, {UsbAnswerDecoder::kBadHeaderCrc}}}) {
+                        Case{"bad CRC", 16 + 4, 0x00, {UsbAnswerCheck::Crc}}}) {
     QByteArray h = goodHeader();
     if (c.offset >= 0) h[c.offset] = c.value;
     if (h == goodHeader() && c.offset >= 0) h[c.offset] = static_cast<char>(c.value ^ 1);
     LoggerHidDevice dev;
     load(dev, h);
     Traced t;
-    RecordingPrompt prompt;
-    UsbAnswerDecoder::decodeHeader(dev, t.fn(), prompt);
-    EXPECT_EQ(prompt.texts(), c.boxes) << c.name;
+    EXPECT_EQ(UsbAnswerDecoder::decodeHeader(dev, t.fn()), c.failed) << c.name;
     EXPECT_EQ(dev.measCount, 300) << c.name << ": decoding goes on after a failed check";
-    for (const auto& box : prompt.boxes()) EXPECT_EQ(box.kind, UserPrompt::Kind::Error);
+    EXPECT_EQ(t.lines.size(), 15) << c.name;
   }
 }
 
@@ -101,9 +97,7 @@ TEST(UsbAnswerDecoderTest, HeaderWithNoSensorsIs31Bytes) {
   load(dev, h);
   EXPECT_TRUE(UsbAnswerDecoder::headerSizeAccepted(dev));
   Traced t;
-  RecordingPrompt prompt;
-  UsbAnswerDecoder::decodeHeader(dev, t.fn(), prompt);
-  EXPECT_TRUE(prompt.boxes().empty());
+  EXPECT_TRUE(UsbAnswerDecoder::decodeHeader(dev, t.fn()).empty());
   EXPECT_EQ(dev.sensorCount, 0);
 }
 
@@ -131,9 +125,7 @@ TEST(UsbAnswerDecoderTest, LongestHeaderStaysInsideTheBuffer) {
   load(dev, h);
   ASSERT_TRUE(UsbAnswerDecoder::headerSizeAccepted(dev));
   Traced t;
-  RecordingPrompt prompt;
-  UsbAnswerDecoder::decodeHeader(dev, t.fn(), prompt);
-  EXPECT_TRUE(prompt.boxes().empty());
+  EXPECT_TRUE(UsbAnswerDecoder::decodeHeader(dev, t.fn()).empty());
   EXPECT_EQ(dev.distances.size(), 255u);
   EXPECT_EQ(dev.distances.back(), 0xFFFF);
   EXPECT_EQ(t.lines.size(), 1 + 4 + 255 + 8);
@@ -167,9 +159,7 @@ TEST(UsbAnswerDecoderTest, ConfigurationFieldsAndTraces) {
   dev.loggerId = img.loggerId;
   load(dev, configFor(img));
   Traced t;
-  RecordingPrompt prompt;
-  UsbAnswerDecoder::decodeConfig(dev, t.fn(), prompt);
-  EXPECT_TRUE(prompt.boxes().empty());
+  EXPECT_TRUE(UsbAnswerDecoder::decodeConfig(dev, t.fn()).empty());
   EXPECT_EQ(dev.gsmSendPeriodHours, 24);
   EXPECT_EQ(dev.apn, "12345678901234567890");
   EXPECT_EQ(dev.apnUser, "");
@@ -183,12 +173,11 @@ TEST(UsbAnswerDecoderTest, ConfigurationFieldsAndTraces) {
 
   img.gsmSendPeriodSec = 5399;
   load(dev, configFor(img));
-  UsbAnswerDecoder::decodeConfig(dev, t.fn(), prompt);
+  EXPECT_TRUE(UsbAnswerDecoder::decodeConfig(dev, t.fn()).empty());
   EXPECT_EQ(dev.gsmSendPeriodHours, 1);
 
   dev.loggerId = QStringLiteral("D124SN00043");
-  UsbAnswerDecoder::decodeConfig(dev, t.fn(), prompt);
-  EXPECT_EQ(prompt.texts(), QStringList{UsbAnswerDecoder::kIdMismatch});
+  EXPECT_EQ(UsbAnswerDecoder::decodeConfig(dev, t.fn()), UsbAnswerChecks{UsbAnswerCheck::LoggerId});
   EXPECT_EQ(dev.loggerId, "D124SN00043") << "the header's identifier stays";
 }
 
@@ -203,11 +192,12 @@ TEST(UsbAnswerDecoderTest, DataRecordValuesChecksAndSize) {
     const char* name;
     int offset;
     char value;
-    QStringList boxes;
+    UsbAnswerChecks failed;
   };
-  for (const Case& c : {Case{"good", -1, 0, {}},
-                        Case{"bad S", 12, 'X', {UsbAnswerDecoder::kBadHeaderS, UsbAnswerDecoder::kBadHeaderCrc}},
-                        Case{"bad CRC", 13, static_cast<char>(good[13] ^ 0x5A), {UsbAnswerDecoder::kBadHeaderCrc}}}) {
+  for (const Case& c : {Case{"good", -1, 0, {}}, Case{"bad S", 12, 'X', {UsbAnswerCheck::SMark, UsbAnswerCheck::Crc}},
+                        Case{"bad CRC", 13, static_cast<char>(good[13] ^ 0x5A), {UsbAnswerCheck::Crc}},
+                        // Day 0 is no date; the CRC is broken with it.
+                        Case{"no date", 0, 0, {UsbAnswerCheck::Crc, UsbAnswerCheck::NoDate}}}) {
     QByteArray r = good;
     if (c.offset >= 0) r[c.offset] = c.value;
     LoggerHidDevice dev;
@@ -215,13 +205,13 @@ TEST(UsbAnswerDecoderTest, DataRecordValuesChecksAndSize) {
     load(dev, r);
     ASSERT_TRUE(UsbAnswerDecoder::recordSizeAccepted(dev));
     Traced t;
-    RecordingPrompt prompt;
-    const UsbDataRecord rec = UsbAnswerDecoder::decodeDataRecord(dev, t.fn(), prompt);
-    EXPECT_EQ(prompt.texts(), c.boxes) << c.name;
+    const UsbDataRecord rec = UsbAnswerDecoder::decodeDataRecord(dev, t.fn());
+    EXPECT_EQ(rec.failed, c.failed) << c.name;
+    EXPECT_EQ(rec.time.has_value(), c.offset != 0) << c.name;
     EXPECT_EQ(rec.temps, (std::vector<int16_t>{-200, 1234})) << c.name;
     EXPECT_EQ(rec.battery, 362);
     EXPECT_TRUE(t.lines.contains("Temp[1] = 65336")) << c.name;
-    EXPECT_TRUE(t.lines.contains("Meas time: 5.3.24 14:0:0"));
+    EXPECT_EQ(t.lines.contains("Meas time: 5.3.24 14:0:0"), c.offset != 0) << c.name;
     EXPECT_EQ(UsbAnswerDecoder::dataRecordTitle(dev), "DATA RECORD: Len = 14");
   }
 
@@ -233,11 +223,7 @@ TEST(UsbAnswerDecoderTest, DataRecordValuesChecksAndSize) {
   dev.sensorCount = 5000;
   load(dev, good);
   EXPECT_FALSE(UsbAnswerDecoder::recordSizeAccepted(dev));
-  RecordingPrompt prompt;
-  EXPECT_EQ(UsbAnswerDecoder::decodeDataRecord(
-                dev, [](const QString&) {}, prompt)
-                .temps.size(),
-            1019u);
+  EXPECT_EQ(UsbAnswerDecoder::decodeDataRecord(dev, [](const QString&) {}).temps.size(), 1019u);
 }
 
 TEST(UsbAnswerDecoderTest, RecordGoesIntoTheUsbSet) {
