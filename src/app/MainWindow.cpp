@@ -1,19 +1,14 @@
 #include "app/MainWindow.h"
 
 #include <QApplication>
-#include <QCalendarWidget>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QDateTimeEdit>
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <qcustomplot.h>
 
 #include "app/AboutDialog.h"
 #include "app/HelpWindow.h"
@@ -200,7 +195,6 @@ void MainWindow::bindCommands() {
     saveCommands_->ActionUsbSaveDataToFile(book_.UsbSet, book_.UsbLoggerId, book_.UsbReceivedCount, book_.UsbDataSaved);
   });
   usb_->bindCommands(*files_, paths_.deviceListDir);
-  bindRadioCommands();
 }
 
 void MainWindow::FormCreate() {
@@ -467,31 +461,5 @@ void MainWindow::createRadioOperations() {
   };
   radioView_ = std::make_unique<RadioPageView>(*radioPage_, *actions_, statusPanels_[1], window);
   radioOps_ = std::make_unique<RadioOperations>(*radioLink_, *radioView_, *prompt_, clock_, book_, loggerRows_);
-  RadioOperations* ops = radioOps_.get();
-  // The pickers' rules apply when a date was chosen in the calendar, after the editor took it.
-  connect(
-      radioPage_->beginEdit()->calendarWidget(), &QCalendarWidget::clicked, ops,
-      [this, ops] { ops->DateTimeBeginCloseUp(radioPage_->beginEdit()->dateTime()); }, Qt::QueuedConnection);
-  connect(
-      radioPage_->finishEdit()->calendarWidget(), &QCalendarWidget::clicked, ops,
-      [this, ops] { ops->DateTimeFinishCloseUp(radioPage_->finishEdit()->dateTime()); }, Qt::QueuedConnection);
-  connect(radioPage_->allDataBox(), &QCheckBox::clicked, ops, &RadioOperations::CheckBoxRfGetAllDataClick);
-}
-
-void MainWindow::bindRadioCommands() {
-  if (!radioOps_) return;
-  RadioOperations* ops = radioOps_.get();
-  const std::pair<Command, void (RadioOperations::*)()> commands[] = {
-      {Command::RfComPortConnect, &RadioOperations::ActionRfComPortConnectExecute},
-      {Command::RfComPortDisconnect, &RadioOperations::ActionRfComPortDisconnectExecute},
-      {Command::RfDownloadData, &RadioOperations::ActionRfDownloadDataExecute},
-      {Command::RfStartMeas, &RadioOperations::ActionRfStartMeasExecute},
-      {Command::RfClearLoggerData, &RadioOperations::ActionRfClearLoggerDataExecute},
-      {Command::RfSyncTime, &RadioOperations::ActionRfSyncTimeExecute},
-      {Command::RfSetTkPollPeriod, &RadioOperations::ActionRfSetTkPollPeriodExecute},
-      {Command::RfSetRadiochannel, &RadioOperations::ActionRfSetRadiochannelExecute},
-      {Command::RfCancelOperation, &RadioOperations::ActionRfCancelOperationExecute},
-  };
-  for (const auto& [command, execute] : commands)
-    actions_->bind(command, [ops, execute = execute] { (ops->*execute)(); });
+  radioView_->bind(*radioOps_);
 }

@@ -136,7 +136,6 @@ class MainWindow : public QMainWindow,
   void createSecondaryWindows();
   void bindCommands();
   void createRadioOperations();
-  void bindRadioCommands();
   Tab currentTab() const;
 
   // MeasurementBookView

@@ -1,6 +1,7 @@
 #include "app/RadioPageView.h"
 
 #include <QButtonGroup>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -13,6 +14,7 @@
 
 #include "app/MainActions.h"
 #include "app/RadioPage.h"
+#include "radio/RadioOperations.h"
 
 RadioPageView::RadioPageView(RadioPage& page, MainActions& actions, QLabel* statusLabel, Window window)
     : page_(page), actions_(actions), statusLabel_(statusLabel), window_(std::move(window)) {}
@@ -108,3 +110,30 @@ void RadioPageView::applyControlStates(const RadioControlStates& s) {
 void RadioPageView::addRadioLogLine(const QString& line) { page_.memo()->appendPlainText(line); }
 
 void RadioPageView::setWindowCaption(const QString& caption) { page_.window()->setWindowTitle(caption); }
+
+void RadioPageView::bind(RadioOperations& operations) {
+  RadioOperations* ops = &operations;
+  const std::pair<Command, void (RadioOperations::*)()> commands[] = {
+      {Command::RfComPortConnect, &RadioOperations::ActionRfComPortConnectExecute},
+      {Command::RfComPortDisconnect, &RadioOperations::ActionRfComPortDisconnectExecute},
+      {Command::RfDownloadData, &RadioOperations::ActionRfDownloadDataExecute},
+      {Command::RfStartMeas, &RadioOperations::ActionRfStartMeasExecute},
+      {Command::RfClearLoggerData, &RadioOperations::ActionRfClearLoggerDataExecute},
+      {Command::RfSyncTime, &RadioOperations::ActionRfSyncTimeExecute},
+      {Command::RfSetTkPollPeriod, &RadioOperations::ActionRfSetTkPollPeriodExecute},
+      {Command::RfSetRadiochannel, &RadioOperations::ActionRfSetRadiochannelExecute},
+      {Command::RfCancelOperation, &RadioOperations::ActionRfCancelOperationExecute},
+  };
+  for (const auto& [command, execute] : commands)
+    actions_.bind(command, [ops, execute = execute] { (ops->*execute)(); });
+  // The pickers' rules apply when a date was chosen in the calendar, after the editor took it.
+  QDateTimeEdit* begin = page_.beginEdit();
+  QDateTimeEdit* finish = page_.finishEdit();
+  QObject::connect(
+      begin->calendarWidget(), &QCalendarWidget::clicked, ops,
+      [begin, ops] { ops->DateTimeBeginCloseUp(begin->dateTime()); }, Qt::QueuedConnection);
+  QObject::connect(
+      finish->calendarWidget(), &QCalendarWidget::clicked, ops,
+      [finish, ops] { ops->DateTimeFinishCloseUp(finish->dateTime()); }, Qt::QueuedConnection);
+  QObject::connect(page_.allDataBox(), &QCheckBox::clicked, ops, &RadioOperations::CheckBoxRfGetAllDataClick);
+}

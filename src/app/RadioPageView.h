@@ -4,6 +4,8 @@
 
 #include "radio/RadioOperationsView.h"
 
+class RadioOperations;
+
 class QLabel;
 class MainActions;
 class RadioPage;
@@ -24,6 +26,10 @@ class RadioPageView : public RadioOperationsView {
   };
 
   RadioPageView(RadioPage& page, MainActions& actions, QLabel* statusLabel, Window window);
+
+  /// Lets the page's commands and controls drive the operations: the radio commands, the
+  /// date pickers' rules and "Все данные".
+  void bind(RadioOperations& operations);
 
   QString portText() const override;
   RadioExchangeInputs exchangeInputs() const override;
