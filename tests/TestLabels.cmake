@@ -10,9 +10,13 @@ endif()
 set(_tundra_list "${TUNDRA_PROGRAM}.tests.json")
 set(_tundra_kinds "${TUNDRA_PROGRAM}.kinds.cmake")
 if(NOT EXISTS "${_tundra_kinds}" OR "${TUNDRA_PROGRAM}" IS_NEWER_THAN "${_tundra_kinds}")
-  execute_process(COMMAND "${CMAKE_COMMAND}" -E env QT_QPA_PLATFORM=offscreen
-                          "${TUNDRA_PROGRAM}" --gtest_list_tests "--gtest_output=json:${_tundra_list}"
+  # CTest runs this without CMAKE_COMMAND, so the platform is set in its own environment
+  # for the one call and put back.
+  set(_tundra_platform "$ENV{QT_QPA_PLATFORM}")
+  set(ENV{QT_QPA_PLATFORM} offscreen)
+  execute_process(COMMAND "${TUNDRA_PROGRAM}" --gtest_list_tests "--gtest_output=json:${_tundra_list}"
                   OUTPUT_QUIET ERROR_QUIET RESULT_VARIABLE _tundra_result)
+  set(ENV{QT_QPA_PLATFORM} "${_tundra_platform}")
   if(NOT _tundra_result EQUAL 0 OR NOT EXISTS "${_tundra_list}")
     message(WARNING "${TUNDRA_PROGRAM} gave no test list with files; its tests are labelled unit")
     set(_tundra_integration "")
@@ -54,7 +58,8 @@ set(_tundra_unit_tests "")
 set(_tundra_integration_tests "")
 foreach(_tundra_name IN LISTS TUNDRA_TESTS)
   string(REGEX REPLACE "^${TUNDRA_FOLDER}[.]([^.]+[.][^/]+).*" "\\1" _tundra_key "${_tundra_name}")
-  if("${_tundra_key}" IN_LIST _tundra_integration)
+  list(FIND _tundra_integration "${_tundra_key}" _tundra_found)
+  if(_tundra_found GREATER -1)
     list(APPEND _tundra_integration_tests "${_tundra_name}")
   else()
     list(APPEND _tundra_unit_tests "${_tundra_name}")
