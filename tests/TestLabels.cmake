@@ -1,0 +1,75 @@
+# Read by CTest after a test program's discovered tests (TUNDRA_TESTS, named
+# "<folder>.<Suite>.<Test>[/<parameter>]"): labels each test with its folder and with
+# `integration` when the source file that defines it has "Integration" in its name, `unit`
+# otherwise, and sets the test environment. The program itself says which file defines each
+# test (its JSON test list); that answer is kept beside it and asked again only when the
+# program is newer.
+if(NOT TUNDRA_TESTS)
+  return()
+endif()
+set(_tundra_list "${TUNDRA_PROGRAM}.tests.json")
+set(_tundra_kinds "${TUNDRA_PROGRAM}.kinds.cmake")
+if(NOT EXISTS "${_tundra_kinds}" OR "${TUNDRA_PROGRAM}" IS_NEWER_THAN "${_tundra_kinds}")
+  # CTest runs this without CMAKE_COMMAND, so the platform is set in its own environment
+  # for the one call and put back.
+  set(_tundra_platform "$ENV{QT_QPA_PLATFORM}")
+  set(ENV{QT_QPA_PLATFORM} offscreen)
+  execute_process(COMMAND "${TUNDRA_PROGRAM}" --gtest_list_tests "--gtest_output=json:${_tundra_list}"
+                  OUTPUT_QUIET ERROR_QUIET RESULT_VARIABLE _tundra_result)
+  set(ENV{QT_QPA_PLATFORM} "${_tundra_platform}")
+  if(NOT _tundra_result EQUAL 0 OR NOT EXISTS "${_tundra_list}")
+    message(WARNING "${TUNDRA_PROGRAM} gave no test list with files; its tests are labelled unit")
+    set(_tundra_integration "")
+  else()
+    file(READ "${_tundra_list}" _tundra_json)
+    set(_tundra_integration "")
+    string(JSON _tundra_suites LENGTH "${_tundra_json}" testsuites)
+    if(_tundra_suites GREATER 0)
+      math(EXPR _tundra_last_suite "${_tundra_suites} - 1")
+      foreach(_s RANGE ${_tundra_last_suite})
+        string(JSON _tundra_suite_json GET "${_tundra_json}" testsuites ${_s})
+        string(JSON _tundra_suite GET "${_tundra_suite_json}" name)
+        string(JSON _tundra_count LENGTH "${_tundra_suite_json}" testsuite)
+        math(EXPR _tundra_last "${_tundra_count} - 1")
+        foreach(_t RANGE ${_tundra_last})
+          string(JSON _tundra_file GET "${_tundra_suite_json}" testsuite ${_t} file)
+          get_filename_component(_tundra_file "${_tundra_file}" NAME)
+          if(_tundra_file MATCHES "Integration")
+            string(JSON _tundra_test GET "${_tundra_suite_json}" testsuite ${_t} name)
+            # The names CTest shows: no DISABLED_ prefix, no parameter after the test's name.
+            string(REGEX REPLACE "/.*" "" _tundra_test "${_tundra_test}")
+            string(REGEX REPLACE "^DISABLED_" "" _tundra_test "${_tundra_test}")
+            string(REGEX REPLACE "^DISABLED_" "" _tundra_key "${_tundra_suite}")
+            list(APPEND _tundra_integration "${_tundra_key}.${_tundra_test}")
+            # A typed suite shows as "<Suite>/<n>" in the list and as "<Suite>" in CTest.
+            string(REGEX REPLACE "/[0-9]+$" "" _tundra_key "${_tundra_key}")
+            list(APPEND _tundra_integration "${_tundra_key}.${_tundra_test}")
+          endif()
+        endforeach()
+      endforeach()
+    endif()
+    list(REMOVE_DUPLICATES _tundra_integration)
+  endif()
+  file(WRITE "${_tundra_kinds}" "set(_tundra_integration \"${_tundra_integration}\")\n")
+endif()
+include("${_tundra_kinds}")
+
+set(_tundra_unit_tests "")
+set(_tundra_integration_tests "")
+foreach(_tundra_name IN LISTS TUNDRA_TESTS)
+  string(REGEX REPLACE "^${TUNDRA_FOLDER}[.]([^.]+[.][^/]+).*" "\\1" _tundra_key "${_tundra_name}")
+  list(FIND _tundra_integration "${_tundra_key}" _tundra_found)
+  if(_tundra_found GREATER -1)
+    list(APPEND _tundra_integration_tests "${_tundra_name}")
+  else()
+    list(APPEND _tundra_unit_tests "${_tundra_name}")
+  endif()
+endforeach()
+if(_tundra_unit_tests)
+  set_tests_properties(${_tundra_unit_tests} PROPERTIES LABELS "unit;${TUNDRA_FOLDER}"
+                       ENVIRONMENT "${TUNDRA_TEST_ENV}")
+endif()
+if(_tundra_integration_tests)
+  set_tests_properties(${_tundra_integration_tests} PROPERTIES LABELS "integration;${TUNDRA_FOLDER}"
+                       ENVIRONMENT "${TUNDRA_TEST_ENV}")
+endif()
