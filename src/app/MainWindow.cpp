@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <qcustomplot.h>
 
 #include "app/AboutDialog.h"
 #include "app/HelpWindow.h"
