@@ -32,6 +32,15 @@ QString DataFileSaveCommands::chooseFile() {
   return name;
 }
 
+bool DataFileSaveCommands::writeChosenFile(const std::function<bool(const QString& name)>& write) {
+  const QString name = chooseFile();
+  if (name.isEmpty()) return false;
+  host_.setBusyCursor(true);
+  const bool ok = write(name);
+  host_.setBusyCursor(false);
+  return ok;
+}
+
 bool DataFileSaveCommands::ActionRfSaveDataToFile(const MeasurementSet& radioSet, const RfLoggerArray& loggers,
                                                   int radioReceivedCount, bool& dataSaved,
                                                   const QString& dataFilesDir) {
@@ -46,12 +55,9 @@ bool DataFileSaveCommands::ActionRfSaveDataToFile(const MeasurementSet& radioSet
     return false;
   }
   folder_ = dataFilesDir;
-  const QString name = chooseFile();
-  if (name.isEmpty()) return false;
-  host_.setBusyCursor(true);
-  const bool ok = WriteRadioDataFile(name, true, radioSet, loggers, prompt_, clock_);
-  host_.setBusyCursor(false);
-  if (!ok) return false;
+  const bool saved = writeChosenFile(
+      [&](const QString& name) { return WriteRadioDataFile(name, true, radioSet, loggers, prompt_, clock_); });
+  if (!saved) return false;
   dataSaved = true;
   host_.showRadioPage();
   host_.UpdateControls();
@@ -69,12 +75,9 @@ bool DataFileSaveCommands::ActionUsbSaveDataToFile(const MeasurementSet& usbSet,
     prompt_.error(kNoLoggerIdText);
     return false;
   }
-  const QString name = chooseFile();
-  if (name.isEmpty()) return false;
-  host_.setBusyCursor(true);
-  const bool ok = WriteUsbDataFile(name, true, usbSet, loggerId, prompt_, clock_);
-  host_.setBusyCursor(false);
-  if (!ok) return false;
+  const bool saved = writeChosenFile(
+      [&](const QString& name) { return WriteUsbDataFile(name, true, usbSet, loggerId, prompt_, clock_); });
+  if (!saved) return false;
   dataSaved = true;
   host_.showUsbPage();
   host_.UpdateControls();

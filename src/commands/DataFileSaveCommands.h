@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include "data/MeasurementSet.h"
 #include "data/RfLogger.h"
 
@@ -33,6 +35,9 @@ class DataFileSaveCommands {
  private:
   /// Runs the dialog, applies the extension rule and the replace question; empty = stop.
   QString chooseFile();
+  /// Asks for the file (the replace question included) and writes it under a busy cursor;
+  /// false when the user gave no name or the writer failed (it has said why).
+  bool writeChosenFile(const std::function<bool(const QString& name)>& write);
 
   FileChooser& chooser_;
   UserPrompt& prompt_;

@@ -204,8 +204,13 @@ TEST(RfCommIntegration, DamagedAnswersAreAskedForAgainAndNothingIsLost) {
   EXPECT_EQ(answer->RecordCount, 2 * kRecords - 1);
 }
 
+// The tests below count the commands a time-out costs, so only the silence they plant may
+// reach the logger time-out: it is three seconds here, where the simulator answers within
+// milliseconds, so that a machine slowed by a sanitizer or a parallel build adds none.
+constexpr RadioTimings kPatientTimings{50, 3000, 200};
+
 TEST(RfCommIntegration, ALoggerTimedOutMidDownloadEndsWithEachRecordOnce) {
-  RfCommHarness h(RadioSimConfig::generated(1, kRecords, kSensors, RfCommHarness::now()), Wire::Pty);
+  RfCommHarness h(RadioSimConfig::generated(1, kRecords, kSensors, RfCommHarness::now()), Wire::Pty, kPatientTimings);
   ASSERT_TRUE(h.start());
   const QString id = h.modem().loggerIds().first();
   h.modem().injectFault(id, RadioFaultSpec{RadioFault::Silence, RadioAnswerKind::Data, 1});  // the second block
@@ -228,7 +233,7 @@ TEST(RfCommIntegration, ARevisitThatGetsOnlyTheHeaderKeepsTheFirstVisitsRecords)
   for (const Case& c :
        {Case{"second visit gets the header only", 2, false}, Case{"second visit gets everything", 1, true}}) {
     SCOPED_TRACE(c.name);
-    RfCommHarness h(RadioSimConfig::generated(1, kRecords, kSensors, RfCommHarness::now()), Wire::Pty);
+    RfCommHarness h(RadioSimConfig::generated(1, kRecords, kSensors, RfCommHarness::now()), Wire::Pty, kPatientTimings);
     ASSERT_TRUE(h.start());
     const QString id = h.modem().loggerIds().first();
     h.modem().injectFault(id, RadioFaultSpec{RadioFault::Silence, RadioAnswerKind::Data, 3, c.silentBlocks});

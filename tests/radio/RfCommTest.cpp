@@ -213,11 +213,13 @@ TEST(RfComm, EachLoggerCommandIsCarriedOut) {
   }
 }
 
+// A cancel that finds nothing running is forgotten when the next request is taken, however
+// soon after it that request comes: sent at once here, so no pass of the request loop lies
+// between the two.
 TEST(RfComm, ACancelWhileIdleDoesNotHitTheNextRequest) {
   RfCommHarness h(RadioSimConfig::generated(1, 20, 2, RfCommHarness::now()), Wire::InProcess);
   ASSERT_TRUE(h.start());
   ASSERT_TRUE(h.link().CancelCmdExecution());
-  QTest::qWait(300);  // a pass of the request loop with nothing to cancel
   const CmdQuery* answer = h.run(h.downloadAll());
   ASSERT_NE(answer, nullptr);
   EXPECT_TRUE(answer->ErrorString.isEmpty());
