@@ -79,16 +79,16 @@ void UsbLoggerTasks::ActionUsbStartMeasExecute() {
     return;
   }
   start({CMD_START_TK_POLL,
-             {},
-             PSUsbStartMeas,
-             UsbAction::StartMeas,
-             true,
-             false,
-             20,
-             QStringLiteral("Выполнение замера"),
-             QString(),
-             QStringLiteral("Ошибка запуска измерения!"),
-             true});
+         {},
+         PSUsbStartMeas,
+         UsbAction::StartMeas,
+         true,
+         false,
+         20,
+         QStringLiteral("Выполнение замера"),
+         QString(),
+         QStringLiteral("Ошибка запуска измерения!"),
+         true});
 }
 
 void UsbLoggerTasks::ActionUsbClearLoggerDataExecute() {
@@ -103,16 +103,16 @@ void UsbLoggerTasks::ActionUsbClearLoggerDataExecute() {
   // at all. The boxes may have outlived the logger.
   if (!host_.confirmUsbDataLoss() || controller_.UsbState() != PSUsbReady) return;
   start({CMD_CLEAR_MEM,
-             {},
-             PSUsbClearMem,
-             UsbAction::ClearLoggerData,
-             true,
-             false,
-             60,
-             QStringLiteral("Удаление данных"),
-             QStringLiteral("CMD_CLEAR_MEM"),
-             QStringLiteral("Ошибка удаления данных!"),
-             true});
+         {},
+         PSUsbClearMem,
+         UsbAction::ClearLoggerData,
+         true,
+         false,
+         60,
+         QStringLiteral("Удаление данных"),
+         QStringLiteral("CMD_CLEAR_MEM"),
+         QStringLiteral("Ошибка удаления данных!"),
+         true});
 }
 
 void UsbLoggerTasks::ActionUsbStartGsmSendingExecute() {
@@ -122,16 +122,16 @@ void UsbLoggerTasks::ActionUsbStartGsmSendingExecute() {
   }
   if (controller_.UsbState() != PSUsbReady) return;
   start({CMD_START_GSM_SEND,
-             {},
-             PSUsbGsmSend,
-             UsbAction::StartGsmSending,
-             true,
-             false,
-             120,
-             QStringLiteral("Отправка по GSM"),
-             QStringLiteral("CMD_START_GSM_SEND"),
-             QStringLiteral("Ошибка запуска отправки по GSM!"),
-             true});
+         {},
+         PSUsbGsmSend,
+         UsbAction::StartGsmSending,
+         true,
+         false,
+         120,
+         QStringLiteral("Отправка по GSM"),
+         QStringLiteral("CMD_START_GSM_SEND"),
+         QStringLiteral("Ошибка запуска отправки по GSM!"),
+         true});
 }
 
 void UsbLoggerTasks::ActionUsbPcTimeSyncExecute() {
@@ -140,8 +140,8 @@ void UsbLoggerTasks::ActionUsbPcTimeSyncExecute() {
     return;
   }
   start({CMD_SET_TIME, UsbPayloads::setTime(clock_.now()), PSUsbPcTimeSync, UsbAction::PcTimeSync, true, true, 2,
-             QStringLiteral("Синхр. времени с ПК"), QStringLiteral("CMD_SET_TIME"),
-             QStringLiteral("Ошибка установки времени!"), false});
+         QStringLiteral("Синхр. времени с ПК"), QStringLiteral("CMD_SET_TIME"),
+         QStringLiteral("Ошибка установки времени!"), false});
 }
 
 void UsbLoggerTasks::ActionUsbGsmTimeSyncExecute() {
@@ -150,16 +150,16 @@ void UsbLoggerTasks::ActionUsbGsmTimeSyncExecute() {
     return;
   }
   start({CMD_SYNC_TIME,
-             {},
-             PSUsbGsmTimeSync,
-             UsbAction::GsmTimeSync,
-             true,
-             true,
-             260,
-             QStringLiteral("Синхр. времени по GSM"),
-             QStringLiteral("CMD_SYNC_TIME by GSM"),
-             QStringLiteral("Ошибка установки времени по GSM!"),
-             false});
+         {},
+         PSUsbGsmTimeSync,
+         UsbAction::GsmTimeSync,
+         true,
+         true,
+         260,
+         QStringLiteral("Синхр. времени по GSM"),
+         QStringLiteral("CMD_SYNC_TIME by GSM"),
+         QStringLiteral("Ошибка установки времени по GSM!"),
+         false});
 }
 
 void UsbLoggerTasks::complete(uint8_t code) {
