@@ -115,6 +115,22 @@ bool readsBackWhole(const QByteArray& path) {
   return whole;
 }
 
+/// The library's own texts are English; the user reads what went wrong in their words.
+QString closeFailureText(lxw_error closed) {
+  switch (closed) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+      return QStringLiteral("не хватило памяти");
+    case LXW_ERROR_CREATING_XLSX_FILE:
+      return QStringLiteral("не удалось создать файл книги");
+    case LXW_ERROR_CREATING_TMPFILE:
+      return QStringLiteral("не удалось создать временный файл");
+    case LXW_ERROR_READING_TMPFILE:
+      return QStringLiteral("не удалось прочитать временный файл");
+    default:
+      return QStringLiteral("ошибка записи книги (код %1)").arg(static_cast<int>(closed));
+  }
+}
+
 }  // namespace
 
 QString XlsxExport::sheetName(const QString& loggerId, int16_t serial) {
@@ -183,7 +199,7 @@ bool XlsxExport::save(const QString& fileName, const MeasurementSet& set, const 
         if (!sheet) {
           workbook_close(book);
           QFile::remove(partName);
-          return fail(QStringLiteral("лист ") + name);
+          return fail(QStringLiteral("не удалось добавить лист ") + name);
         }
         writeHeader(sheet, f, set, l, k);
         const int last = std::min(count, first + perSheet);
@@ -211,7 +227,7 @@ bool XlsxExport::save(const QString& fileName, const MeasurementSet& set, const 
                               ? QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno))
                               : QString();
     QFile::remove(partName);
-    return fail(QString::fromUtf8(lxw_strerror(closed)) + cause);
+    return fail(closeFailureText(closed) + cause);
   }
   if (!readsBackWhole(partPath)) {
     QFile::remove(partName);
