@@ -23,6 +23,7 @@ class GraphPlotGestures;
 class QCPGraph;
 class QCustomPlot;
 class QLabel;
+class QToolButton;
 class UserPrompt;
 struct GraphReadout;
 
@@ -126,6 +127,8 @@ class GraphWindow : public QWidget, public GraphWindowView {
   QLabel* statusFirst_ = nullptr;
   QLabel* statusSecond_ = nullptr;
   GraphControlPanel* panel_ = nullptr;
+  QToolButton* depthPrint_ = nullptr;
+  QToolButton* depthSave_ = nullptr;
   DepthViews* depthViews_ = nullptr;
   GraphPlotGestures* gestures_ = nullptr;
   std::unique_ptr<GraphChartSync> chartSync_;
