@@ -295,7 +295,31 @@ void MainWindow::UpdateControls() {
   // The radio commands also sit in the menus, so their states follow RadioState on every page.
   if (radioOps_) radioOps_->UpdateRadioControls();
   showLinkStatus();
+  updateWindowTitle();
   FormResize();
+}
+
+void MainWindow::dataFileNamed(bool usb, const QString& fileName) {
+  (usb ? usbDataFile_ : radioDataFile_) = fileName;
+  updateWindowTitle();
+}
+
+void MainWindow::updateWindowTitle() {
+  const bool radio = currentTab() == RadioTab;
+  const QString file = radio ? radioDataFile_ : usbDataFile_;
+  QString shown;
+  if (!file.isEmpty())
+    shown = QFileInfo(file).fileName();
+  else if (radio ? book_.RadioReceivedCount > 0 : book_.UsbReceivedCount > 0)
+    shown = radio ? QStringLiteral("данные радиоканала") : QStringLiteral("данные USB-логгера");
+  const QString title = shown.isEmpty() ? QStringLiteral("Tundrabase") : shown + QStringLiteral("[*] - Tundrabase");
+  // A caption the radio trace put up stays until the shown data change.
+  if (title != shownTitle_) {
+    shownTitle_ = title;
+    setWindowTitle(title);
+  }
+  const bool modified = radio ? book_.hasUnsavedRadioData() : book_.hasUnsavedUsbData();
+  if (!modified || windowTitle().contains(QStringLiteral("[*]"))) setWindowModified(modified);
 }
 
 void MainWindow::showLinkStatus() {
@@ -385,7 +409,9 @@ void MainWindow::clearRfLoggerIndicators() { loggerRows_.HideErrorsAndBatteries(
 void MainWindow::clearUsbLoggerIndicators() { usbPage_->clearLoggerIndicators(); }
 
 bool MainWindow::FreeAllDynamicVariable(bool askUser, bool destroy) {
-  return ::FreeAllDynamicVariable(book_, askUser, destroy, *prompt_, *this);
+  if (!::FreeAllDynamicVariable(book_, askUser, destroy, *prompt_, *this)) return false;
+  radioDataFile_.clear();
+  return true;
 }
 
 void MainWindow::showRadioPage() { tabs_->setCurrentIndex(RadioTab); }
@@ -396,7 +422,11 @@ void MainWindow::FillRfDataGrid(int loggerIndex) { radioPage_->table()->FillData
 
 void MainWindow::ShowListEditor() { changeRfLoggerList_->exec(); }
 
-bool MainWindow::ClearUsbData(bool askUser, bool all) { return ::ClearUsbData(book_, askUser, all, *prompt_, *this); }
+bool MainWindow::ClearUsbData(bool askUser, bool all) {
+  if (!::ClearUsbData(book_, askUser, all, *prompt_, *this)) return false;
+  usbDataFile_.clear();
+  return true;
+}
 
 RadioStateValue MainWindow::radioState() const { return radioOps_ ? radioOps_->state() : RadioNotConnected; }
 

@@ -162,6 +162,10 @@ class MainWindow : public QMainWindow,
   void dropFileRecords(bool usb) override;
   void showUsbPage() override;
   void setBusyCursor(bool busy) override;
+  void dataFileNamed(bool usb, const QString& fileName) override;
+  /// The title names what the current page shows (its data file, or a download) and marks
+  /// data not yet saved.
+  void updateWindowTitle();
 
   StartupOptions options_;
   Clock& clock_;
@@ -187,6 +191,10 @@ class MainWindow : public QMainWindow,
   /// The radio side's text of panel 0, shown on the radio page; the other pages show the
   /// USB link's.
   QString radioPanelText_;
+  // The data files the radio and the USB sets came from or went to; empty for a download.
+  QString radioDataFile_;
+  QString usbDataFile_;
+  QString shownTitle_;
   std::unique_ptr<ProgramSettingsBinding> settings_;
 
   AboutDialog* about_ = nullptr;

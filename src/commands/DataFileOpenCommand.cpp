@@ -68,6 +68,8 @@ DataFileOpenCommand::Outcome DataFileOpenCommand::DataFileOpen(const QString& fi
     host_.UpdateControls();
     return Outcome::Discarded;
   }
+  if (content.radioTaken) host_.dataFileNamed(false, fileName);
+  if (content.usbFile) host_.dataFileNamed(true, fileName);
   if (content.usbFile) {
     host_.showUsbPage();
     host_.UpdateControls();

@@ -55,9 +55,13 @@ bool DataFileSaveCommands::ActionRfSaveDataToFile(const MeasurementSet& radioSet
     return false;
   }
   folder_ = dataFilesDir;
-  const bool saved = writeChosenFile(
-      [&](const QString& name) { return WriteRadioDataFile(name, true, radioSet, loggers, prompt_, clock_); });
+  QString written;
+  const bool saved = writeChosenFile([&](const QString& name) {
+    written = name;
+    return WriteRadioDataFile(name, true, radioSet, loggers, prompt_, clock_);
+  });
   if (!saved) return false;
+  host_.dataFileNamed(false, written);
   dataSaved = true;
   host_.showRadioPage();
   host_.UpdateControls();
@@ -75,9 +79,13 @@ bool DataFileSaveCommands::ActionUsbSaveDataToFile(const MeasurementSet& usbSet,
     prompt_.error(kNoLoggerIdText);
     return false;
   }
-  const bool saved = writeChosenFile(
-      [&](const QString& name) { return WriteUsbDataFile(name, true, usbSet, loggerId, prompt_, clock_); });
+  QString written;
+  const bool saved = writeChosenFile([&](const QString& name) {
+    written = name;
+    return WriteUsbDataFile(name, true, usbSet, loggerId, prompt_, clock_);
+  });
   if (!saved) return false;
+  host_.dataFileNamed(true, written);
   dataSaved = true;
   host_.showUsbPage();
   host_.UpdateControls();

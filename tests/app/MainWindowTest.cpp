@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -210,6 +211,38 @@ TEST(MainWindow, FirstShowingOpensAFileOrConnectsUsbOnlyOnce) {
   EXPECT_EQ(connects, 1);
   EXPECT_TRUE(plain->usbAutoConnectDone());
   plain->hide();
+}
+
+// The title names the file the current page shows, with the modified mark of Qt.
+TEST(MainWindow, TitleNamesTheFileOfTheCurrentPage) {
+  Fixture fx;
+  auto w = fx.make();
+  EXPECT_EQ(w->windowTitle(), "Tundrabase");
+  fx.files.answer(QStringLiteral(TUNDRA_FIXTURES_DIR "/datafile/example.tmd"));
+  w->action(Command::DataFileOpen)->trigger();
+  ASSERT_EQ(w->tabs().currentIndex(), MainWindow::RadioTab);
+  EXPECT_EQ(w->windowTitle(), "example.tmd[*] - Tundrabase");
+  EXPECT_FALSE(w->isWindowModified());
+
+  fx.files.answer(QStringLiteral(TUNDRA_FIXTURES_DIR "/datafile/usb.tmd"));
+  w->action(Command::DataFileOpen)->trigger();
+  ASSERT_EQ(w->tabs().currentIndex(), MainWindow::UsbTab);
+  EXPECT_EQ(w->windowTitle(), "usb.tmd[*] - Tundrabase");
+  w->tabs().setCurrentIndex(MainWindow::RadioTab);
+  EXPECT_EQ(w->windowTitle(), "example.tmd[*] - Tundrabase");
+  EXPECT_TRUE(fx.prompt.boxes().empty()) << fx.prompt.texts().join('|').toStdString();
+}
+
+// The period pickers write the year as the logger rows and tables do, with four digits.
+TEST(MainWindow, DatePickersShowFourDigitYears) {
+  Fixture fx;
+  auto w = fx.make();
+  const QList<QDateTimeEdit*> pickers = w->findChildren<QDateTimeEdit*>();
+  ASSERT_GE(pickers.size(), 4);
+  for (const QDateTimeEdit* picker : pickers) {
+    if (!picker->displayFormat().contains("MM")) continue;  // a time alone
+    EXPECT_TRUE(picker->displayFormat().contains("yyyy")) << picker->objectName().toStdString();
+  }
 }
 
 TEST(MainWindow, LoggingMarkerShowsTheTracePanes) {
