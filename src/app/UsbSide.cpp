@@ -24,6 +24,7 @@
 #include "usb/UsbConnectionController.h"
 #include "usb/UsbDownload.h"
 #include "usb/UsbLoggerInfo.h"
+#include "usb/UsbLoggerTasks.h"
 #include "usb/UsbSettingsController.h"
 #include "usb/UsbState.h"
 #include "usb/UsbViewGui.h"
@@ -65,12 +66,14 @@ UsbSide::UsbSide(const Pages& pages, MainActions& actions, UsbHost& host, UserPr
   QObject::connect(pages.settings, &LoggerSettingsPage::loggerTimeLeft, pages.settings,
                    [this](const QString& text) { settingsController_->loggerTimeEdited(text); });
   download_ = std::make_unique<UsbDownload>(*controller_, *module_, *view_, host, clock, book);
+  tasks_ = std::make_unique<UsbLoggerTasks>(*controller_, *view_, host, prompt, clock);
   summary_ = std::make_unique<UsbLoggerSummaryGrids>(pages.settings->summaryGroup(), pages.settings->infoGrid(),
                                                      pages.settings->statusGrid());
 }
 
 UsbSide::~UsbSide() {
   settingsController_.reset();
+  tasks_.reset();
   download_.reset();
   controller_.reset();
   module_.reset();
@@ -88,16 +91,18 @@ void UsbSide::bindCommands(FileChooser& files, const QString& deviceListDir) {
   });
   a.bind(Command::UsbCancelDataLoading, [this] { download_->ActionUsbCancelDataLoadingExecute(); });
   UsbConnectionController* usb = controller_.get();
-  const std::pair<Command, void (UsbConnectionController::*)()> usbCommands[] = {
-      {Command::UsbDisconnect, &UsbConnectionController::ActionUsbDisconnectExecute},
-      {Command::UsbStartMeas, &UsbConnectionController::ActionUsbStartMeasExecute},
-      {Command::UsbClearLoggerData, &UsbConnectionController::ActionUsbClearLoggerDataExecute},
-      {Command::UsbStartGsmSending, &UsbConnectionController::ActionUsbStartGsmSendingExecute},
-      {Command::UsbPcTimeSync, &UsbConnectionController::ActionUsbPcTimeSyncExecute},
-      {Command::UsbGsmTimeSync, &UsbConnectionController::ActionUsbGsmTimeSyncExecute},
-      {Command::UsbReadSettings, &UsbConnectionController::ActionUsbReadSettingsExecute},
+  a.bind(Command::UsbDisconnect, [usb] { usb->ActionUsbDisconnectExecute(); });
+  a.bind(Command::UsbReadSettings, [usb] { usb->ActionUsbReadSettingsExecute(); });
+  UsbLoggerTasks* tasks = tasks_.get();
+  const std::pair<Command, void (UsbLoggerTasks::*)()> taskCommands[] = {
+      {Command::UsbStartMeas, &UsbLoggerTasks::ActionUsbStartMeasExecute},
+      {Command::UsbClearLoggerData, &UsbLoggerTasks::ActionUsbClearLoggerDataExecute},
+      {Command::UsbStartGsmSending, &UsbLoggerTasks::ActionUsbStartGsmSendingExecute},
+      {Command::UsbPcTimeSync, &UsbLoggerTasks::ActionUsbPcTimeSyncExecute},
+      {Command::UsbGsmTimeSync, &UsbLoggerTasks::ActionUsbGsmTimeSyncExecute},
   };
-  for (const auto& [command, execute] : usbCommands) a.bind(command, [usb, execute = execute] { (usb->*execute)(); });
+  for (const auto& [command, execute] : taskCommands)
+    a.bind(command, [tasks, execute = execute] { (tasks->*execute)(); });
   a.bind(Command::UsbConnect, [this, usb] {
     if (startupConnect_)
       usb->ActionUsbConnectExecute();

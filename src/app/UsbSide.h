@@ -18,6 +18,7 @@ class QTabWidget;
 class RadioPage;
 class UsbConnectionController;
 class UsbDownload;
+class UsbLoggerTasks;
 struct UsbFileHeader;
 class UsbHost;
 class UsbLoggerSimulator;
@@ -82,5 +83,6 @@ class UsbSide {
   std::unique_ptr<UsbConnectionController> controller_;
   std::unique_ptr<UsbSettingsController> settingsController_;
   std::unique_ptr<UsbDownload> download_;
+  std::unique_ptr<UsbLoggerTasks> tasks_;
   std::unique_ptr<UsbLoggerSummaryGrids> summary_;
 };

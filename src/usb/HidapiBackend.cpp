@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QMetaObject>
 
 #include <atomic>
 #include <cerrno>
@@ -197,8 +196,11 @@ std::unique_ptr<HidDevice> HidapiBackend::open(const HidDeviceInfo& info) {
 }
 
 void HidapiBackend::postWriteFailed(const HidDeviceInfo& info) {
-  QMetaObject::invokeMethod(
-      this, [this, info] { emit writeFailed(info); }, Qt::QueuedConnection);
+  writeFailures_.post(this, &HidapiBackend::deliverWriteFailed, info);
+}
+
+void HidapiBackend::deliverWriteFailed() {
+  if (const std::optional<HidDeviceInfo> info = writeFailures_.take()) emit writeFailed(*info);
 }
 
 void HidapiBackend::watch(uint16_t vendorId, uint16_t productId) {
@@ -210,9 +212,13 @@ void HidapiBackend::watch(uint16_t vendorId, uint16_t productId) {
 }
 
 void HidapiBackend::postReport(const HidDeviceInfo& from, QByteArray report) {
-  // Thread-safe: a queued call carries copies to the main thread, in order.
-  QMetaObject::invokeMethod(
-      this, [this, from, report = std::move(report)] { emit inputReport(from, report); }, Qt::QueuedConnection);
+  // Any reader thread: the inbox hands the reports to the main thread in order.
+  reports_.post(this, &HidapiBackend::deliverReport, {from, std::move(report)});
+}
+
+void HidapiBackend::deliverReport() {
+  if (const std::optional<std::pair<HidDeviceInfo, QByteArray>> item = reports_.take())
+    emit inputReport(item->first, item->second);
 }
 
 void HidapiBackend::poll() {

@@ -3,7 +3,9 @@
 #include <QTimer>
 
 #include <map>
+#include <utility>
 
+#include "base/ThreadInbox.h"
 #include "usb/HidBackend.h"
 
 /// HidBackend for the hidraw devices: hidapi enumerates them; an opened device is its hidraw
@@ -32,6 +34,8 @@ class HidapiBackend : public HidBackend {
 
  private:
   void poll();
+  void deliverReport();
+  void deliverWriteFailed();
 
   bool initialised_ = false;
   QString lastOpenError_;
@@ -39,4 +43,6 @@ class HidapiBackend : public HidBackend {
   uint16_t watchVendor_ = 0;
   uint16_t watchProduct_ = 0;
   std::map<QString, HidDeviceInfo> present_;  ///< by path, as of the last poll
+  ThreadInbox<std::pair<HidDeviceInfo, QByteArray>> reports_;
+  ThreadInbox<HidDeviceInfo> writeFailures_;
 };

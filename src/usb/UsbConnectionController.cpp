@@ -8,7 +8,6 @@
 #include "usb/UsbAnswerDecoder.h"
 #include "usb/UsbCommands.h"
 #include "usb/UsbHost.h"
-#include "usb/UsbPayloads.h"
 
 namespace {
 
@@ -41,21 +40,6 @@ QString verdictLine(UsbVerdict v) {
 }
 
 }  // namespace
-
-/// One logger task: what starts it and what its progress display shows.
-struct UsbConnectionController::Task {
-  uint8_t code;
-  QByteArray payload;
-  uint8_t state;
-  UsbAction action;
-  bool usbBar;
-  bool settingsBar;
-  int maximum;
-  QString title;
-  QString startName;  ///< empty: no start line
-  QString errorBox;
-  bool alwaysUsbPage;  ///< false: switch to the USB page only away from the radio page
-};
 
 UsbConnectionController::UsbConnectionController(HidDataModule& module, UsbViewInterface& view, UsbHost& host,
                                                  UserPrompt& prompt, Clock& clock,
@@ -101,16 +85,6 @@ UsbConnectionController::UsbConnectionController(HidDataModule& module, UsbViewI
   handlers_[CMD_GET_DATA_STRUCT] = [this, trace](LoggerHidDevice& dev) {
     UsbAnswerDecoder::decodeDataStruct(dev, trace);
     chainDone();
-    return true;
-  };
-  for (uint8_t code : {CMD_START_TK_POLL, CMD_CLEAR_MEM, CMD_START_GSM_SEND, CMD_SYNC_TIME}) {
-    handlers_[code] = [this, code](LoggerHidDevice& dev) {
-      if (dev.statusByte() == USB_STATUS_DONE) completeTask(code);
-      return true;
-    };
-  }
-  handlers_[CMD_SET_TIME] = [this](LoggerHidDevice&) {
-    completeTask(CMD_SET_TIME);
     return true;
   };
   handlers_[CMD_REBOOT_NOTICE] = [this](LoggerHidDevice& dev) {
@@ -436,171 +410,6 @@ void UsbConnectionController::handleWrongReport(LoggerHidDevice& dev) {
     log(QStringLiteral("Wrong answer! CmdCode=0x") + Hex2(dev.pendingCode));
     abortToReady(kWrongAnswerBox);
   }
-}
-
-// ---- logger tasks ----
-
-void UsbConnectionController::startTask(const Task& t) {
-  usbLog(QStringLiteral("RunCommand(") + UsbCommandName(t.code) + QLatin1Char(')'));
-  if (!send(t.code, t.payload)) {
-    tellError(t.errorBox);
-    return;
-  }
-  state_ = t.state;
-  view_.setActionEnabled(t.action, false);
-  clearSettingsResult();
-  for (const auto& [bar, used] : {std::pair{Bar::Usb, t.usbBar}, std::pair{Bar::Settings, t.settingsBar}}) {
-    if (!used) continue;
-    view_.setProgressRange(bar, 0, t.maximum);
-    view_.setProgressPosition(bar, 0);
-    view_.setProgressVisible(bar, true);
-    view_.setExecutionTitle(bar, t.title);
-    view_.setProgressStatus(bar, QString());
-  }
-  progress_->start();
-  if (!t.startName.isEmpty()) usbLog(stampedNow(t.startName + QStringLiteral(" started ...")));
-  if (t.alwaysUsbPage)
-    view_.showPage(Page::Usb);
-  else
-    toUsbPageFromRadio();
-  host_.UpdateControls();
-}
-
-void UsbConnectionController::ActionUsbStartMeasExecute() {
-  if (state_ != PSUsbReady) {
-    tellWarning(kNotReady);
-    return;
-  }
-  startTask({CMD_START_TK_POLL,
-             {},
-             PSUsbStartMeas,
-             UsbAction::StartMeas,
-             true,
-             false,
-             20,
-             QStringLiteral("Выполнение замера"),
-             QString(),
-             QStringLiteral("Ошибка запуска измерения!"),
-             true});
-}
-
-void UsbConnectionController::ActionUsbClearLoggerDataExecute() {
-  if (state_ == PSUsbNotConnected) {
-    tellError(QStringLiteral("Подключение к USB-логгеру не установлено!"));
-    return;
-  }
-  if (state_ != PSUsbReady) return;
-  if (!prompt_.question(QStringLiteral("Стереть все данные из памяти приборов? Это может занять несколько минут.")))
-    return;
-  // The erase empties the USB set when it is done: unsaved records are given up here or not
-  // at all. The boxes may have outlived the logger.
-  if (!host_.confirmUsbDataLoss() || state_ != PSUsbReady) return;
-  startTask({CMD_CLEAR_MEM,
-             {},
-             PSUsbClearMem,
-             UsbAction::ClearLoggerData,
-             true,
-             false,
-             60,
-             QStringLiteral("Удаление данных"),
-             QStringLiteral("CMD_CLEAR_MEM"),
-             QStringLiteral("Ошибка удаления данных!"),
-             true});
-}
-
-void UsbConnectionController::ActionUsbStartGsmSendingExecute() {
-  if (state_ == PSUsbNotConnected) {
-    tellError(QStringLiteral("Подключение к USB-логгеру не установлено!"));
-    return;
-  }
-  if (state_ != PSUsbReady) return;
-  startTask({CMD_START_GSM_SEND,
-             {},
-             PSUsbGsmSend,
-             UsbAction::StartGsmSending,
-             true,
-             false,
-             120,
-             QStringLiteral("Отправка по GSM"),
-             QStringLiteral("CMD_START_GSM_SEND"),
-             QStringLiteral("Ошибка запуска отправки по GSM!"),
-             true});
-}
-
-void UsbConnectionController::ActionUsbPcTimeSyncExecute() {
-  if (state_ != PSUsbReady) {
-    tellWarning(kNotReady);
-    return;
-  }
-  startTask({CMD_SET_TIME, UsbPayloads::setTime(clock_.now()), PSUsbPcTimeSync, UsbAction::PcTimeSync, true, true, 2,
-             QStringLiteral("Синхр. времени с ПК"), QStringLiteral("CMD_SET_TIME"),
-             QStringLiteral("Ошибка установки времени!"), false});
-}
-
-void UsbConnectionController::ActionUsbGsmTimeSyncExecute() {
-  if (state_ != PSUsbReady) {
-    tellWarning(kNotReady);
-    return;
-  }
-  startTask({CMD_SYNC_TIME,
-             {},
-             PSUsbGsmTimeSync,
-             UsbAction::GsmTimeSync,
-             true,
-             true,
-             260,
-             QStringLiteral("Синхр. времени по GSM"),
-             QStringLiteral("CMD_SYNC_TIME by GSM"),
-             QStringLiteral("Ошибка установки времени по GSM!"),
-             false});
-}
-
-void UsbConnectionController::completeTask(uint8_t code) {
-  struct Completion {
-    QString line;  ///< after the stamp; empty: none
-    UsbAction action;
-    QString result;
-    bool both;
-  };
-  Completion c;
-  switch (code) {
-    case CMD_START_TK_POLL:
-      c = {QString(), UsbAction::StartMeas, QStringLiteral("Замер выполнен"), false};
-      break;
-    case CMD_CLEAR_MEM:
-      c = {QStringLiteral("CMD_CLEAR_MEM ended"), UsbAction::ClearLoggerData, QStringLiteral("Данные удалены"), false};
-      break;
-    case CMD_START_GSM_SEND:
-      c = {QStringLiteral("CMD_START_GSM_SEND ended"), UsbAction::StartGsmSending, QStringLiteral("Задача выполнена"),
-           false};
-      break;
-    case CMD_SET_TIME:
-      c = {QStringLiteral("CMD_SET_TIME ended"), UsbAction::PcTimeSync, QStringLiteral("Время установлено"), true};
-      break;
-    default:  // CMD_SYNC_TIME
-      c = {QStringLiteral("CMD_SYNC_TIME by GSM ended ..."), UsbAction::GsmTimeSync, QStringLiteral("Задача выполнена"),
-           true};
-      break;
-  }
-  if (!c.line.isEmpty()) usbLog(stampedNow(c.line));
-  view_.setActionEnabled(c.action, true);
-  view_.setProgressStatus(Bar::Usb, c.result);
-  hideBar(Bar::Usb);
-  view_.setExecutionTitle(Bar::Usb, QString());
-  if (c.both) {
-    view_.setProgressStatus(Bar::Settings, c.result);
-    hideBar(Bar::Settings);
-    view_.setExecutionTitle(Bar::Settings, QString());
-  }
-  state_ = PSUsbReady;
-  stopProgress();
-  if (code == CMD_CLEAR_MEM) host_.ClearUsbData(false, false);
-  if (c.both)
-    toUsbPageFromRadio();
-  else
-    view_.showPage(Page::Usb);
-  host_.UpdateControls();
-  UsbReadSettings();
 }
 
 void UsbConnectionController::progressTick() {

@@ -22,7 +22,9 @@ enum class UsbAnswerCheck;
 
 /// Drives the USB logger: the connection state UsbState, connect and disconnect, the read
 /// chain (header, configuration, clock correction, firmware version, memory structure), the
-/// logger tasks with their progress display, and the reaction to every finished command.
+/// progress display, and the reaction to every finished command. The logger tasks
+/// (UsbLoggerTasks), the data download (UsbDownload) and the settings write chain plug in
+/// here with their own codes.
 /// It reaches the window only through UsbViewInterface, UsbHost and UserPrompt.
 ///
 /// Main thread only; one command at a time. Each Action…Execute is what the main window's
@@ -55,11 +57,6 @@ class UsbConnectionController : public QObject {
   /// The user's Connect: the same, and a logger that is not there is said in a box.
   void connectByUser();
   void ActionUsbDisconnectExecute();
-  void ActionUsbStartMeasExecute();
-  void ActionUsbClearLoggerDataExecute();
-  void ActionUsbStartGsmSendingExecute();
-  void ActionUsbPcTimeSyncExecute();
-  void ActionUsbGsmTimeSyncExecute();
   void ActionUsbReadSettingsExecute();
   /// Re-reads the logger (header to memory structure) when it is idle in PSUsbReady.
   void UsbReadSettings();
@@ -83,6 +80,13 @@ class UsbConnectionController : public QObject {
   /// Clears the settings page's result label: a result ("Настройки записаны") stays only until
   /// the next operation on the logger starts.
   void clearSettingsResult() { view_.setProgressStatus(UsbViewInterface::Bar::Settings, QString()); }
+
+  /// Sends a command to the current logger; false when it could not go out.
+  bool send(uint8_t code, const QByteArray& payload = QByteArray());
+  /// Empties and hides a progress bar.
+  void hideBar(UsbViewInterface::Bar bar);
+  /// Shows the USB page when the radio page is in front; any other page stays.
+  void toUsbPageFromRadio();
 
   /// Trace helpers for the chains that plug in here.
   void radioLog(const QString& line) { view_.addRadioLogLine(line); }
@@ -108,15 +112,12 @@ class UsbConnectionController : public QObject {
   static inline const QString kIdMismatch = QStringLiteral("Идентификатор логгера не совпадает с полученным ранее!");
 
  private:
-  struct Task;
   /// A finished command (Done or Failed): its handling, then the boxes it called for.
   void commandDone();
   void handleCommand();
   void deviceArrived();
   void progressTick();
   void tellChecks(const std::vector<UsbAnswerCheck>& failed);
-  void startTask(const Task& task);
-  void completeTask(uint8_t code);
   bool afterHeader();
   void chainStep(uint8_t next, const QString& errorBox);
   void chainDone();
@@ -126,9 +127,6 @@ class UsbConnectionController : public QObject {
   /// Ends a task or download that cannot complete: PSUsbReady, then the error box.
   void abortToReady(const QString& box);
   void stopProgress();
-  void hideBar(UsbViewInterface::Bar bar);
-  void toUsbPageFromRadio();
-  bool send(uint8_t code, const QByteArray& payload = QByteArray());
   LoggerHidDevice* connectedDevice() const;
 
   HidDataModule& module_;

@@ -16,6 +16,7 @@
 #include "usb/UsbCommands.h"
 #include "usb/UsbConnectionController.h"
 #include "usb/UsbDownload.h"
+#include "usb/UsbLoggerTasks.h"
 #include "usb/UsbPayloads.h"
 
 namespace {
@@ -70,6 +71,7 @@ struct Link {
   std::unique_ptr<HidDataModule> module;
   std::unique_ptr<UsbConnectionController> ctl;
   std::unique_ptr<UsbDownload> download;
+  std::unique_ptr<UsbLoggerTasks> tasks;
 
   explicit Link(int records = 5) {
     sim.image() = UsbLoggerSimulator::demoImage(clock.now());
@@ -80,10 +82,12 @@ struct Link {
     ctl = std::make_unique<UsbConnectionController>(*module, view, host, prompt, clock,
                                                     std::make_unique<ManualUsbTimer>(false));
     download = std::make_unique<UsbDownload>(*ctl, *module, view, host, clock, book, std::unique_ptr<UsbTimer>(drain));
+    tasks = std::make_unique<UsbLoggerTasks>(*ctl, view, host, prompt, clock);
     ctl->ActionUsbConnectExecute();
     pump();
   }
   ~Link() {
+    tasks.reset();
     download.reset();
     ctl.reset();
     module.reset();
@@ -446,7 +450,7 @@ TEST(UsbDownloadIntegrationTest, EraseAsksBeforeUnsavedRecordsGo) {
   const size_t before = link.sim.commandLog().size();
   link.prompt.answerNext(true);
   link.prompt.answerNext(false);
-  link.ctl->ActionUsbClearLoggerDataExecute();
+  link.tasks->ActionUsbClearLoggerDataExecute();
   link.pump();
   EXPECT_EQ(link.prompt.texts(), (QStringList{erase, "unsaved"}));
   EXPECT_TRUE(link.commandsSince(before).empty());
@@ -455,7 +459,7 @@ TEST(UsbDownloadIntegrationTest, EraseAsksBeforeUnsavedRecordsGo) {
   EXPECT_EQ(link.sim.image().records.size(), 5u);
 
   link.prompt.clear();
-  link.ctl->ActionUsbClearLoggerDataExecute();  // Yes to both
+  link.tasks->ActionUsbClearLoggerDataExecute();  // Yes to both
   for (int i = 0; i < 20 && link.sim.image().records.size() > 0; ++i) link.pump();
   EXPECT_EQ(link.prompt.texts(), (QStringList{erase, "unsaved"}));
   ASSERT_FALSE(link.commandsSince(before).empty());
@@ -467,7 +471,7 @@ TEST(UsbDownloadIntegrationTest, EraseAsksBeforeUnsavedRecordsGo) {
   for (int i = 0; i < 20 && link.state() != PSUsbReady; ++i) link.pump();
   ASSERT_EQ(link.state(), PSUsbReady);
   link.prompt.clear();
-  link.ctl->ActionUsbClearLoggerDataExecute();
+  link.tasks->ActionUsbClearLoggerDataExecute();
   EXPECT_EQ(link.prompt.texts(), QStringList{erase});
 }
 

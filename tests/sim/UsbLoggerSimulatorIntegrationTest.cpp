@@ -14,6 +14,7 @@
 #include "usb/UsbAnswerDecoder.h"
 #include "usb/UsbCommands.h"
 #include "usb/UsbConnectionController.h"
+#include "usb/UsbLoggerTasks.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ struct Link {
   ManualUsbTimer* progress = new ManualUsbTimer(false);
   std::unique_ptr<HidDataModule> module;
   std::unique_ptr<UsbConnectionController> ctl;
+  std::unique_ptr<UsbLoggerTasks> tasks;
 
   explicit Link(bool plugged = true) {
     sim.image() = UsbLoggerSimulator::demoImage(clock.now());
@@ -52,8 +54,10 @@ struct Link {
     module->setView(&view);
     ctl = std::make_unique<UsbConnectionController>(*module, view, host, prompt, clock,
                                                     std::unique_ptr<UsbTimer>(progress));
+    tasks = std::make_unique<UsbLoggerTasks>(*ctl, view, host, prompt, clock);
   }
   ~Link() {
+    tasks.reset();
     ctl.reset();
     module.reset();
   }
@@ -141,29 +145,29 @@ TEST(UsbLoggerSimulatorIntegrationTest, ReadCommandTimeoutsResendWhileConnecting
 
 TEST(UsbLoggerSimulatorIntegrationTest, TaskCompletionReReadsTheLogger) {
   struct Case {
-    void (UsbConnectionController::*action)();
+    void (UsbLoggerTasks::*action)();
     uint8_t code;
     uint8_t busy;
     int maximum;
     QString title, result;
     bool both;
   };
-  for (const Case& c : {Case{&UsbConnectionController::ActionUsbStartMeasExecute, CMD_START_TK_POLL, PSUsbStartMeas, 20,
+  for (const Case& c : {Case{&UsbLoggerTasks::ActionUsbStartMeasExecute, CMD_START_TK_POLL, PSUsbStartMeas, 20,
                              "Выполнение замера", "Замер выполнен", false},
-                        Case{&UsbConnectionController::ActionUsbClearLoggerDataExecute, CMD_CLEAR_MEM, PSUsbClearMem,
-                             60, "Удаление данных", "Данные удалены", false},
-                        Case{&UsbConnectionController::ActionUsbStartGsmSendingExecute, CMD_START_GSM_SEND,
-                             PSUsbGsmSend, 120, "Отправка по GSM", "Задача выполнена", false},
-                        Case{&UsbConnectionController::ActionUsbPcTimeSyncExecute, CMD_SET_TIME, PSUsbPcTimeSync, 2,
+                        Case{&UsbLoggerTasks::ActionUsbClearLoggerDataExecute, CMD_CLEAR_MEM, PSUsbClearMem, 60,
+                             "Удаление данных", "Данные удалены", false},
+                        Case{&UsbLoggerTasks::ActionUsbStartGsmSendingExecute, CMD_START_GSM_SEND, PSUsbGsmSend, 120,
+                             "Отправка по GSM", "Задача выполнена", false},
+                        Case{&UsbLoggerTasks::ActionUsbPcTimeSyncExecute, CMD_SET_TIME, PSUsbPcTimeSync, 2,
                              "Синхр. времени с ПК", "Время установлено", true},
-                        Case{&UsbConnectionController::ActionUsbGsmTimeSyncExecute, CMD_SYNC_TIME, PSUsbGsmTimeSync,
-                             260, "Синхр. времени по GSM", "Задача выполнена", true}}) {
+                        Case{&UsbLoggerTasks::ActionUsbGsmTimeSyncExecute, CMD_SYNC_TIME, PSUsbGsmTimeSync, 260,
+                             "Синхр. времени по GSM", "Задача выполнена", true}}) {
     Link link;
     link.connect();
     ASSERT_EQ(link.state(), PSUsbReady);
     link.sim.setTaskDurationMs(60000);  // the test ends the task itself
     const size_t before = link.sim.commandLog().size();
-    (link.ctl.get()->*c.action)();
+    (link.tasks.get()->*c.action)();
     ASSERT_EQ(link.state(), c.busy) << c.title.toStdString();
     const auto& bar = link.view.bars[Bar::Usb];
     EXPECT_TRUE(bar.visible);
@@ -207,7 +211,7 @@ TEST(UsbLoggerSimulatorIntegrationTest, TaskTimeoutAbortsToReady) {
   Link link;
   link.connect();
   link.sim.injectFault(UsbSimFault::NoAnswer);
-  link.ctl->ActionUsbStartMeasExecute();
+  link.tasks->ActionUsbStartMeasExecute();
   link.pump();
   ASSERT_EQ(link.state(), PSUsbStartMeas);
   ASSERT_TRUE(link.timeout->fire());
@@ -280,7 +284,7 @@ TEST(UsbLoggerSimulatorIntegrationTest, TaskFaults) {
     link.connect();
     link.sim.injectFault(UsbSimFault::LateAcknowledgement);
     link.sim.setLateDelayMs(600000);  // held until the test releases it, past the time-out it fires
-    link.ctl->ActionUsbStartMeasExecute();
+    link.tasks->ActionUsbStartMeasExecute();
     link.pump();
     ASSERT_TRUE(link.timeout->fire());
     link.pump();
@@ -296,7 +300,7 @@ TEST(UsbLoggerSimulatorIntegrationTest, TaskFaults) {
     Link link;
     link.connect();
     link.sim.injectFault(fault);
-    link.ctl->ActionUsbStartMeasExecute();
+    link.tasks->ActionUsbStartMeasExecute();
     link.sim.releaseHeld();
     link.pump();
     EXPECT_EQ(link.dev().verdict, UsbVerdict::Failed);

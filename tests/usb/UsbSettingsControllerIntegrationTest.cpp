@@ -14,6 +14,7 @@
 #include "usb/HidDataModule.h"
 #include "usb/UsbCommands.h"
 #include "usb/UsbConnectionController.h"
+#include "usb/UsbLoggerTasks.h"
 #include "usb/UsbSettingsController.h"
 #include "usb/UsbSettingsFile.h"
 
@@ -59,6 +60,7 @@ struct Link {
   std::unique_ptr<HidDataModule> module;
   std::unique_ptr<UsbConnectionController> usb;
   std::unique_ptr<UsbSettingsController> settings;
+  std::unique_ptr<UsbLoggerTasks> tasks;
 
   explicit Link(Modules modules = GsmRf) {
     sim.image() = UsbLoggerSimulator::demoImage(clock.now());
@@ -70,12 +72,14 @@ struct Link {
     usb = std::make_unique<UsbConnectionController>(*module, view, host, prompt, clock,
                                                     std::unique_ptr<UsbTimer>(progress));
     settings = std::make_unique<UsbSettingsController>(*module, *usb, view, page, host, prompt);
+    tasks = std::make_unique<UsbLoggerTasks>(*usb, view, host, prompt, clock);
     host.settings = settings.get();
     usb->ActionUsbConnectExecute();
     runUntilReady();
   }
   ~Link() {
     host.settings = nullptr;
+    tasks.reset();
     settings.reset();
     usb.reset();
     module.reset();
@@ -283,7 +287,7 @@ TEST(UsbSettingsControllerIntegrationTest, EachKindOfLoggerGetsWhatItsModulesTak
 TEST(UsbSettingsControllerIntegrationTest, WrittenResultGoesWithTheNextOperation) {
   const std::function<void(Link&)> next[] = {
       [](Link& link) { link.usb->ActionUsbReadSettingsExecute(); },
-      [](Link& link) { link.usb->ActionUsbStartMeasExecute(); },
+      [](Link& link) { link.tasks->ActionUsbStartMeasExecute(); },
   };
   for (const auto& operation : next) {
     Link link(Plain);
