@@ -6,12 +6,22 @@
 
 #include "app/MainWindow.h"
 #include "app/OpenBenchmark.h"
+#include "app/StartupHelp.h"
 #include "base/NativeFileName.h"
 #include "base/QtTranslation.h"
 #include "base/RegionalSettings.h"
 #include "sim/UsbLoggerSimulator.h"
 
 int main(int argc, char** argv) {
+  {
+    // Answered before the application exists, so they need no display.
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    if (const QString text = StartupHelp::answer(args); !text.isEmpty()) {
+      std::fputs(text.toUtf8().constData(), stdout);
+      return 0;
+    }
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tundrabase"));
   QLocale::setDefault(RegionalSettings::programLocale(QLocale::system()));

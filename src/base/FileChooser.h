@@ -13,6 +13,9 @@ class FileChooser {
     QString fileName;       ///< proposed name (save dialogs)
     QString filter;         ///< e.g. "Файлы данных (*.tmd)"
     QString defaultSuffix;  ///< without the dot, added when the user typed none
+    /// When given: in, the filter of `filter` shown first; out, the one the user left
+    /// chosen (a save dialog's file type).
+    QString* selectedFilter = nullptr;
   };
 
   virtual ~FileChooser() = default;

@@ -30,8 +30,10 @@ QString run(QWidget* parent, const FileChooser::Request& r, QFileDialog::AcceptM
   // The program asks its own replace question where it has one.
   if (mode == QFileDialog::AcceptSave) dialog.setOption(QFileDialog::DontConfirmOverwrite);
   if (!r.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(r.defaultSuffix);
+  if (r.selectedFilter && !r.selectedFilter->isEmpty()) dialog.selectNameFilter(*r.selectedFilter);
   if (!r.fileName.isEmpty()) dialog.selectFile(QDir(r.folder).filePath(r.fileName));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  if (r.selectedFilter) *r.selectedFilter = dialog.selectedNameFilter();
   return dialog.selectedFiles().first();
 }
 }  // namespace

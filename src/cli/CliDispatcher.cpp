@@ -5,6 +5,7 @@
 #include "cli/CliCommand.h"
 #include "cli/ExportCsvCommand.h"
 #include "cli/ExportXlsCommand.h"
+#include "cli/ExportXlsxCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/MergeCommand.h"
 #include "cli/PlotCommand.h"
@@ -17,10 +18,10 @@
 
 const std::vector<const CliCommand*>& CliDispatcher::commands() {
   static const std::vector<const CliCommand*> all = [] {
-    std::vector<const CliCommand*> list = {&exportCsvCommand(),     &exportXlsCommand(), &infoCommand(),
-                                           &mergeCommand(),         &plotCommand(),      &radioCommand(),
-                                           &simulateRadioCommand(), &summaryCommand(),   &usbCommand(),
-                                           &verifyCommand(),        &versionCommand()};
+    std::vector<const CliCommand*> list = {&exportCsvCommand(), &exportXlsCommand(),     &exportXlsxCommand(),
+                                           &infoCommand(),      &mergeCommand(),         &plotCommand(),
+                                           &radioCommand(),     &simulateRadioCommand(), &summaryCommand(),
+                                           &usbCommand(),       &verifyCommand(),        &versionCommand()};
     std::sort(list.begin(), list.end(), [](const CliCommand* a, const CliCommand* b) { return a->name < b->name; });
     return list;
   }();

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include <exception>
+#include <vector>
 
 #include "base/Clock.h"
 #include "base/FileChooser.h"
@@ -14,15 +15,31 @@
 #include "data/MeasurementBook.h"
 #include "graph/ExcelExport.h"
 #include "graph/XlsWriter.h"
+#include "graph/XlsxExport.h"
+
+const QString ExcelExportCommand::XlsxFilter = QStringLiteral("*.xlsx (*.xlsx)");
+const QString ExcelExportCommand::XlsFilter = QStringLiteral("*.xls (*.xls)");
+
+namespace {
+const QString kAllFiles = QStringLiteral("Все файлы (*)");
+}  // namespace
 
 ExcelExportCommand::ExcelExportCommand(FileChooser& chooser, UserPrompt& prompt, ExportView& view, const Clock& clock)
     : chooser_(chooser), prompt_(prompt), view_(view), clock_(clock) {}
 
 bool ExcelExportCommand::ExportToXls(DataPage page, const MeasurementBook& book, const RfLoggerArray& loggers) {
-  if (page == DataPage::Radio)
-    return ExportToXls(page, book.RadioSet, book.SelectedRfLogger, SelectedRfLoggerId(book, loggers));
+  if (page == DataPage::Radio) {
+    const int logger = book.SelectedRfLogger;
+    const bool listed = logger >= 0 && logger < static_cast<int>(loggers.size());
+    return ExportToExcel(page, book.RadioSet, logger, SelectedRfLoggerId(book, loggers),
+                         listed ? loggers[static_cast<size_t>(logger)].Comment : QString());
+  }
   // The settings page shows the USB logger's data, as the graph and the CSV export take them.
-  return ExportToXls(DataPage::Usb, book.UsbSet, 0, book.UsbLoggerId);
+  return ExportToExcel(DataPage::Usb, book.UsbSet, 0, book.UsbLoggerId);
+}
+
+QString ExcelExportCommand::timeStamp() const {
+  return RegionalSettings::locale().toString(clock_.now().time(), RegionalSettings::longTimeFormat());
 }
 
 bool ExcelExportCommand::ExportToXls(DataPage page, const MeasurementSet& set, int logger, const QString& loggerId) {
@@ -33,16 +50,52 @@ bool ExcelExportCommand::ExportToXls(DataPage page, const MeasurementSet& set, i
   FileChooser::Request request;
   request.folder = lastFileName_.isEmpty() ? QString() : QFileInfo(lastFileName_).absolutePath();
   request.fileName = lastFileName_.isEmpty() ? QString() : QFileInfo(lastFileName_).fileName();
-  request.filter = QStringLiteral("*.xls (*.xls);;Все файлы (*)");
+  request.filter = XlsFilter + QStringLiteral(";;") + kAllFiles;
   const QString chosen = chooser_.saveFileName(request);
   if (chosen.isEmpty()) return false;
   const QString name = ChangeFileExt(chosen, QStringLiteral(".xls"));
   lastFileName_ = name;
   if (!mayReplaceFile(prompt_, name)) return false;
+  return writeXls(name, page, set, logger, loggerId);
+}
 
-  const auto stamp = [this] {
-    return RegionalSettings::locale().toString(clock_.now().time(), RegionalSettings::longTimeFormat());
-  };
+bool ExcelExportCommand::ExportToExcel(DataPage page, const MeasurementSet& set, int logger, const QString& loggerId,
+                                       const QString& comment) {
+  if (!ExcelExport::HasExportData(page, set, logger)) {
+    prompt_.warning(QStringLiteral("Нет данных для сохранения!"));
+    return false;
+  }
+  FileChooser::Request request;
+  request.folder = lastFileName_.isEmpty() ? QString() : QFileInfo(lastFileName_).absolutePath();
+  request.fileName = lastFileName_.isEmpty() ? QString() : QFileInfo(lastFileName_).fileName();
+  request.filter = XlsxFilter + QStringLiteral(";;") + XlsFilter + QStringLiteral(";;") + kAllFiles;
+  QString filter = preferredForm_ == Form::Xlsx ? XlsxFilter : XlsFilter;
+  request.selectedFilter = &filter;
+  const QString chosen = chooser_.saveFileName(request);
+  if (chosen.isEmpty()) return false;
+
+  // A name typed with one of the two extensions says the form; otherwise the file type does,
+  // and under "all files" the form offered first.
+  const QString suffix = QFileInfo(chosen).suffix().toLower();
+  Form form = preferredForm_;
+  if (suffix == QLatin1String("xlsx"))
+    form = Form::Xlsx;
+  else if (suffix == QLatin1String("xls"))
+    form = Form::Xls;
+  else if (filter == XlsxFilter)
+    form = Form::Xlsx;
+  else if (filter == XlsFilter)
+    form = Form::Xls;
+  const QString name = ChangeFileExt(chosen, form == Form::Xlsx ? QStringLiteral(".xlsx") : QStringLiteral(".xls"));
+  lastFileName_ = name;
+  preferredForm_ = form;
+  if (!mayReplaceFile(prompt_, name)) return false;
+  return form == Form::Xlsx ? writeXlsx(name, page, set, logger, loggerId, comment)
+                            : writeXls(name, page, set, logger, loggerId);
+}
+
+bool ExcelExportCommand::writeXls(const QString& name, DataPage page, const MeasurementSet& set, int logger,
+                                  const QString& loggerId) {
   view_.setBusyCursor(true);
   bool saved = false;
   try {
@@ -57,9 +110,10 @@ bool ExcelExportCommand::ExportToXls(DataPage page, const MeasurementSet& set, i
       // lose them without anyone noticing.
       const QString leftOut = ExcelExport::LeftOutText(ExcelExport::MeasurementCount(page, set, logger));
       if (leftOut.isEmpty()) {
-        view_.addRadioLogLine(stamp() + QStringLiteral(" > Файл ") + name + QStringLiteral(" сохранен"));
+        view_.addRadioLogLine(timeStamp() + QStringLiteral(" > Файл ") + name + QStringLiteral(" сохранен"));
       } else {
-        view_.addRadioLogLine(stamp() + QStringLiteral(" > Файл ") + name + QStringLiteral(" сохранен: ") + leftOut);
+        view_.addRadioLogLine(timeStamp() + QStringLiteral(" > Файл ") + name + QStringLiteral(" сохранен: ") +
+                              leftOut);
         prompt_.warning(QStringLiteral("Файл ") + name + QStringLiteral(" сохранен не полностью: ") + leftOut +
                         QLatin1Char('.'));
       }
@@ -67,12 +121,37 @@ bool ExcelExportCommand::ExportToXls(DataPage page, const MeasurementSet& set, i
       // The message's own words name one cause only; the system's reason tells a full disk or a
       // read-only folder apart.
       const QString reason = QStringLiteral(" (") + writer.errorString() + QLatin1Char(')');
-      view_.addRadioLogLine(stamp() + QStringLiteral(" > Файл ") + name + QStringLiteral(" занят другим приложением") +
-                            reason);
+      view_.addRadioLogLine(timeStamp() + QStringLiteral(" > Файл ") + name +
+                            QStringLiteral(" занят другим приложением") + reason);
       prompt_.error(QStringLiteral("Файл ") + name + QStringLiteral(" занят другим приложением!") + reason);
     }
   } catch (const std::exception&) {
-    view_.addRadioLogLine(stamp() + QStringLiteral(" > Критическая ошибка при сохранении файла ") + name);
+    view_.addRadioLogLine(timeStamp() + QStringLiteral(" > Критическая ошибка при сохранении файла ") + name);
+    prompt_.error(QStringLiteral("Критическая ошибка при сохранении файла ") + name + QLatin1Char('!'));
+  }
+  view_.setBusyCursor(false);
+  return saved;
+}
+
+bool ExcelExportCommand::writeXlsx(const QString& name, DataPage page, const MeasurementSet& set, int logger,
+                                   const QString& loggerId, const QString& comment) {
+  std::vector<XlsxExport::Logger> loggers;
+  if (page != DataPage::Settings) loggers.push_back({logger, loggerId, comment});
+  view_.setBusyCursor(true);
+  bool saved = false;
+  try {
+    QString reason;
+    saved = XlsxExport::save(name, set, loggers, &reason);
+    if (saved) {
+      view_.addRadioLogLine(timeStamp() + QStringLiteral(" > Файл ") + name + QStringLiteral(" сохранен"));
+    } else {
+      reason = QStringLiteral(" (") + reason + QLatin1Char(')');
+      view_.addRadioLogLine(timeStamp() + QStringLiteral(" > Файл ") + name +
+                            QStringLiteral(" занят другим приложением") + reason);
+      prompt_.error(QStringLiteral("Файл ") + name + QStringLiteral(" занят другим приложением!") + reason);
+    }
+  } catch (const std::exception&) {
+    view_.addRadioLogLine(timeStamp() + QStringLiteral(" > Критическая ошибка при сохранении файла ") + name);
     prompt_.error(QStringLiteral("Критическая ошибка при сохранении файла ") + name + QLatin1Char('!'));
   }
   view_.setBusyCursor(false);

@@ -140,6 +140,73 @@ TEST_F(ExportCommandTest, FailedSaveKeepsTheEarlierWorkbook) {
   }
 }
 
+// The save dialog's file type picks the form: .xlsx first for a new user, then the last one
+// chosen; a typed .xls or .xlsx extension says the form itself.
+TEST_F(ExportCommandTest, TheChosenFileTypeDecidesTheFormAndIsRemembered) {
+  const QString all = QStringLiteral("Все файлы (*)");
+  const struct {
+    const char* answer;
+    QString filter;  ///< the file type the user leaves chosen; empty: the one offered
+    const char* written;
+    QString offered;
+  } steps[] = {
+      {"first", {}, "first.xlsx", ExcelExportCommand::XlsxFilter},
+      {"old.txt", ExcelExportCommand::XlsFilter, "old.xls", ExcelExportCommand::XlsxFilter},
+      {"again", {}, "again.xls", ExcelExportCommand::XlsFilter},
+      {"typed.xlsx", {}, "typed.xlsx", ExcelExportCommand::XlsFilter},
+      {"plain.dat", all, "plain.xlsx", ExcelExportCommand::XlsxFilter},
+      {"Typed.XLS", ExcelExportCommand::XlsxFilter, "Typed.xls", ExcelExportCommand::XlsxFilter},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.answer);
+    chooser.answer(dir.filePath(QString::fromUtf8(step.answer)), step.filter);
+    EXPECT_TRUE(exporter.ExportToExcel(DataPage::Radio, set, 0, "D122SN00017", QStringLiteral("Скважина 3")));
+    EXPECT_EQ(chooser.offeredFilter(), step.offered);
+    EXPECT_THAT(chooser.lastRequest().filter.split(";;"),
+                ElementsAre(ExcelExportCommand::XlsxFilter, ExcelExportCommand::XlsFilter, all));
+    const QString name = dir.filePath(QString::fromUtf8(step.written));
+    const QByteArray bytes = readTestFile(name);
+    if (name.endsWith(".xlsx"))
+      EXPECT_TRUE(bytes.startsWith("PK\x03\x04")) << name.toStdString();  // a zip package
+    else
+      EXPECT_EQ(bytes, sheetOf(DataPage::Radio, set, 0, "D122SN00017"));
+    ASSERT_FALSE(view.memo.isEmpty());
+    EXPECT_TRUE(view.memo.last().endsWith(QStringLiteral(" > Файл ") + name + QStringLiteral(" сохранен")));
+  }
+  EXPECT_TRUE(prompt.boxes().empty());
+  EXPECT_EQ(view.busy, 0);
+  EXPECT_EQ(exporter.preferredForm(), ExcelExportCommand::Form::Xls);
+}
+
+// The .xlsx form holds every measurement: nothing is left out, so nothing is warned of.
+TEST_F(ExportCommandTest, AnXlsxWorkbookHoldsALongDownloadWhole) {
+  MeasurementSet usb;
+  samples::addLogger(usb, {2}, 720, 1);
+  const QString name = dir.filePath("long.xlsx");
+  chooser.answer(name);
+  EXPECT_TRUE(exporter.ExportToExcel(DataPage::Usb, usb, 0, "D121SN00033"));
+  EXPECT_TRUE(prompt.boxes().empty());
+  ASSERT_EQ(view.memo.size(), 1);
+  EXPECT_TRUE(view.memo[0].endsWith(QStringLiteral(" > Файл ") + name + QStringLiteral(" сохранен")));
+
+  // A failed save keeps the earlier workbook and names the system's reason.
+  writeTestFile(name, "earlier workbook");
+  chooser.answer(name);
+  prompt.clear();
+  bool saved = true;
+  {
+    const FileSizeLimit limit(4096);
+    saved = exporter.ExportToExcel(DataPage::Usb, usb, 0, "D121SN00033");
+  }
+  EXPECT_FALSE(saved);
+  ASSERT_EQ(prompt.boxes().size(), 2u);  // replace?, then the error
+  EXPECT_EQ(prompt.boxes()[1].kind, UserPrompt::Kind::Error);
+  EXPECT_TRUE(
+      prompt.texts()[1].startsWith(QStringLiteral("Файл ") + name + QStringLiteral(" занят другим приложением! (")));
+  EXPECT_TRUE(readTestFile(name) == "earlier workbook");
+  EXPECT_EQ(view.busy, 0);
+}
+
 // The workbook must open in a spreadsheet reader other than ours.
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "cli/CliPictureSize.h"
 #include "cli/ExportCsvCommand.h"
 #include "cli/ExportXlsCommand.h"
+#include "cli/ExportXlsxCommand.h"
 #include "cli/InfoCommand.h"
 #include "cli/MergeCommand.h"
 #include "cli/PlotCommand.h"
@@ -86,6 +87,8 @@ void checkFileCommands(const QStringList& args) {
   if (const std::optional<ExportCsvOptions> o = accepted(parseExportCsvArguments(args)))
     require(o->logger.value_or(0) >= 0);
   if (const std::optional<ExportXlsOptions> o = accepted(parseExportXlsArguments(args))) require(o->logger >= 0);
+  if (const std::optional<ExportXlsxOptions> o = accepted(parseExportXlsxArguments(args)))
+    require(o->logger.value_or(0) >= 0);
   if (const std::optional<SummaryOptions> o = accepted(parseSummaryArguments(args)))
     require(!o->fileName.isEmpty() && (!o->from || !o->to || *o->from <= *o->to));
   if (const std::optional<PlotOptions> o = accepted(parsePlotArguments(args))) {

@@ -1,0 +1,82 @@
+#include "cli/ExportXlsxCommand.h"
+
+#include <QLocale>
+
+#include <cstdio>
+#include <vector>
+
+#include "base/RegionalSettings.h"
+#include "cli/CliCommand.h"
+#include "cli/CliDataFile.h"
+#include "cli/CliNumber.h"
+#include "graph/XlsxExport.h"
+
+CliParsed<ExportXlsxOptions> parseExportXlsxArguments(const QStringList& args) {
+  ExportXlsxOptions o;
+  QStringList files;
+  for (int i = 0; i < args.size(); ++i) {
+    if (args[i] == QStringLiteral("--logger")) {
+      if (i + 1 >= args.size()) return CliProblem{QStringLiteral("нет значения у параметра --logger")};
+      o.logger = CliNumber::parseLogger(args[++i]);
+      if (!o.logger) return CliProblem{CliNumber::badLoggerText(args[i - 1])};
+    } else if (args[i].startsWith(QStringLiteral("--"))) {
+      return CliProblem{QStringLiteral("неизвестный параметр ") + args[i]};
+    } else {
+      files << args[i];
+    }
+  }
+  if (files.size() != 2) return CliProblem{QStringLiteral("нужны два файла: файл данных и книга Excel")};
+  o.input = files[0];
+  o.output = files[1];
+  return o;
+}
+
+int runExportXlsx(const ExportXlsxOptions& o) {
+  // Sensor positions with the program's decimal separator, whatever locale the shell runs in.
+  QLocale::setDefault(RegionalSettings::programLocale(QLocale::system()));
+  DataFileContent content;
+  if (!CliReadMeasurements(o.input, content)) return 1;
+
+  std::vector<XlsxExport::Logger> all;
+  if (content.usbFile) {
+    if (content.usbSet.loggerCount() > 0) all.push_back({0, content.usbHeader.loggerId, {}});
+  } else {
+    for (size_t i = 0; i < content.radioLoggers.size(); ++i)
+      all.push_back({static_cast<int>(i), content.radioLoggers[i].LoggerId, content.radioLoggers[i].Comment});
+  }
+  std::vector<XlsxExport::Logger> chosen = all;
+  if (o.logger) {
+    if (*o.logger >= static_cast<int>(all.size())) {
+      CliError(QStringLiteral("В файле нет логгера %1 (логгеров: %2)").arg(*o.logger).arg(all.size()));
+      return 1;
+    }
+    chosen = {all[static_cast<size_t>(*o.logger)]};
+  }
+  bool any = false;
+  for (const XlsxExport::Logger& l : chosen)
+    for (int k = 0; k < content.set().tkCount(l.index); ++k)
+      any = any || content.set().measurementCount(l.index, k) > 0;
+  if (!any) {
+    CliError(QStringLiteral("Нет данных для сохранения!"));
+    return 1;
+  }
+  QString reason;
+  if (!XlsxExport::save(o.output, content.set(), chosen, &reason)) {
+    CliError(QStringLiteral("Не удалось записать файл %1 (%2)").arg(o.output, reason));
+    return 1;
+  }
+  std::printf("%s\n", o.output.toUtf8().constData());
+  return 0;
+}
+
+const CliCommand& exportXlsxCommand() {
+  static const CliCommand command(
+      "export-xlsx", "export-xlsx FILE.tmd OUT.xlsx [--logger N]", {},
+      [](const QStringList& args) {
+        const CliParsed<ExportXlsxOptions> parsed = parseExportXlsxArguments(args);
+        return parsed.options ? runExportXlsx(*parsed.options)
+                              : CliUsageError(parsed.problem, exportXlsxCommand().help);
+      },
+      "записать все замеры файла данных (всех логгеров или логгера N) в книгу Excel (.xlsx), лист на термокосу");
+  return command;
+}
