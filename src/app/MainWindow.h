@@ -46,6 +46,7 @@ class RadioPage;
 class UsbPage;
 class LoggerSettingsPage;
 class ProgramSettingsBinding;
+class FolderMemory;
 class RadioLink;
 class RadioOperations;
 class RadioPageView;
@@ -172,6 +173,9 @@ class MainWindow : public QMainWindow,
   std::unique_ptr<UserPrompt> ownPrompt_;
   UserPrompt* prompt_;
   std::unique_ptr<FileChooser> ownFiles_;
+  // Every file dialog goes through the folder memory: each kind of file starts where it was last chosen.
+  std::unique_ptr<FolderMemory> folderMemory_;
+  std::unique_ptr<FileChooser> rememberingFiles_;
   FileChooser* files_;
   const SystemFolders& folders_;
   ProgramPaths paths_;

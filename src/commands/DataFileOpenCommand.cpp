@@ -12,6 +12,7 @@ DataFileOpenCommand::DataFileOpenCommand(UserPrompt& prompt, DataFileHost& host,
 
 void DataFileOpenCommand::ActionDataFileOpen(FileChooser& chooser, const QString& dataFilesDir) {
   FileChooser::Request request;
+  request.kind = FileKind::Data;
   request.folder = dataFilesDir;
   request.filter = QStringLiteral("Файл данных (*.tmd *.TMD)");
   request.defaultSuffix = QStringLiteral("tmd");

@@ -212,7 +212,7 @@ void GraphWindow::connectPanel() {
   };
   connect(panel_, &GraphControlPanel::printClicked, this, [this, shownChart] { emit printRequested(shownChart()); });
   files_ = std::make_unique<FileChooserDialog>(this);
-  pictureExport_ = std::make_unique<GraphPictureExport>(prompt_, *files_, this);
+  setFileChooser(*files_);
   connect(panel_, &GraphControlPanel::savePictureClicked, this,
           [this, shownChart] { pictureExport_->saveAs(shownChart(), toQColor(backColor_)); });
   panel_->setPrintEnabled(false);  // until something connects to printRequested
@@ -549,4 +549,8 @@ std::optional<QColor> GraphWindow::chooseColor(const QColor& initial) {
   const QColor c = QColorDialog::getColor(initial, this);
   if (!c.isValid()) return std::nullopt;
   return c;
+}
+
+void GraphWindow::setFileChooser(FileChooser& files) {
+  pictureExport_ = std::make_unique<GraphPictureExport>(prompt_, files, this);
 }

@@ -72,6 +72,8 @@ class GraphWindow : public QWidget, public GraphWindowView {
   DepthViews* depthViews() const { return depthViews_; }
   /// "Сохранить график как…".
   GraphPictureExport& pictureExport() const { return *pictureExport_; }
+  /// The file dialogs "Сохранить как…" asks through, in place of the window's own.
+  void setFileChooser(FileChooser& files);
   int TrackingLine() const { return trackingLine_; }
   const LimitLines& limits() const { return limits_; }
   /// The drawn graph of line i (0-based, chart order); null when out of range.

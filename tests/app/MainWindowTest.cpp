@@ -29,6 +29,7 @@
 #include "base/FileChooser.h"
 #include "base/IniFile.h"
 #include "base/Logging.h"
+#include "commands/ExcelExportCommand.h"
 #include "usb/UsbState.h"
 #include "usb/UsbViewInterface.h"
 
@@ -230,6 +231,37 @@ TEST(MainWindow, TitleNamesTheFileOfTheCurrentPage) {
   EXPECT_EQ(w->windowTitle(), "usb.tmd[*] - Tundrabase");
   w->tabs().setCurrentIndex(MainWindow::RadioTab);
   EXPECT_EQ(w->windowTitle(), "example.tmd[*] - Tundrabase");
+  EXPECT_TRUE(fx.prompt.boxes().empty()) << fx.prompt.texts().join('|').toStdString();
+}
+
+// Each kind of file dialog starts, run after run, where its last file was chosen (first in the
+// documents folder, never in the program's own).
+TEST(MainWindow, FileDialogsRememberTheirFoldersBetweenRuns) {
+  Fixture fx;
+  const QString docs = fx.dir.filePath("docs");
+  const QString field = fx.dir.filePath("field");
+  const QString books = fx.dir.filePath("books");
+  for (const QString& f : {docs, field, books}) ASSERT_TRUE(QDir().mkpath(f));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(TUNDRA_FIXTURES_DIR "/datafile/example.tmd"), field + "/example.tmd"));
+  {
+    auto w = fx.make();
+    fx.files.answer(field + "/example.tmd");
+    w->action(Command::DataFileOpen)->trigger();
+    EXPECT_EQ(fx.files.lastRequest().folder, docs);
+    ASSERT_TRUE(w->action(Command::ExportToExcel)->isEnabled());
+    fx.files.answer(books + "/book.xls", ExcelExportCommand::XlsFilter);
+    w->action(Command::ExportToExcel)->trigger();
+    EXPECT_EQ(fx.files.lastRequest().folder, docs);
+    EXPECT_TRUE(QFile::exists(books + "/book.xls"));
+    ASSERT_TRUE(w->close());
+  }
+  auto w = fx.make();
+  w->action(Command::DataFileOpen)->trigger();  // cancelled
+  EXPECT_EQ(fx.files.lastRequest().folder, field);
+  fx.files.answer(field + "/example.tmd");
+  w->action(Command::DataFileOpen)->trigger();
+  w->action(Command::ExportToExcel)->trigger();  // cancelled
+  EXPECT_EQ(fx.files.lastRequest().folder, books);
   EXPECT_TRUE(fx.prompt.boxes().empty()) << fx.prompt.texts().join('|').toStdString();
 }
 

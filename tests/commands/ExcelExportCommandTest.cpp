@@ -51,11 +51,12 @@ TEST_F(ExportCommandTest, WritesWithXlsExtensionAndLogs) {
   EXPECT_EQ(view.busy, 0);
   EXPECT_TRUE(prompt.boxes().empty());
 
-  // The file now exists: the question decides, and the dialog offers the last name.
+  // The file now exists: the question decides. The dialog offers the logger and the date of
+  // its newest measurement.
   chooser.answer(dir.filePath("book"));
   prompt.answerNext(false);
   EXPECT_FALSE(exporter.ExportToXls(DataPage::Radio, set, 0, "D122SN00017"));
-  EXPECT_EQ(chooser.lastRequest().fileName, "book.xls");
+  EXPECT_EQ(chooser.lastRequest().fileName, "D122SN00017_2024-03-06.xls");
   EXPECT_THAT(prompt.texts(),
               ElementsAre(QStringLiteral("Файл ") + name + QStringLiteral(" уже существует.\r\nЗаменить?")));
   EXPECT_EQ(view.memo.size(), 1);
