@@ -258,6 +258,8 @@ void MainWindow::FormCreate() {
   folderMemory_->setFallbackFolders(paths_.fallbackFolders);
   for (int kind = 0; kind < kFileKindCount; ++kind)
     folderMemory_->setLastFolder(static_cast<FileKind>(kind), settings.lastFolders[kind]);
+  excel_->setPreferredForm(settings.workbookForm == QLatin1String("xls") ? ExcelExportCommand::Form::Xls
+                                                                         : ExcelExportCommand::Form::Xlsx);
   // 20, 21.
   actions_->setEnabled(Command::UsbDisconnect, false);
   loggerRows_.setCurrentDevRow(-1);
@@ -376,6 +378,8 @@ void MainWindow::FormClose() {
   s.deviceListDir = paths_.deviceListDir;
   for (int kind = 0; kind < kFileKindCount; ++kind)
     s.lastFolders[kind] = folderMemory_->lastFolder(static_cast<FileKind>(kind));
+  s.workbookForm =
+      excel_->preferredForm() == ExcelExportCommand::Form::Xls ? QStringLiteral("xls") : QStringLiteral("xlsx");
   // Without a settings folder the user was told at start-up; nothing is written elsewhere.
   if (!paths_.iniFileName.isEmpty()) s.save(paths_.iniFileName, settings_->portText(), *prompt_);
 }

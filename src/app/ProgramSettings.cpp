@@ -63,6 +63,7 @@ constexpr Key kKeys[] = {
     {"LastFolders", "Picture", iniElement<&ProgramSettings::lastFolders, 3>(), Saved::WhenGiven},
     {"LastFolders", "List", iniElement<&ProgramSettings::lastFolders, 4>(), Saved::WhenGiven},
     {"LastFolders", "Settings", iniElement<&ProgramSettings::lastFolders, 5>(), Saved::WhenGiven},
+    {"Export", "WorkbookForm", iniMember<&ProgramSettings::workbookForm>(), Saved::WhenGiven},
 };
 
 bool givenText(const IniField<ProgramSettings>& field, const ProgramSettings& s) {

@@ -31,6 +31,8 @@ struct ProgramSettings {
   QString deviceListDir;
   /// The folder each kind of file was last chosen in (FileKind order); empty when never.
   QString lastFolders[kFileKindCount];
+  /// The Excel export's file type last chosen: "xls" or "xlsx"; empty for a new user.
+  QString workbookForm;
 
   /// Reads every key in table order over the given defaults (folder defaults included).
   /// A missing or unreadable file leaves everything at the defaults.

@@ -235,8 +235,9 @@ TEST(MainWindow, TitleNamesTheFileOfTheCurrentPage) {
 }
 
 // Each kind of file dialog starts, run after run, where its last file was chosen (first in the
-// documents folder, never in the program's own).
-TEST(MainWindow, FileDialogsRememberTheirFoldersBetweenRuns) {
+// documents folder, never in the program's own), and the Excel export offers the file type
+// chosen last.
+TEST(MainWindow, FileDialogsRememberTheirFoldersAndTheWorkbookFormBetweenRuns) {
   Fixture fx;
   const QString docs = fx.dir.filePath("docs");
   const QString field = fx.dir.filePath("field");
@@ -252,6 +253,7 @@ TEST(MainWindow, FileDialogsRememberTheirFoldersBetweenRuns) {
     fx.files.answer(books + "/book.xls", ExcelExportCommand::XlsFilter);
     w->action(Command::ExportToExcel)->trigger();
     EXPECT_EQ(fx.files.lastRequest().folder, docs);
+    EXPECT_EQ(fx.files.offeredFilter(), ExcelExportCommand::XlsxFilter);  // a new user's
     EXPECT_TRUE(QFile::exists(books + "/book.xls"));
     ASSERT_TRUE(w->close());
   }
@@ -262,6 +264,8 @@ TEST(MainWindow, FileDialogsRememberTheirFoldersBetweenRuns) {
   w->action(Command::DataFileOpen)->trigger();
   w->action(Command::ExportToExcel)->trigger();  // cancelled
   EXPECT_EQ(fx.files.lastRequest().folder, books);
+  EXPECT_EQ(fx.files.offeredFilter(), ExcelExportCommand::XlsFilter);
+  EXPECT_TRUE(fx.files.lastRequest().fileName.endsWith(".xls")) << fx.files.lastRequest().fileName.toStdString();
   EXPECT_TRUE(fx.prompt.boxes().empty()) << fx.prompt.texts().join('|').toStdString();
 }
 

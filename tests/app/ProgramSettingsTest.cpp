@@ -149,23 +149,27 @@ TEST(ProgramSettings, SavesEveryKeyInFileOrderAndLoadsEachIntoItsField) {
   EXPECT_TRUE(prompt.boxes().empty());
 }
 
-// The folder each kind of file was last chosen in comes back in the next run; a file that
-// never had them does not get them empty.
-TEST(ProgramSettings, LastFoldersComeBack) {
+// The folder each kind of file was last chosen in and the workbook form come back in the next
+// run; a file that never had them does not get them empty.
+TEST(ProgramSettings, LastFoldersAndWorkbookFormComeBack) {
   QTemporaryDir dir;
   const QString path = dir.filePath("tundrabase.ini");
   RecordingPrompt prompt;
   ProgramSettings s;
   ASSERT_TRUE(s.save(path, "", prompt));
   EXPECT_FALSE(readTestFile(path).contains("LastFolders"));
+  EXPECT_FALSE(readTestFile(path).contains("WorkbookForm"));
 
   const char* const folders[kFileKindCount] = {"/d", "/w", "/c", "/p", "/l", "/s"};
   for (int k = 0; k < kFileKindCount; ++k) s.lastFolders[k] = QString::fromLatin1(folders[k]);
+  s.workbookForm = "xls";
   ASSERT_TRUE(s.save(path, "", prompt));
   EXPECT_TRUE(readTestFile(path).endsWith(
-      "[LastFolders]\r\nData=/d\r\nWorkbook=/w\r\nCsv=/c\r\nPicture=/p\r\nList=/l\r\nSettings=/s\r\n"));
+      "[LastFolders]\r\nData=/d\r\nWorkbook=/w\r\nCsv=/c\r\nPicture=/p\r\nList=/l\r\nSettings=/s\r\n"
+      "[Export]\r\nWorkbookForm=xls\r\n"));
   const ProgramSettings loaded = ProgramSettings::load(path, {});
   for (int k = 0; k < kFileKindCount; ++k) EXPECT_EQ(loaded.lastFolders[k], folders[k]) << k;
+  EXPECT_EQ(loaded.workbookForm, "xls");
   EXPECT_TRUE(prompt.boxes().empty());
 }
 
