@@ -1,8 +1,12 @@
 #include "app/LoggerSettingsPage.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QPainter>
+#include <QPainterPath>
 #include <QStyle>
 
 #include <algorithm>
@@ -43,6 +47,39 @@ void setUpInfoGrid(QTableWidget* grid, const QStringList& names) {
   grid->setFixedSize(2 * columnWidth + 2 + 1 + 2, rows * rowHeight + rows + 1 + 2);
 }
 
+QIcon revealIcon(const QColor& colour) {
+  QPixmap eye(16, 16);
+  eye.fill(Qt::transparent);
+  QPainter p(&eye);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(colour, 1.5));
+  QPainterPath lids;
+  lids.moveTo(1, 8);
+  lids.quadTo(8, 1, 15, 8);
+  lids.quadTo(8, 15, 1, 8);
+  p.drawPath(lids);
+  p.setBrush(colour);
+  p.drawEllipse(QPointF(8, 8), 2.5, 2.5);
+  p.end();
+  return QIcon::fromTheme(QStringLiteral("view-reveal-symbolic"), QIcon(eye));
+}
+
+// A password shows as dots; the eye in its field shows it only while held down, so it is
+// never left readable on the screen.
+void maskPassword(QLineEdit* edit) {
+  edit->setEchoMode(QLineEdit::Password);
+  QAction* reveal = edit->addAction(revealIcon(edit->palette().color(QPalette::Text)), QLineEdit::TrailingPosition);
+  reveal->setToolTip(QStringLiteral("Показать пароль, пока кнопка нажата"));
+  reveal->setObjectName(edit->objectName() + QStringLiteral("Reveal"));
+  for (QObject* shown : reveal->associatedObjects()) {
+    auto* button = qobject_cast<QAbstractButton*>(shown);
+    if (!button) continue;
+    button->setObjectName(reveal->objectName());
+    QObject::connect(button, &QAbstractButton::pressed, edit, [edit] { edit->setEchoMode(QLineEdit::Normal); });
+    QObject::connect(button, &QAbstractButton::released, edit, [edit] { edit->setEchoMode(QLineEdit::Password); });
+  }
+}
+
 }  // namespace
 
 LoggerSettingsPage::LoggerSettingsPage(const MainActions& actions, QWidget* parent)
@@ -71,6 +108,7 @@ LoggerSettingsPage::LoggerSettingsPage(const MainActions& actions, QWidget* pare
                  QStringLiteral("Следующий запуск чтения МЦДТ"), QStringLiteral("Следующий запуск отправки по GSM"),
                  QStringLiteral("Уровень сигнала GSM"), QStringLiteral("Код ошибки")});
   column_ = new ControlColumn(ui_->PanelCfgControls, ui_->ScrollBoxCfgCtrls);
+  for (QLineEdit* password : {ui_->LabeledEditUsbLoggerGsmApnPwd, ui_->LabeledEditMqttUserPwd}) maskPassword(password);
 
   // The spins take any integer (the form gives them the whole range): the limits are the
   // validation's to tell, and a spin that narrowed a value would change a setting from a file

@@ -23,9 +23,11 @@
 #include "app/UsbSide.h"
 #include "base/Clock.h"
 #include "base/FileChooserDialog.h"
+#include "base/FolderMemory.h"
 #include "base/Logging.h"
 #include "base/MessageBoxPrompt.h"
 #include "base/RegionalSettings.h"
+#include "base/RememberingFileChooser.h"
 #include "commands/CsvExportCommand.h"
 #include "commands/DataFileOpenCommand.h"
 #include "commands/ExcelExportCommand.h"
@@ -67,6 +69,9 @@ MainWindow::MainWindow(StartupOptions options, UserPrompt* prompt, FileChooser* 
     ownFiles_ = std::make_unique<FileChooserDialog>(this);
     files_ = ownFiles_.get();
   }
+  folderMemory_ = std::make_unique<FolderMemory>(folders_.userDocuments());
+  rememberingFiles_ = std::make_unique<RememberingFileChooser>(*files_, *folderMemory_);
+  files_ = rememberingFiles_.get();
   setObjectName(QStringLiteral("FormMain"));
   setWindowTitle(QStringLiteral("Tundrabase"));
   setMinimumWidth(430);
@@ -147,8 +152,7 @@ void MainWindow::createDevices() {
                                    *actions_, static_cast<UsbHost&>(*this), *prompt_, clock_, book_, options_.simulate,
                                    options_.simulateKind);
 
-  saveCommands_ = std::make_unique<DataFileSaveCommands>(*files_, *prompt_, static_cast<DataFileHost&>(*this), clock_,
-                                                         QFileInfo(folders_.programFilePath()).absolutePath());
+  saveCommands_ = std::make_unique<DataFileSaveCommands>(*files_, *prompt_, static_cast<DataFileHost&>(*this), clock_);
   loader_ = std::make_unique<DataFileOpenCommand>(*prompt_, static_cast<DataFileHost&>(*this), clock_);
   excel_ = std::make_unique<ExcelExportCommand>(*files_, *prompt_, static_cast<ExportView&>(*this), clock_);
   csv_ = std::make_unique<CsvExportCommand>(*files_, *prompt_, static_cast<ExportView&>(*this), clock_);
@@ -162,6 +166,7 @@ void MainWindow::createSecondaryWindows() {
   // The graph window asks its questions over itself; a prompt handed in (tests) serves it too.
   graphic_ = ownPrompt_ ? new GraphWindow(clock_) : new GraphWindow(*prompt_, clock_, nullptr);
   graphic_->setSettingsPath(paths_.iniFileName);
+  graphic_->setFileChooser(*files_);
   graphLines_ = std::make_unique<GraphLines>(graphic_);
   printDialog_ = new PrintDialog(*prompt_, *files_, graphic_);
   connect(graphic_, &GraphWindow::printRequested, printDialog_, &PrintDialog::PrintChart);
@@ -174,7 +179,16 @@ void MainWindow::bindCommands() {
   MainActions& a = *actions_;
   a.bind(Command::FileExit, [this] { close(); });
   a.bind(Command::About, [this] { about_->exec(); });
-  a.bind(Command::PrgSettings, [this] { prgSettings_->edit(paths_.dataFilesDir, paths_.deviceListDir); });
+  a.bind(Command::PrgSettings, [this] {
+    const ProgramPaths before = paths_;
+    prgSettings_->edit(paths_.dataFilesDir, paths_.deviceListDir);
+    // A folder the user has just set is where its dialogs start next.
+    if (paths_.dataFilesDir != before.dataFilesDir) folderMemory_->forget(FileKind::Data);
+    if (paths_.deviceListDir != before.deviceListDir) {
+      folderMemory_->forget(FileKind::List);
+      folderMemory_->forget(FileKind::Settings);
+    }
+  });
   a.bind(Command::HelpContents, [this] { help_->showContents(); });
   a.bind(Command::RfChangeLoggerList, [this] { listCommands_->ChangeLoggerList(); });
   a.bind(Command::RfDevListFileOpen, [this] { listCommands_->OpenListFile(*files_); });
@@ -193,7 +207,8 @@ void MainWindow::bindCommands() {
   // The USB set is saved and exported under the identity of the logger it came from: the
   // logger may have been disconnected, or another one connected, since.
   a.bind(Command::UsbSaveDataToFile, [this] {
-    saveCommands_->ActionUsbSaveDataToFile(book_.UsbSet, book_.UsbLoggerId, book_.UsbReceivedCount, book_.UsbDataSaved);
+    saveCommands_->ActionUsbSaveDataToFile(book_.UsbSet, book_.UsbLoggerId, book_.UsbReceivedCount, book_.UsbDataSaved,
+                                           paths_.dataFilesDir);
   });
   usb_->bindCommands(*files_, paths_.deviceListDir);
 }
@@ -240,6 +255,11 @@ void MainWindow::FormCreate() {
   settings_->apply(settings);
   paths_.dataFilesDir = settings.dataFilesDir;
   paths_.deviceListDir = settings.deviceListDir;
+  folderMemory_->setFallbackFolders(paths_.fallbackFolders);
+  for (int kind = 0; kind < kFileKindCount; ++kind)
+    folderMemory_->setLastFolder(static_cast<FileKind>(kind), settings.lastFolders[kind]);
+  excel_->setPreferredForm(settings.workbookForm == QLatin1String("xls") ? ExcelExportCommand::Form::Xls
+                                                                         : ExcelExportCommand::Form::Xlsx);
   // 20, 21.
   actions_->setEnabled(Command::UsbDisconnect, false);
   loggerRows_.setCurrentDevRow(-1);
@@ -295,7 +315,31 @@ void MainWindow::UpdateControls() {
   // The radio commands also sit in the menus, so their states follow RadioState on every page.
   if (radioOps_) radioOps_->UpdateRadioControls();
   showLinkStatus();
+  updateWindowTitle();
   FormResize();
+}
+
+void MainWindow::dataFileNamed(bool usb, const QString& fileName) {
+  (usb ? usbDataFile_ : radioDataFile_) = fileName;
+  updateWindowTitle();
+}
+
+void MainWindow::updateWindowTitle() {
+  const bool radio = currentTab() == RadioTab;
+  const QString file = radio ? radioDataFile_ : usbDataFile_;
+  QString shown;
+  if (!file.isEmpty())
+    shown = QFileInfo(file).fileName();
+  else if (radio ? book_.RadioReceivedCount > 0 : book_.UsbReceivedCount > 0)
+    shown = radio ? QStringLiteral("данные радиоканала") : QStringLiteral("данные USB-логгера");
+  const QString title = shown.isEmpty() ? QStringLiteral("Tundrabase") : shown + QStringLiteral("[*] - Tundrabase");
+  // A caption the radio trace put up stays until the shown data change.
+  if (title != shownTitle_) {
+    shownTitle_ = title;
+    setWindowTitle(title);
+  }
+  const bool modified = radio ? book_.hasUnsavedRadioData() : book_.hasUnsavedUsbData();
+  if (!modified || windowTitle().contains(QStringLiteral("[*]"))) setWindowModified(modified);
 }
 
 void MainWindow::showLinkStatus() {
@@ -332,6 +376,10 @@ void MainWindow::FormClose() {
   ProgramSettings s = settings_->collect();
   s.dataFilesDir = paths_.dataFilesDir;
   s.deviceListDir = paths_.deviceListDir;
+  for (int kind = 0; kind < kFileKindCount; ++kind)
+    s.lastFolders[kind] = folderMemory_->lastFolder(static_cast<FileKind>(kind));
+  s.workbookForm =
+      excel_->preferredForm() == ExcelExportCommand::Form::Xls ? QStringLiteral("xls") : QStringLiteral("xlsx");
   // Without a settings folder the user was told at start-up; nothing is written elsewhere.
   if (!paths_.iniFileName.isEmpty()) s.save(paths_.iniFileName, settings_->portText(), *prompt_);
 }
@@ -385,7 +433,9 @@ void MainWindow::clearRfLoggerIndicators() { loggerRows_.HideErrorsAndBatteries(
 void MainWindow::clearUsbLoggerIndicators() { usbPage_->clearLoggerIndicators(); }
 
 bool MainWindow::FreeAllDynamicVariable(bool askUser, bool destroy) {
-  return ::FreeAllDynamicVariable(book_, askUser, destroy, *prompt_, *this);
+  if (!::FreeAllDynamicVariable(book_, askUser, destroy, *prompt_, *this)) return false;
+  radioDataFile_.clear();
+  return true;
 }
 
 void MainWindow::showRadioPage() { tabs_->setCurrentIndex(RadioTab); }
@@ -396,7 +446,11 @@ void MainWindow::FillRfDataGrid(int loggerIndex) { radioPage_->table()->FillData
 
 void MainWindow::ShowListEditor() { changeRfLoggerList_->exec(); }
 
-bool MainWindow::ClearUsbData(bool askUser, bool all) { return ::ClearUsbData(book_, askUser, all, *prompt_, *this); }
+bool MainWindow::ClearUsbData(bool askUser, bool all) {
+  if (!::ClearUsbData(book_, askUser, all, *prompt_, *this)) return false;
+  usbDataFile_.clear();
+  return true;
+}
 
 RadioStateValue MainWindow::radioState() const { return radioOps_ ? radioOps_->state() : RadioNotConnected; }
 

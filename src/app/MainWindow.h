@@ -46,6 +46,7 @@ class RadioPage;
 class UsbPage;
 class LoggerSettingsPage;
 class ProgramSettingsBinding;
+class FolderMemory;
 class RadioLink;
 class RadioOperations;
 class RadioPageView;
@@ -162,12 +163,19 @@ class MainWindow : public QMainWindow,
   void dropFileRecords(bool usb) override;
   void showUsbPage() override;
   void setBusyCursor(bool busy) override;
+  void dataFileNamed(bool usb, const QString& fileName) override;
+  /// The title names what the current page shows (its data file, or a download) and marks
+  /// data not yet saved.
+  void updateWindowTitle();
 
   StartupOptions options_;
   Clock& clock_;
   std::unique_ptr<UserPrompt> ownPrompt_;
   UserPrompt* prompt_;
   std::unique_ptr<FileChooser> ownFiles_;
+  // Every file dialog goes through the folder memory: each kind of file starts where it was last chosen.
+  std::unique_ptr<FolderMemory> folderMemory_;
+  std::unique_ptr<FileChooser> rememberingFiles_;
   FileChooser* files_;
   const SystemFolders& folders_;
   ProgramPaths paths_;
@@ -187,6 +195,10 @@ class MainWindow : public QMainWindow,
   /// The radio side's text of panel 0, shown on the radio page; the other pages show the
   /// USB link's.
   QString radioPanelText_;
+  // The data files the radio and the USB sets came from or went to; empty for a download.
+  QString radioDataFile_;
+  QString usbDataFile_;
+  QString shownTitle_;
   std::unique_ptr<ProgramSettingsBinding> settings_;
 
   AboutDialog* about_ = nullptr;

@@ -51,9 +51,10 @@ ProgramPaths ResolveProgramPaths(const SystemFolders& folders) {
     const QString own = withSeparator(config) + QStringLiteral("Gradus/") + exeBase;
     if (config.isEmpty())
       paths.folderError = QStringLiteral("Не найдена папка настроек пользователя.") + notSaved;
-    else if (QDir().mkpath(own) && QFileInfo(own).isDir())
+    else if (QDir().mkpath(own) && QFileInfo(own).isDir()) {
       f = own;
-    else
+      paths.fallbackFolders.append(own);
+    } else
       paths.folderError = QStringLiteral("Не удалось создать папку настроек %1.").arg(own) + notSaved;
   }
   if (!f.isEmpty()) {
@@ -68,5 +69,6 @@ ProgramPaths ResolveProgramPaths(const SystemFolders& folders) {
   QString d = gradusFolder(folders.commonDocuments(), exeBase);
   if (d.isEmpty()) d = gradusFolder(folders.userDocuments(), exeBase);
   paths.dataFilesDir = d.isEmpty() ? exeDir.chopped(1) : d;
+  paths.fallbackFolders.append(exeDir.chopped(1));
   return paths;
 }

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 /// Where the program keeps its settings file and which folders its file dialogs offer first.
 struct ProgramPaths {
   QString iniFileName;    ///< empty when there is nowhere to keep the settings (see folderError)
   QString deviceListDir;  ///< with a trailing separator
   QString dataFilesDir;   ///< without a trailing separator
+  /// Folders the paths above only fell back to (the program's own, the per-user config
+  /// folder created for the settings file): no file dialog should start there unasked.
+  QStringList fallbackFolders;
   /// The user's warning when the settings folder could not be created; empty otherwise.
   QString folderError;
 };

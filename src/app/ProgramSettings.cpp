@@ -17,6 +17,8 @@ enum class Saved {
   ForComPort,
   /// Only when the port box shows a device path; that path is written.
   ForDevicePath,
+  /// Only when the text is not empty: a file that never had the key does not get it empty.
+  WhenGiven,
 };
 
 struct Key {
@@ -26,7 +28,10 @@ struct Key {
   Saved saved = Saved::Always;
 };
 
-// The keys in file order; loading and saving both walk it.
+static_assert(static_cast<int>(FileKind::Data) == 0 && static_cast<int>(FileKind::Settings) == 5 &&
+              kFileKindCount == 6);
+
+// The keys in file order; loading and saving both walk it. LastFolders follow FileKind.
 constexpr Key kKeys[] = {
     {"Main", "Top", iniMember<&ProgramSettings::top>()},
     {"Main", "Left", iniMember<&ProgramSettings::left>()},
@@ -52,7 +57,19 @@ constexpr Key kKeys[] = {
     {"USB", "HighlightOutOfRangeData", iniMember<&ProgramSettings::usbHighlight>()},
     {"PrgSettings", "DataFiles", iniMember<&ProgramSettings::dataFilesDir>()},
     {"PrgSettings", "DeviceList", iniMember<&ProgramSettings::deviceListDir>()},
+    {"LastFolders", "Data", iniElement<&ProgramSettings::lastFolders, 0>(), Saved::WhenGiven},
+    {"LastFolders", "Workbook", iniElement<&ProgramSettings::lastFolders, 1>(), Saved::WhenGiven},
+    {"LastFolders", "Csv", iniElement<&ProgramSettings::lastFolders, 2>(), Saved::WhenGiven},
+    {"LastFolders", "Picture", iniElement<&ProgramSettings::lastFolders, 3>(), Saved::WhenGiven},
+    {"LastFolders", "List", iniElement<&ProgramSettings::lastFolders, 4>(), Saved::WhenGiven},
+    {"LastFolders", "Settings", iniElement<&ProgramSettings::lastFolders, 5>(), Saved::WhenGiven},
+    {"Export", "WorkbookForm", iniMember<&ProgramSettings::workbookForm>(), Saved::WhenGiven},
 };
+
+bool givenText(const IniField<ProgramSettings>& field, const ProgramSettings& s) {
+  const auto* text = std::get_if<QString& (*)(ProgramSettings&)>(&field);
+  return text && !(*text)(const_cast<ProgramSettings&>(s)).isEmpty();
+}
 
 }  // namespace
 
@@ -82,7 +99,8 @@ bool ProgramSettings::save(const QString& iniFileName, const QString& portText, 
       [&](IniFile& ini) {
         for (const Key& key : kKeys) {
           const bool write = key.saved == Saved::Always || (key.saved == Saved::ForComPort && isComNumber) ||
-                             (key.saved == Saved::ForDevicePath && isDevicePath);
+                             (key.saved == Saved::ForDevicePath && isDevicePath) ||
+                             (key.saved == Saved::WhenGiven && givenText(key.field, written));
           if (write)
             writeIniField(ini, QString::fromLatin1(key.section), QString::fromLatin1(key.name), key.field, written);
         }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "base/FileChooser.h"
+
 class UserPrompt;
 
 /// The main window's preferences as stored in the settings file. Defaults are the values a
@@ -27,6 +29,10 @@ struct ProgramSettings {
   bool usbHighlight = false;
   QString dataFilesDir;
   QString deviceListDir;
+  /// The folder each kind of file was last chosen in (FileKind order); empty when never.
+  QString lastFolders[kFileKindCount];
+  /// The Excel export's file type last chosen: "xls" or "xlsx"; empty for a new user.
+  QString workbookForm;
 
   /// Reads every key in table order over the given defaults (folder defaults included).
   /// A missing or unreadable file leaves everything at the defaults.

@@ -3,11 +3,12 @@
 #include <QSaveFile>
 
 #include "base/NativeFileName.h"
+#include "base/SystemErrorText.h"
 
 namespace {
 
 bool failed(QSaveFile& file, QString* error) {
-  if (error) *error = file.errorString();
+  if (error) *error = SystemErrorText::translated(file.errorString());
   file.cancelWriting();
   return false;
 }
@@ -20,7 +21,7 @@ bool CommitSaveFile(QSaveFile& file, QString* error) {
   // truncated one.
   if (!file.flush()) return failed(file, error);
   if (file.commit()) return true;
-  if (error) *error = file.errorString();
+  if (error) *error = SystemErrorText::translated(file.errorString());
   return false;
 }
 
@@ -33,7 +34,7 @@ bool SaveFileAtomically(const QString& path, const QByteArray& bytes, QString* e
   // Unbuffered: a failed write is reported by the write itself, with the system's reason, not
   // later by a flush that cannot tell it.
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-    if (error) *error = file.errorString();
+    if (error) *error = SystemErrorText::translated(file.errorString());
     return false;
   }
   // A write cut short (the disk filled up) reports no reason; the next one fails with it.

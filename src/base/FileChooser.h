@@ -3,13 +3,21 @@
 #include <QString>
 #include <QStringList>
 
+/// What a file dialog is for: each kind remembers its own folder. None: the dialog starts
+/// in the request's folder as given.
+enum class FileKind { None = -1, Data, Workbook, Csv, Picture, List, Settings };
+inline constexpr int kFileKindCount = 6;
+
 /// The open and save file dialogs as logic sees them. The GUI shows the platform dialogs;
 /// tests answer from a script. An empty result means the user cancelled.
 class FileChooser {
  public:
   struct Request {
     QString title;
-    QString folder;         ///< folder the dialog starts in
+    /// Folder the dialog starts in; with a kind, the folder the program's settings give
+    /// that kind (empty when none), which a folder used since takes precedence over.
+    QString folder;
+    FileKind kind = FileKind::None;
     QString fileName;       ///< proposed name (save dialogs)
     QString filter;         ///< e.g. "Файлы данных (*.tmd)"
     QString defaultSuffix;  ///< without the dot, added when the user typed none

@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 
+#include "base/SystemErrorText.h"
 #include "cli/CliDataFile.h"
 
 QString DrawingModule::fileName() { return QStringLiteral("libtundrabase-cli-draw.so"); }
@@ -17,7 +18,8 @@ int DrawingModule::run(const char* entry, const QStringList& args) {
   using Entry = int (*)(const QStringList*);
   const auto function = module ? reinterpret_cast<Entry>(dlsym(module, entry)) : nullptr;
   if (!function) {
-    CliError(QStringLiteral("tundrabase-cli: модуль рисования не загружен: ") + QString::fromLocal8Bit(dlerror()));
+    CliError(QStringLiteral("tundrabase-cli: модуль рисования не загружен: ") +
+             SystemErrorText::translated(QString::fromLocal8Bit(dlerror())));
     return 1;
   }
   return function(&args);

@@ -185,11 +185,14 @@ void printText(const QString& fileName, const DataFileContent& c) {
   const auto loggers = loggersOf(c);
   out += QStringLiteral("логгеров: %1\n").arg(loggers.size());
   for (const LoggerView& l : loggers) {
-    out += QStringLiteral("логгер %1, микропрограмма %2, комментарий \"%3\"\n").arg(l.id, l.firmware, l.comment);
+    // A file that does not say which firmware wrote it holds the data files' own "n/a".
+    const QString firmware = l.firmware == QLatin1String("n/a") ? QStringLiteral("не указана") : l.firmware;
+    out += QStringLiteral("логгер %1, микропрограмма %2, комментарий \"%3\"\n").arg(l.id, firmware, l.comment);
     for (int k = 0; k < set.tkCount(l.index); ++k) {
       const int m = set.measurementCount(l.index, k);
+      // Numbered from 1, as summary, plot and the window number them.
       out += QStringLiteral("  термокоса %1: тип %2, номер %3, %4, %5")
-                 .arg(k)
+                 .arg(k + 1)
                  .arg(set.TkType[l.index][k])
                  .arg(static_cast<uint16_t>(set.TkSn[l.index][k]))
                  .arg(CountText(set.sensorCount(l.index, k), QStringLiteral("датчик"), QStringLiteral("датчика"),

@@ -82,7 +82,7 @@ const CliCommand& simulateRadioCommand() {
   static const CliCommand command(
       "simulate-radio", "simulate-radio [--loggers N] [--records M] [--sensors K] [--fault NAME]",
       "Использование: tundrabase-cli simulate-radio [--loggers N] [--records M] [--sensors K] [--fault NAME]\n"
-      "faults: " +
+      "сбои (--fault): " +
           RadioFaultNames().join(QStringLiteral(", ")).toStdString() + "\n",
       [](const QStringList& args) {
         const CliParsed<SimulateRadioOptions> parsed = parseSimulateRadioArguments(args);

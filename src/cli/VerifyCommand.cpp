@@ -36,7 +36,7 @@ int runVerify(const VerifyOptions& options) {
   // A file without a single measurement has nothing the signature could vouch for.
   if (measurementsRead(content) == 0) problems << QStringLiteral("нет подписанных замеров");
   if (problems.isEmpty()) {
-    std::printf("ok: файл прочитан до конца, повреждённых строк нет, подпись верна\n");
+    std::printf("в порядке: файл прочитан до конца, повреждённых строк нет, подпись верна\n");
     return 0;
   }
   std::printf("ошибка: %s\n", problems.join(QStringLiteral(", ")).toUtf8().constData());

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "base/NativeFileName.h"
+#include "base/QtTranslation.h"
 #include "cli/CliCommand.h"
 #include "cli/CliDispatcher.h"
 
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
   if (!drawing || drawing->application != CliCommand::Application::Offscreen || help)
     app = std::make_unique<QCoreApplication>(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("tundrabase-cli"));
+  // The reasons Qt gives in its own words are Russian too, as in the window.
+  if (app) QtTranslation::install(*app);
   // File names may be any bytes; arguments() would turn those that are not UTF-8 into U+FFFD.
   QStringList args;
   for (int i = 1; i < argc; ++i) args << NativeFileName::decode(QByteArray(argv[i]));

@@ -1,13 +1,12 @@
 #include "commands/CsvExportCommand.h"
 
-#include <QFileInfo>
-
 #include "base/Clock.h"
 #include "base/FileChooser.h"
 #include "base/RegionalSettings.h"
 #include "base/UserPrompt.h"
 #include "commands/ExportView.h"
 #include "commands/ReplaceFileQuestion.h"
+#include "commands/SuggestedFileName.h"
 #include "data/MeasurementBook.h"
 
 CsvExportCommand::CsvExportCommand(FileChooser& chooser, UserPrompt& prompt, ExportView& view, const Clock& clock)
@@ -24,13 +23,12 @@ bool CsvExportCommand::ExportToCsv(const MeasurementSet& set, const CsvExport::L
     return false;
   }
   FileChooser::Request request;
-  request.folder = lastFileName_.isEmpty() ? QString() : QFileInfo(lastFileName_).absolutePath();
-  request.fileName = lastFileName_.isEmpty() ? logger.id + QStringLiteral(".csv") : QFileInfo(lastFileName_).fileName();
+  request.kind = FileKind::Csv;
+  request.fileName = SuggestedFileName::forLogger(set, logger.index, logger.id, QStringLiteral(".csv"));
   request.filter = QStringLiteral("*.csv (*.csv);;Все файлы (*)");
   request.defaultSuffix = QStringLiteral("csv");
   const QString name = chooser_.saveFileName(request);
   if (name.isEmpty()) return false;
-  lastFileName_ = name;
   if (!mayReplaceFile(prompt_, name)) return false;
   view_.setBusyCursor(true);
   QString reason;

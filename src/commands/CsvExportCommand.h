@@ -12,8 +12,8 @@ class ExportView;
 class FileChooser;
 class UserPrompt;
 
-/// "Экспорт в CSV": asks for a file and writes the logger's data in the wide layout. Keeps
-/// the save dialog's last name. User-interface thread only.
+/// "Экспорт в CSV": asks for a file (named after the logger and its newest measurement) and
+/// writes the logger's data in the wide layout. User-interface thread only.
 class CsvExportCommand {
  public:
   CsvExportCommand(FileChooser& chooser, UserPrompt& prompt, ExportView& view, const Clock& clock);
@@ -28,5 +28,4 @@ class CsvExportCommand {
   UserPrompt& prompt_;
   ExportView& view_;
   const Clock& clock_;
-  QString lastFileName_;
 };

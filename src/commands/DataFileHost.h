@@ -32,4 +32,6 @@ class DataFileHost {
   virtual void showUsbPage() = 0;
   virtual void UpdateControls() = 0;
   virtual void setBusyCursor(bool busy) = 0;
+  /// The USB (usb) or the radio page's data now are those of fileName: opened or saved.
+  virtual void dataFileNamed(bool /*usb*/, const QString& /*fileName*/) {}
 };

@@ -12,6 +12,7 @@ DataFileOpenCommand::DataFileOpenCommand(UserPrompt& prompt, DataFileHost& host,
 
 void DataFileOpenCommand::ActionDataFileOpen(FileChooser& chooser, const QString& dataFilesDir) {
   FileChooser::Request request;
+  request.kind = FileKind::Data;
   request.folder = dataFilesDir;
   request.filter = QStringLiteral("Файл данных (*.tmd *.TMD)");
   request.defaultSuffix = QStringLiteral("tmd");
@@ -68,6 +69,8 @@ DataFileOpenCommand::Outcome DataFileOpenCommand::DataFileOpen(const QString& fi
     host_.UpdateControls();
     return Outcome::Discarded;
   }
+  if (content.radioTaken) host_.dataFileNamed(false, fileName);
+  if (content.usbFile) host_.dataFileNamed(true, fileName);
   if (content.usbFile) {
     host_.showUsbPage();
     host_.UpdateControls();

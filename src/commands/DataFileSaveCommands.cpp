@@ -1,11 +1,10 @@
 #include "commands/DataFileSaveCommands.h"
 
-#include <QFileInfo>
-
 #include "base/FileChooser.h"
 #include "base/UserPrompt.h"
 #include "commands/DataFileHost.h"
 #include "commands/ReplaceFileQuestion.h"
+#include "commands/SuggestedFileName.h"
 #include "data/ChangeFileExt.h"
 #include "data/DataFileWriter.h"
 
@@ -14,26 +13,26 @@ const QString kNothingToSave = QStringLiteral("Нет данных для сох
 }  // namespace
 
 DataFileSaveCommands::DataFileSaveCommands(FileChooser& chooser, UserPrompt& prompt, DataFileHost& host,
-                                           const Clock& clock, QString initialFolder)
-    : chooser_(chooser), prompt_(prompt), host_(host), clock_(clock), folder_(std::move(initialFolder)) {}
+                                           const Clock& clock)
+    : chooser_(chooser), prompt_(prompt), host_(host), clock_(clock) {}
 
-QString DataFileSaveCommands::chooseFile() {
+QString DataFileSaveCommands::chooseFile(const QString& folder, const QString& proposedName) {
   FileChooser::Request request;
-  request.folder = folder_;
-  request.fileName = lastName_;
+  request.kind = FileKind::Data;
+  request.folder = folder;
+  request.fileName = proposedName;
   request.filter = QStringLiteral("*.tmd (*.tmd);;Все файлы (*)");
   request.defaultSuffix = QStringLiteral("tmd");
   const QString chosen = chooser_.saveFileName(request);
   if (chosen.isEmpty()) return {};
-  QString name = ChangeFileExt(chosen, QStringLiteral(".tmd"));
-  lastName_ = QFileInfo(name).fileName();
-  folder_ = QFileInfo(name).absolutePath();
+  const QString name = ChangeFileExt(chosen, QStringLiteral(".tmd"));
   if (!mayReplaceFile(prompt_, name)) return {};
   return name;
 }
 
-bool DataFileSaveCommands::writeChosenFile(const std::function<bool(const QString& name)>& write) {
-  const QString name = chooseFile();
+bool DataFileSaveCommands::writeChosenFile(const QString& folder, const QString& proposedName,
+                                           const std::function<bool(const QString& name)>& write) {
+  const QString name = chooseFile(folder, proposedName);
   if (name.isEmpty()) return false;
   host_.setBusyCursor(true);
   const bool ok = write(name);
@@ -54,10 +53,14 @@ bool DataFileSaveCommands::ActionRfSaveDataToFile(const MeasurementSet& radioSet
     prompt_.error(kNothingToSave);
     return false;
   }
-  folder_ = dataFilesDir;
-  const bool saved = writeChosenFile(
-      [&](const QString& name) { return WriteRadioDataFile(name, true, radioSet, loggers, prompt_, clock_); });
+  QString written;
+  const QString proposed = SuggestedFileName::forRadioLoggers(radioSet, loggers, QStringLiteral(".tmd"));
+  const bool saved = writeChosenFile(dataFilesDir, proposed, [&](const QString& name) {
+    written = name;
+    return WriteRadioDataFile(name, true, radioSet, loggers, prompt_, clock_);
+  });
   if (!saved) return false;
+  host_.dataFileNamed(false, written);
   dataSaved = true;
   host_.showRadioPage();
   host_.UpdateControls();
@@ -65,7 +68,7 @@ bool DataFileSaveCommands::ActionRfSaveDataToFile(const MeasurementSet& radioSet
 }
 
 bool DataFileSaveCommands::ActionUsbSaveDataToFile(const MeasurementSet& usbSet, const QString& loggerId,
-                                                   int usbReceivedCount, bool& dataSaved) {
+                                                   int usbReceivedCount, bool& dataSaved, const QString& dataFilesDir) {
   if (usbReceivedCount == 0) {
     prompt_.error(kNothingToSave);
     return false;
@@ -75,9 +78,14 @@ bool DataFileSaveCommands::ActionUsbSaveDataToFile(const MeasurementSet& usbSet,
     prompt_.error(kNoLoggerIdText);
     return false;
   }
-  const bool saved = writeChosenFile(
-      [&](const QString& name) { return WriteUsbDataFile(name, true, usbSet, loggerId, prompt_, clock_); });
+  QString written;
+  const QString proposed = SuggestedFileName::forLogger(usbSet, 0, loggerId, QStringLiteral(".tmd"));
+  const bool saved = writeChosenFile(dataFilesDir, proposed, [&](const QString& name) {
+    written = name;
+    return WriteUsbDataFile(name, true, usbSet, loggerId, prompt_, clock_);
+  });
   if (!saved) return false;
+  host_.dataFileNamed(true, written);
   dataSaved = true;
   host_.showUsbPage();
   host_.UpdateControls();

@@ -12,14 +12,13 @@ class DataFileHost;
 class FileChooser;
 class UserPrompt;
 
-/// The two "save data" commands with the one data-file save dialog they share. The dialog
-/// remembers its folder and the name last chosen in it: the radio save points it at the data
-/// folder, the USB save leaves it where it was (the program's folder until a radio save).
+/// The two "save data" commands. Both ask for a data file (the kind of file whose folder the
+/// chooser remembers, dataFilesDir being its setting) and propose a name that says what is
+/// saved: the logger's identifier and the date of its newest measurement.
 /// User-interface thread only.
 class DataFileSaveCommands {
  public:
-  DataFileSaveCommands(FileChooser& chooser, UserPrompt& prompt, DataFileHost& host, const Clock& clock,
-                       QString initialFolder);
+  DataFileSaveCommands(FileChooser& chooser, UserPrompt& prompt, DataFileHost& host, const Clock& clock);
 
   /// ActionRfSaveDataToFile. dataSaved (RadioDataSaved) becomes true on success.
   /// Returns true when a file was written.
@@ -28,21 +27,18 @@ class DataFileSaveCommands {
   /// ActionUsbSaveDataToFile; loggerId is the identity of the logger the set came from. A set
   /// without one is refused with kNoLoggerIdText and stays unsaved.
   bool ActionUsbSaveDataToFile(const MeasurementSet& usbSet, const QString& loggerId, int usbReceivedCount,
-                               bool& dataSaved);
-
-  const QString& dialogFolder() const { return folder_; }
+                               bool& dataSaved, const QString& dataFilesDir);
 
  private:
   /// Runs the dialog, applies the extension rule and the replace question; empty = stop.
-  QString chooseFile();
+  QString chooseFile(const QString& folder, const QString& proposedName);
   /// Asks for the file (the replace question included) and writes it under a busy cursor;
   /// false when the user gave no name or the writer failed (it has said why).
-  bool writeChosenFile(const std::function<bool(const QString& name)>& write);
+  bool writeChosenFile(const QString& folder, const QString& proposedName,
+                       const std::function<bool(const QString& name)>& write);
 
   FileChooser& chooser_;
   UserPrompt& prompt_;
   DataFileHost& host_;
   const Clock& clock_;
-  QString folder_;
-  QString lastName_;
 };

@@ -11,6 +11,7 @@
 #include "base/UserPrompt.h"
 #include "commands/ExportView.h"
 #include "commands/ReplaceFileQuestion.h"
+#include "commands/SuggestedFileName.h"
 #include "data/ChangeFileExt.h"
 #include "data/MeasurementBook.h"
 #include "graph/ExcelExport.h"
@@ -48,13 +49,12 @@ bool ExcelExportCommand::ExportToXls(DataPage page, const MeasurementSet& set, i
     return false;
   }
   FileChooser::Request request;
-  request.folder = lastFileName_.isEmpty() ? QString() : QFileInfo(lastFileName_).absolutePath();
-  request.fileName = lastFileName_.isEmpty() ? QString() : QFileInfo(lastFileName_).fileName();
+  request.kind = FileKind::Workbook;
+  request.fileName = SuggestedFileName::forLogger(set, logger, loggerId, QStringLiteral(".xls"));
   request.filter = XlsFilter + QStringLiteral(";;") + kAllFiles;
   const QString chosen = chooser_.saveFileName(request);
   if (chosen.isEmpty()) return false;
   const QString name = ChangeFileExt(chosen, QStringLiteral(".xls"));
-  lastFileName_ = name;
   if (!mayReplaceFile(prompt_, name)) return false;
   return writeXls(name, page, set, logger, loggerId);
 }
@@ -66,8 +66,9 @@ bool ExcelExportCommand::ExportToExcel(DataPage page, const MeasurementSet& set,
     return false;
   }
   FileChooser::Request request;
-  request.folder = lastFileName_.isEmpty() ? QString() : QFileInfo(lastFileName_).absolutePath();
-  request.fileName = lastFileName_.isEmpty() ? QString() : QFileInfo(lastFileName_).fileName();
+  request.kind = FileKind::Workbook;
+  request.fileName = SuggestedFileName::forLogger(
+      set, logger, loggerId, preferredForm_ == Form::Xlsx ? QStringLiteral(".xlsx") : QStringLiteral(".xls"));
   request.filter = XlsxFilter + QStringLiteral(";;") + XlsFilter + QStringLiteral(";;") + kAllFiles;
   QString filter = preferredForm_ == Form::Xlsx ? XlsxFilter : XlsFilter;
   request.selectedFilter = &filter;
@@ -87,7 +88,6 @@ bool ExcelExportCommand::ExportToExcel(DataPage page, const MeasurementSet& set,
   else if (filter == XlsFilter)
     form = Form::Xls;
   const QString name = ChangeFileExt(chosen, form == Form::Xlsx ? QStringLiteral(".xlsx") : QStringLiteral(".xls"));
-  lastFileName_ = name;
   preferredForm_ = form;
   if (!mayReplaceFile(prompt_, name)) return false;
   return form == Form::Xlsx ? writeXlsx(name, page, set, logger, loggerId, comment)

@@ -14,8 +14,9 @@ class UserPrompt;
 
 /// "Экспорт в Excel": asks for a file and writes one logger's data as a workbook, in the
 /// form whose file type the user chose in the save dialog: .xlsx (every measurement, a sheet
-/// per thermal string) or .xls (one sheet, at most 255 measurements). Keeps the dialog's
-/// last name and file type. User-interface thread only.
+/// per thermal string) or .xls (one sheet, at most 255 measurements). Proposes a name after
+/// the logger and its newest measurement and keeps the file type last chosen.
+/// User-interface thread only.
 class ExcelExportCommand {
  public:
   enum class Form { Xlsx, Xls };
@@ -53,6 +54,5 @@ class ExcelExportCommand {
   UserPrompt& prompt_;
   ExportView& view_;
   const Clock& clock_;
-  QString lastFileName_;
   Form preferredForm_ = Form::Xlsx;
 };

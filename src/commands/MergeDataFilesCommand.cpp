@@ -1,7 +1,5 @@
 #include "commands/MergeDataFilesCommand.h"
 
-#include <QFileInfo>
-
 #include <vector>
 
 #include "base/Clock.h"
@@ -14,6 +12,7 @@
 bool ActionMergeDataFiles(FileChooser& chooser, UserPrompt& prompt, const Clock& clock, const QString& dataFilesDir) {
   FileChooser::Request open;
   open.title = QStringLiteral("Объединить файлы данных");
+  open.kind = FileKind::Data;
   open.folder = dataFilesDir;
   open.filter = QStringLiteral("Файл данных (*.tmd)");
   const QStringList names = chooser.openFileNames(open);
@@ -40,7 +39,9 @@ bool ActionMergeDataFiles(FileChooser& chooser, UserPrompt& prompt, const Clock&
   }
   FileChooser::Request save;
   save.title = QStringLiteral("Сохранить объединённый файл");
-  save.folder = QFileInfo(names.first()).absolutePath();
+  // Where the files were just chosen, as the chooser remembers it.
+  save.kind = FileKind::Data;
+  save.folder = dataFilesDir;
   save.filter = QStringLiteral("Файл данных (*.tmd)");
   save.defaultSuffix = QStringLiteral("tmd");
   QString out = chooser.saveFileName(save);

@@ -38,6 +38,7 @@ void RfLoggerListCommands::ChangeLoggerList() {
 
 FileChooser::Request RfLoggerListCommands::DialogRequest() const {
   FileChooser::Request request;
+  request.kind = FileKind::List;
   request.folder = host_.DeviceListDir();
   request.filter = QStringLiteral("Файл списка логгеров (*.lst)");
   request.defaultSuffix = QStringLiteral("lst");

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 
+#include "base/SystemErrorText.h"
+
 DataFileReader::DataFileReader(int centuryBase, qint64 bufferSize)
     : centuryBase_(centuryBase), bufferSize_(std::max<qint64>(bufferSize, 1)) {}
 
@@ -79,7 +81,7 @@ DataFileContent DataFileReader::read(QIODevice& device) {
 
   const int lines = parser.linesRead();
   DataFileContent content = parser.finish(!inputError && !lineTooLong);
-  if (inputError && content.errorText.isEmpty()) content.errorText = device.errorString();
+  if (inputError && content.errorText.isEmpty()) content.errorText = SystemErrorText::translated(device.errorString());
   if (lineTooLong) {
     content.errorLine = lines + 1;
     content.errorText =

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/NativeFileName.h"
+#include "base/SystemErrorText.h"
 #include "data/DataFileParser.h"
 #include "data/DataFileReader.h"
 #include "data/RfLogger.h"
@@ -38,7 +39,7 @@ DataFileSource::Refusal refused(DataFileSource::Refusal::Kind kind, const QStrin
 
 DataFileSource::Refusal systemRefusal(int error) {
   return refused(error == ENOENT ? DataFileSource::Refusal::Kind::Missing : DataFileSource::Refusal::Kind::CannotOpen,
-                 qt_error_string(error));
+                 SystemErrorText::fromErrno(error));
 }
 
 // Memory the set takes beside the values: a thermal string's arrays and one series per
@@ -246,7 +247,7 @@ bool DataFileSource::open(const QString& fileName, QFile& file, Refusal& refusal
   // Unbuffered: every read goes straight into the reader's buffer, with no copy through QFile's own.
   if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
     ::close(fd);
-    refusal = refused(Refusal::Kind::CannotOpen, file.errorString());
+    refusal = refused(Refusal::Kind::CannotOpen, SystemErrorText::translated(file.errorString()));
     return false;
   }
   const auto size = static_cast<uint64_t>(std::max<qint64>(opened.st_size, 0));

@@ -124,12 +124,12 @@ QString DataTableLayout::CellText(int row, int column) const {
     case 2: {
       const auto& volts = set_->BatteryVoltage[l];
       if (tk >= volts.size() || kk >= volts[tk].size()) return {};
-      return HundredthsText(volts[tk][kk], locale_.decimalPoint());
+      return TwoDecimalsText(volts[tk][kk], locale_.decimalPoint());
     }
     default: {
       const auto& series = set_->Temp[l][tk][static_cast<size_t>(sensor)];
       if (kk >= series.size() || series[kk] == NoTempValue) return {};
-      return HundredthsText(series[kk], locale_.decimalPoint());
+      return TwoDecimalsText(series[kk], locale_.decimalPoint());
     }
   }
 }
@@ -160,6 +160,13 @@ QString DataTableLayout::HundredthsText(int value, const QString& decimalPoint) 
       text += QStringLiteral("%1").arg(fraction, 2, 10, QLatin1Char('0'));
   }
   return text;
+}
+
+QString DataTableLayout::TwoDecimalsText(int value, const QString& decimalPoint) {
+  const bool negative = value < 0;
+  const long long magnitude = negative ? -static_cast<long long>(value) : value;
+  return (negative ? QStringLiteral("-") : QString()) + QString::number(magnitude / 100) + decimalPoint +
+         QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
 }
 
 bool DataTableLayout::ValueOutOfRange(int16_t value, double minLimit, double maxLimit) {

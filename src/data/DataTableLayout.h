@@ -69,6 +69,9 @@ class DataTableLayout {
   /// Hundredths as the shortest decimal text with the given separator (2150 -> "21.5",
   /// -5 -> "-0.05", 360 -> "3.6").
   static QString HundredthsText(int value, const QString& decimalPoint);
+  /// The same with both decimals always written ("0,70", "-5,00"): the values of a column
+  /// line up and read alike.
+  static QString TwoDecimalsText(int value, const QString& decimalPoint);
   /// The highlight rule on a stored value: outside the limits; a missing value never.
   static bool ValueOutOfRange(int16_t value, double minLimit, double maxLimit);
   /// Widths the sizing rule starts from: by time 40 and 110 (column 1), by sensor 60.

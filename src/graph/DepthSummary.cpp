@@ -21,6 +21,8 @@ QString temperature(double value) { return std::isnan(value) ? QStringLiteral("â
 
 QString DepthSummary::metres(double value) { return QString::number(value, 'f', 2); }
 
+QString DepthSummary::metres(double value, const QLocale& locale) { return locale.toString(value, 'f', 2); }
+
 DepthSummary DepthSummary::of(const DepthString& string, const QString& loggerId, std::optional<double> from,
                               std::optional<double> to) {
   DepthSummary s;

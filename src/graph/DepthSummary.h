@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QLocale>
 #include <QString>
 
 #include <optional>
@@ -37,4 +38,6 @@ struct DepthSummary {
 
   /// A thickness or depth as text, in metres with two decimals ("1.25").
   static QString metres(double value);
+  /// The same with the decimal separator of locale, for the screen.
+  static QString metres(double value, const QLocale& locale);
 };

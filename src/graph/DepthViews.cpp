@@ -19,6 +19,7 @@
 
 #include "base/DateTimeValue.h"
 #include "data/DayCount.h"
+#include "graph/AxisFit.h"
 #include "graph/DepthStatistics.h"
 #include "graph/DepthString.h"
 #include "graph/DepthSummary.h"
@@ -154,6 +155,7 @@ void DepthViews::buildUi() {
   seasons_->verticalHeader()->hide();
   seasons_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   seasons_->horizontalHeader()->setStretchLastSection(true);
+  seasons_->setWordWrap(true);
   seasons_->setColumnWidth(0, 50);
   seasons_->setColumnWidth(1, 55);
   zeroAmplitude_ = new QLabel;
@@ -361,17 +363,19 @@ void DepthViews::refreshAll() {
   const int m = s.measurementCount();
   const DepthStatistics whole = DepthStatistics::compute(s, s.time(0), s.time(m - 1));
   double lo = 0, hi = 0;
+  bool any = false;
   for (const DepthStat& d : whole.depths) {
     if (d.count == 0) continue;
-    lo = std::min(lo, d.min);
-    hi = std::max(hi, d.max);
+    lo = any ? std::min(lo, d.min) : d.min;
+    hi = any ? std::max(hi, d.max) : d.max;
+    any = true;
   }
-  const double zTop = s.depth(0), zBottom = s.depth(s.sensorCount() - 1);
-  const double pad = (zBottom - zTop) * 0.03;
-  const double tPad = std::max(1.0, (hi - lo) * 0.05);
+  // The whole record fills the profile and the trumpet, on round ends.
+  const std::optional<FittedAxis> depths = AxisFit::values(s.depth(0), s.depth(s.sensorCount() - 1), 0.1, LeastYTicks);
+  const std::optional<FittedAxis> temperatures = AxisFit::values(lo, hi, 0.1, LeastXTicks);
   for (QCustomPlot* p : {profilePlot_, trumpetPlot_}) {
-    p->yAxis->setRange(zTop - pad, zBottom + pad);
-    p->xAxis->setRange(lo - tPad, hi + tPad);
+    if (depths) p->yAxis->setRange(depths->range.min, depths->range.max);
+    if (temperatures) p->xAxis->setRange(temperatures->range.min, temperatures->range.max);
   }
   // Colours keep their meaning while zooming: the scale spans the whole record, centred on 0.
   const double reach = std::max({std::abs(lo), std::abs(hi), 0.5});
@@ -518,13 +522,17 @@ void DepthViews::refreshSeasons() {
   for (int r = 0; r < seasons_->rowCount(); ++r) {
     const ActiveLayerSeason& s = summary.seasons[static_cast<size_t>(r)];
     seasons_->setItem(r, 0, new QTableWidgetItem(QString::number(s.year)));
-    seasons_->setItem(r, 1,
-                      new QTableWidgetItem(s.thickness ? DepthSummary::metres(*s.thickness) : QStringLiteral("—")));
-    seasons_->setItem(r, 2, new QTableWidgetItem(s.note));
+    seasons_->setItem(
+        r, 1, new QTableWidgetItem(s.thickness ? DepthSummary::metres(*s.thickness, QLocale()) : QStringLiteral("—")));
+    // A note longer than its cell wraps, and reads whole in its tooltip.
+    auto* note = new QTableWidgetItem(s.note);
+    note->setToolTip(s.note);
+    seasons_->setItem(r, 2, note);
   }
+  seasons_->resizeRowsToContents();
   const ZeroAmplitude& z = summary.zeroAmplitude;
   zeroAmplitude_->setText(QStringLiteral("Глубина нулевых годовых амплитуд: ") +
-                          (z.depth ? DepthSummary::metres(*z.depth) + QStringLiteral(" м") : z.note));
+                          (z.depth ? DepthSummary::metres(*z.depth, QLocale()) + QStringLiteral(" м") : z.note));
 }
 
 void DepthViews::fitMapRanges() {

@@ -23,6 +23,7 @@ GraphPictureExport::GraphPictureExport(UserPrompt& prompt, FileChooser& files, Q
 bool GraphPictureExport::saveAs(QCustomPlot* chart, const QColor& background) {
   FileChooser::Request request;
   request.title = QStringLiteral("Сохранить график как");
+  request.kind = FileKind::Picture;
   request.folder = lastFile_.isEmpty() ? QString() : QFileInfo(lastFile_).absolutePath();
   request.fileName = lastFile_.isEmpty() ? QStringLiteral("график.png") : QFileInfo(lastFile_).fileName();
   request.filter = QStringLiteral("Рисунок PNG (*.png);;Рисунок SVG (*.svg);;Документ PDF (*.pdf)");

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/Rounding.h"
+#include "graph/AxisFit.h"
 
 void GraphExtents::widen(const GraphExtents& o) {
   minX = std::min(minX, o.minX);
@@ -261,12 +262,31 @@ void GraphScales::ViewAll(const std::optional<GraphExtents>& e, double now) {
     DefaultGraphicScale(now);
     return;
   }
-  const double spanX = std::max(e->maxX - e->minX, 20.0 / SecondsPerDay);
-  x = {e->minX - spanX / 10, e->maxX + spanX / 10};
-  const double spanY = std::max(e->maxY - e->minY, 0.005);
-  y = {e->minY - spanY / 10, e->maxY + spanY / 10};
-  ApplyXScale(true);
-  ApplyYScale(true);
+  // The data fill the plot: round ends a little beyond them on both axes. A span the
+  // step tables cannot mark falls back to the widest snapped grid.
+  const std::optional<FittedAxis> fx = xValueAxis ? AxisFit::values(e->minX, e->maxX, 0.005, LeastXTicks)
+                                                  : AxisFit::time(e->minX, e->maxX, 20.0 / SecondsPerDay, LeastXTicks);
+  if (fx) {
+    x = fx->range;
+    XScaleIndex = fx->gridIndex;
+    zoomInXEnabled = XScaleIndex < xLast();
+    zoomOutXEnabled = XScaleIndex > 0;
+  } else {
+    const double spanX = std::max(e->maxX - e->minX, 20.0 / SecondsPerDay);
+    x = {e->minX - spanX / 10, e->maxX + spanX / 10};
+    ApplyXScale(true);
+  }
+  const std::optional<FittedAxis> fy = AxisFit::values(e->minY, e->maxY, 0.005, LeastYTicks);
+  if (fy) {
+    y = fy->range;
+    YScaleIndex = fy->gridIndex;
+    zoomInYEnabled = YScaleIndex < YScaleLast;
+    zoomOutYEnabled = YScaleIndex > 0;
+  } else {
+    const double spanY = std::max(e->maxY - e->minY, 0.005);
+    y = {e->minY - spanY / 10, e->maxY + spanY / 10};
+    ApplyYScale(true);
+  }
 }
 
 void GraphScales::RestoreYAxis(double savedMin, double savedMax) {
@@ -278,6 +298,12 @@ void GraphScales::RestoreYAxis(double savedMin, double savedMax) {
     }
   }
   const double step = yStep();
+  // A range the user left (or a fit) comes back as it was: snapping it to 10 steps would
+  // widen a fitted axis again.
+  if (span > 0) {
+    y = {savedMin, savedMax};
+    return;
+  }
   const double c = static_cast<double>(RoundHalfEven(((savedMax + savedMin) / 2) / step)) * step;
   y = {c - 5 * step, c + 5 * step};
 }
@@ -301,7 +327,8 @@ void GraphScales::trackPoint(double px, double py) {
   const double ys = yStep();
   const double yc = static_cast<double>(RoundHalfEven(py / ys)) * ys;
   if (!TrackingCentred) {
-    y = {yc - 5 * ys, yc + 5 * ys};
+    // A point already in view keeps the fitted axis: centring would throw half of it away.
+    if (py < y.min || py > y.max) y = {yc - 5 * ys, yc + 5 * ys};
     TrackingCentred = true;
   } else if (py >= y.max) {
     y = {yc - 9 * ys, yc + ys};

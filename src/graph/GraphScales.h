@@ -34,6 +34,9 @@ inline constexpr std::array<double, 31> YScaleSteps = {
 constexpr int XScaleLast = 24;
 constexpr int YScaleLast = 30;
 constexpr double SecondsPerDay = 86400.0;
+/// Ticks a fitted axis carries at least: fewer on X, whose time labels are wide.
+constexpr int LeastXTicks = 5;
+constexpr int LeastYTicks = 6;
 
 /// Pattern of the time-axis labels for an X step in seconds, in the classic letters
 /// ("nn" minutes, "/" and ":" the regional separators): "hh:nn:ss" up to 60 s, "hh:nn" up
@@ -46,10 +49,10 @@ QString TimeLabelFormat(double stepSeconds, const QLocale& locale);
 /// trailing zeros, the locale's separators. Zero reads "0" (never an empty label).
 QString FormatGraphValue(double value, const QLocale& locale = QLocale());
 
-/// Axis state of the graph window: both ranges snapped to fixed grids (6 X steps, 10 Y
-/// steps), the step indexes, the enabled states of the four zoom buttons and the tracking
-/// flag. The window maps the ranges onto its chart; everything here is headless.
-/// Times are days since 30.12.1899.
+/// Axis state of the graph window: both ranges on the step tables (a fit to the data ends
+/// on round values; zooming snaps to 6 X steps and 10 Y steps), the step indexes, the enabled states of the four zoom
+/// buttons and the tracking flag. The window maps the ranges onto its chart; everything here is headless. Times are
+/// days since 30.12.1899.
 class GraphScales {
  public:
   AxisRange x{0, 1};
@@ -91,9 +94,11 @@ class GraphScales {
   void SetXAxisParameter(double now);
   /// The scales of a chart without visible points.
   void DefaultGraphicScale(double now);
-  /// Fit both axes to the extremes (empty: DefaultGraphicScale).
+  /// Fit both axes to the extremes with round ends a small margin beyond them, the grid
+  /// step the coarsest that still marks the axis (empty: DefaultGraphicScale).
   void ViewAll(const std::optional<GraphExtents>& extents, double now);
-  /// Restore the left axis from a saved range, keeping its step when the range is empty.
+  /// Restore the left axis from a saved range as it was, its step from the span; an empty
+  /// range keeps the step and centres on the value.
   void RestoreYAxis(double savedMin, double savedMax);
   /// RestoreYAxis, unless the restored axis would leave some of the data (their extents)
   /// out of view: then the axis stays as it is. Returns whether it restored.
@@ -102,7 +107,8 @@ class GraphScales {
   void setXValueAxis(bool valueAxis);
   /// The last X step index: 24 on a time axis, 30 on a value axis.
   int xLast() const { return xValueAxis ? YScaleLast : XScaleLast; }
-  /// One tracking tick on the last point (x, y) of the tracked line.
+  /// One tracking tick on the last point (x, y) of the tracked line. The first tick
+  /// centres Y on the point only when the point is out of view.
   void trackPoint(double x, double y);
 
   /// The X step in axis units (days on a time axis).

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <qcustomplot.h>
@@ -129,10 +130,31 @@ void GraphWindow::buildUi() {
   // panel's width is held by a frame around it.
   auto* panelFrame = new QWidget(this);
   panelFrame->setFixedWidth(panel_->minimumWidth());
+  // The panel's print and picture commands, which the depth views' charts need as much as the
+  // graphs: they stand in the view bar while the panel is away.
+  depthPrint_ = new QToolButton;
+  depthPrint_->setObjectName(QStringLiteral("DepthPrintGraph"));
+  depthPrint_->setText(QStringLiteral("Печать…"));
+  depthPrint_->setToolTip(QStringLiteral("Печатать График"));
+  depthPrint_->setEnabled(false);  // until something connects to printRequested
+  depthSave_ = new QToolButton;
+  depthSave_->setObjectName(QStringLiteral("DepthSaveGraph"));
+  depthSave_->setText(QStringLiteral("Сохранить как…"));
+  depthSave_->setToolTip(QStringLiteral("Сохранить график как…"));
+  if (auto* bar = qobject_cast<QBoxLayout*>(depthViews_->viewBar()->layout())) {
+    bar->addWidget(depthPrint_);
+    bar->addWidget(depthSave_);
+  }
+  connect(depthPrint_, &QToolButton::clicked, panel_, &GraphControlPanel::printClicked);
+  connect(depthSave_, &QToolButton::clicked, panel_, &GraphControlPanel::savePictureClicked);
+  depthPrint_->hide();
+  depthSave_->hide();
   connect(depthViews_, &DepthViews::depthViewChosen, this, [this, views, panelFrame](bool depth) {
     views->setCurrentIndex(depth ? 1 : 0);
     // The depth views take the panel's room too, and the graphs' read-out does not apply.
     panelFrame->setVisible(!depth);
+    depthPrint_->setVisible(depth);
+    depthSave_->setVisible(depth);
     if (depth) {
       statusFirst_->clear();
       statusSecond_->clear();
@@ -190,7 +212,7 @@ void GraphWindow::connectPanel() {
   };
   connect(panel_, &GraphControlPanel::printClicked, this, [this, shownChart] { emit printRequested(shownChart()); });
   files_ = std::make_unique<FileChooserDialog>(this);
-  pictureExport_ = std::make_unique<GraphPictureExport>(prompt_, *files_, this);
+  setFileChooser(*files_);
   connect(panel_, &GraphControlPanel::savePictureClicked, this,
           [this, shownChart] { pictureExport_->saveAs(shownChart(), toQColor(backColor_)); });
   panel_->setPrintEnabled(false);  // until something connects to printRequested
@@ -236,13 +258,18 @@ void GraphWindow::setBusyCursor(bool busy) {
 
 // The print button is a dead control until printing takes the chart.
 void GraphWindow::connectNotify(const QMetaMethod& signal) {
-  if (panel_ && signal == QMetaMethod::fromSignal(&GraphWindow::printRequested)) panel_->setPrintEnabled(true);
+  if (panel_ && signal == QMetaMethod::fromSignal(&GraphWindow::printRequested)) {
+    panel_->setPrintEnabled(true);
+    depthPrint_->setEnabled(true);
+  }
 }
 
 // A disconnection by hand; Qt does not report a receiver that goes away.
 void GraphWindow::disconnectNotify(const QMetaMethod& signal) {
-  if (panel_ && signal == QMetaMethod::fromSignal(&GraphWindow::printRequested))
+  if (panel_ && signal == QMetaMethod::fromSignal(&GraphWindow::printRequested)) {
     panel_->setPrintEnabled(false);  // until something connects to printRequested
+    depthPrint_->setEnabled(false);
+  }
 }
 
 void GraphWindow::showEvent(QShowEvent* event) {
@@ -522,4 +549,8 @@ std::optional<QColor> GraphWindow::chooseColor(const QColor& initial) {
   const QColor c = QColorDialog::getColor(initial, this);
   if (!c.isValid()) return std::nullopt;
   return c;
+}
+
+void GraphWindow::setFileChooser(FileChooser& files) {
+  pictureExport_ = std::make_unique<GraphPictureExport>(prompt_, files, this);
 }

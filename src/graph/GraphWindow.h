@@ -23,6 +23,7 @@ class GraphPlotGestures;
 class QCPGraph;
 class QCustomPlot;
 class QLabel;
+class QToolButton;
 class UserPrompt;
 struct GraphReadout;
 
@@ -71,6 +72,8 @@ class GraphWindow : public QWidget, public GraphWindowView {
   DepthViews* depthViews() const { return depthViews_; }
   /// "Сохранить график как…".
   GraphPictureExport& pictureExport() const { return *pictureExport_; }
+  /// The file dialogs "Сохранить как…" asks through, in place of the window's own.
+  void setFileChooser(FileChooser& files);
   int TrackingLine() const { return trackingLine_; }
   const LimitLines& limits() const { return limits_; }
   /// The drawn graph of line i (0-based, chart order); null when out of range.
@@ -126,6 +129,8 @@ class GraphWindow : public QWidget, public GraphWindowView {
   QLabel* statusFirst_ = nullptr;
   QLabel* statusSecond_ = nullptr;
   GraphControlPanel* panel_ = nullptr;
+  QToolButton* depthPrint_ = nullptr;
+  QToolButton* depthSave_ = nullptr;
   DepthViews* depthViews_ = nullptr;
   GraphPlotGestures* gestures_ = nullptr;
   std::unique_ptr<GraphChartSync> chartSync_;

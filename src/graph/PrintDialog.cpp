@@ -204,6 +204,7 @@ void PrintDialog::setUpPrinter() {
 void PrintDialog::pdfClicked() {
   FileChooser::Request request;
   request.title = kPdfCaption;
+  request.kind = FileKind::Picture;
   request.folder = lastPdf_.isEmpty() ? QString() : QFileInfo(lastPdf_).absolutePath();
   request.fileName = lastPdf_.isEmpty() ? QStringLiteral("график.pdf") : QFileInfo(lastPdf_).fileName();
   request.filter = QStringLiteral("PDF (*.pdf)");

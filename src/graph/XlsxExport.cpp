@@ -15,6 +15,7 @@
 #include <minizip/unzip.h>
 
 #include "base/RegionalSettings.h"
+#include "base/SystemErrorText.h"
 #include "data/DayCount.h"
 #include "data/SensorLabels.h"
 
@@ -115,22 +116,6 @@ bool readsBackWhole(const QByteArray& path) {
   return whole;
 }
 
-/// The library's own texts are English; the user reads what went wrong in their words.
-QString closeFailureText(lxw_error closed) {
-  switch (closed) {
-    case LXW_ERROR_MEMORY_MALLOC_FAILED:
-      return QStringLiteral("не хватило памяти");
-    case LXW_ERROR_CREATING_XLSX_FILE:
-      return QStringLiteral("не удалось создать файл книги");
-    case LXW_ERROR_CREATING_TMPFILE:
-      return QStringLiteral("не удалось создать временный файл");
-    case LXW_ERROR_READING_TMPFILE:
-      return QStringLiteral("не удалось прочитать временный файл");
-    default:
-      return QStringLiteral("ошибка записи книги (код %1)").arg(static_cast<int>(closed));
-  }
-}
-
 }  // namespace
 
 QString XlsxExport::sheetName(const QString& loggerId, int16_t serial) {
@@ -164,7 +149,7 @@ bool XlsxExport::save(const QString& fileName, const MeasurementSet& set, const 
   {
     QTemporaryFile reserve(
         target.absoluteDir().filePath(QStringLiteral(".") + target.fileName() + QStringLiteral(".XXXXXX")));
-    if (!reserve.open()) return fail(reserve.errorString());
+    if (!reserve.open()) return fail(SystemErrorText::translated(reserve.errorString()));
     partName = reserve.fileName();
   }
   const QByteArray partPath = QFile::encodeName(partName);
@@ -172,7 +157,7 @@ bool XlsxExport::save(const QString& fileName, const MeasurementSet& set, const 
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   lxw_workbook* book = workbook_new_opt(partPath.constData(), &options);
-  if (!book) return fail(QString::fromLocal8Bit(std::strerror(errno)));
+  if (!book) return fail(SystemErrorText::fromErrno(errno));
   Formats f;
   f.heading = workbook_add_format(book);
   format_set_bold(f.heading);
@@ -223,11 +208,13 @@ bool XlsxExport::save(const QString& fileName, const MeasurementSet& set, const 
   const lxw_error closed = workbook_close(book);
   if (closed != LXW_NO_ERROR) {
     // Only a file that could not be created leaves a system reason behind.
-    const QString cause = closed == LXW_ERROR_CREATING_XLSX_FILE || closed == LXW_ERROR_CREATING_TMPFILE
-                              ? QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno))
-                              : QString();
+    const int cause = errno;
     QFile::remove(partName);
-    return fail(closeFailureText(closed) + cause);
+    if (closed == LXW_ERROR_CREATING_XLSX_FILE)
+      return fail(QStringLiteral("не удалось создать файл книги: ") + SystemErrorText::fromErrno(cause));
+    if (closed == LXW_ERROR_CREATING_TMPFILE)
+      return fail(QStringLiteral("не удалось создать временный файл: ") + SystemErrorText::fromErrno(cause));
+    return fail(QStringLiteral("ошибка записи книги (код %1)").arg(static_cast<int>(closed)));
   }
   if (!readsBackWhole(partPath)) {
     QFile::remove(partName);
@@ -236,7 +223,7 @@ bool XlsxExport::save(const QString& fileName, const MeasurementSet& set, const 
   if (std::rename(partPath.constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
     const int cause = errno;
     QFile::remove(partName);
-    return fail(QString::fromLocal8Bit(std::strerror(cause)));
+    return fail(SystemErrorText::fromErrno(cause));
   }
   return true;
 }

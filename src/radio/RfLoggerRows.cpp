@@ -78,7 +78,10 @@ void RfLoggerRows::ShowRadioData(const MeasurementSet& set, bool fileShown) {
       row[3] = QString::number(logger.SensorCount);
       row[4] = QString::number(logger.PeriodHours);
       row[5] = QString::number(logger.StoredCount);
-      row[6] = DateTimeValue::fileDate(logger.ClockTime) + QLatin1Char(' ') + DateTimeValue::fileTime(logger.ClockTime);
+      // The date as everywhere on the pages (the regional short date, four-digit year in the
+      // users' locale), not the data files' own form.
+      row[6] = locale_.toString(DateTimeValue::toQDateTime(logger.ClockTime).date(), QLocale::ShortFormat) +
+               QLatin1Char(' ') + DateTimeValue::fileTime(logger.ClockTime);
       row[7] = ShortestDecimal(logger.BatteryVolts, locale_);
       row[8] = kIndent + QString::number(logger.ErrorCode);
     }

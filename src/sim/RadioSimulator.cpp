@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "base/Clock.h"
+#include "base/SystemErrorText.h"
 
 namespace {
 // A command not completed within this silence is dropped, as a modem drops a frame.
@@ -34,7 +35,7 @@ RadioSimulator::~RadioSimulator() { stop(); }
 bool RadioSimulator::start(QString* error) {
   if (isRunning()) return true;
   auto fail = [&](const char* what) {
-    if (error) *error = QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(errno)));
+    if (error) *error = QStringLiteral("%1: %2").arg(QLatin1String(what), SystemErrorText::fromErrno(errno));
     closeFd(master_);
     closeFd(slave_);
     closeFd(wakeRead_);

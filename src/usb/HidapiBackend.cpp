@@ -17,6 +17,7 @@
 
 #include <hidapi/hidapi.h>
 
+#include "base/SystemErrorText.h"
 #include "usb/HidReportDescriptor.h"
 
 namespace {
@@ -141,7 +142,7 @@ QString openErrorText(int error) {
     case ENXIO:
       return QStringLiteral("устройство отключено");
     default:
-      return QStringLiteral("не удалось открыть устройство (%1)").arg(QString::fromLocal8Bit(std::strerror(error)));
+      return QStringLiteral("не удалось открыть устройство (%1)").arg(SystemErrorText::fromErrno(error));
   }
 }
 

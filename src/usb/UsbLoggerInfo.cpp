@@ -121,7 +121,9 @@ UsbLoggerInfo UsbLoggerInfo::fromImage(const LoggerHidDevice& d, const QLocale& 
 
   info.memoryMaximum = std::max(d.memoryCapacity, 0);
   info.memoryPosition = d.memoryCapacity - d.freeMemory;
-  info.memoryHint = QString::number(info.memoryPosition);
+  // The bar alone does not say what it counts: bytes of the logger's memory in use.
+  info.memoryHint = QStringLiteral("занято ") + GroupThousands(info.memoryPosition) + QStringLiteral(" из ") +
+                    GroupThousands(info.memoryMaximum) + QStringLiteral(" Б");
   info.gsmPosition = info.gsmModule ? info.levelDbm : kGsmMin;
 
   info.summaryCaption = QStringLiteral(" Информация для ") + model + QLatin1Char(' ') + d.loggerId + QLatin1Char(' ');

@@ -29,6 +29,7 @@ const char* const kTextCaptions[10] = {
 FileChooser::Request fileRequest(const QString& title, const QString& folder) {
   FileChooser::Request r;
   r.title = title;
+  r.kind = FileKind::Settings;
   r.folder = folder;
   r.filter = QStringLiteral("Файл настроек логгера (*.opt);;Все файлы (*)");
   r.defaultSuffix = QStringLiteral("opt");

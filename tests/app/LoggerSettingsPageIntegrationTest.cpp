@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -149,4 +150,29 @@ TEST(LoggerSettingsPageIntegrationTest, NamesAndLabelsShowWhole) {
     if (label->text().isEmpty() || label->wordWrap() || !label->isVisible()) continue;
     EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << label->text().toStdString();
   }
+}
+
+// Passwords show as dots; the eye in the field shows one only while it is held.
+TEST(LoggerSettingsPageIntegrationTest, PasswordsShowOnlyWhileTheEyeIsHeld) {
+  QMainWindow window;
+  MainActions actions(&window);
+  LoggerSettingsPage page(actions);
+  page.show();
+  for (const char* name : {"LabeledEditUsbLoggerGsmApnPwd", "LabeledEditMqttUserPwd"}) {
+    SCOPED_TRACE(name);
+    auto* edit = page.findChild<QLineEdit*>(QLatin1String(name));
+    ASSERT_TRUE(edit);
+    edit->setText("secret");
+    EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+    EXPECT_NE(edit->displayText(), "secret");
+    auto* eye = edit->findChild<QAbstractButton*>(QLatin1String(name) + QLatin1String("Reveal"));
+    ASSERT_TRUE(eye);
+    QTest::mousePress(eye, Qt::LeftButton);
+    EXPECT_EQ(edit->displayText(), "secret");
+    QTest::mouseRelease(eye, Qt::LeftButton);
+    EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(edit->text(), "secret");
+  }
+  // The other fields stay readable.
+  EXPECT_EQ(page.findChild<QLineEdit*>("LabeledEditMqttUserName")->echoMode(), QLineEdit::Normal);
 }

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -28,6 +29,7 @@
 #include "base/FileChooser.h"
 #include "base/IniFile.h"
 #include "base/Logging.h"
+#include "commands/ExcelExportCommand.h"
 #include "usb/UsbState.h"
 #include "usb/UsbViewInterface.h"
 
@@ -210,6 +212,73 @@ TEST(MainWindow, FirstShowingOpensAFileOrConnectsUsbOnlyOnce) {
   EXPECT_EQ(connects, 1);
   EXPECT_TRUE(plain->usbAutoConnectDone());
   plain->hide();
+}
+
+// The title names the file the current page shows, with the modified mark of Qt.
+TEST(MainWindow, TitleNamesTheFileOfTheCurrentPage) {
+  Fixture fx;
+  auto w = fx.make();
+  EXPECT_EQ(w->windowTitle(), "Tundrabase");
+  fx.files.answer(QStringLiteral(TUNDRA_FIXTURES_DIR "/datafile/example.tmd"));
+  w->action(Command::DataFileOpen)->trigger();
+  ASSERT_EQ(w->tabs().currentIndex(), MainWindow::RadioTab);
+  EXPECT_EQ(w->windowTitle(), "example.tmd[*] - Tundrabase");
+  EXPECT_FALSE(w->isWindowModified());
+
+  fx.files.answer(QStringLiteral(TUNDRA_FIXTURES_DIR "/datafile/usb.tmd"));
+  w->action(Command::DataFileOpen)->trigger();
+  ASSERT_EQ(w->tabs().currentIndex(), MainWindow::UsbTab);
+  EXPECT_EQ(w->windowTitle(), "usb.tmd[*] - Tundrabase");
+  w->tabs().setCurrentIndex(MainWindow::RadioTab);
+  EXPECT_EQ(w->windowTitle(), "example.tmd[*] - Tundrabase");
+  EXPECT_TRUE(fx.prompt.boxes().empty()) << fx.prompt.texts().join('|').toStdString();
+}
+
+// Each kind of file dialog starts, run after run, where its last file was chosen (first in the
+// documents folder, never in the program's own), and the Excel export offers the file type
+// chosen last.
+TEST(MainWindow, FileDialogsRememberTheirFoldersAndTheWorkbookFormBetweenRuns) {
+  Fixture fx;
+  const QString docs = fx.dir.filePath("docs");
+  const QString field = fx.dir.filePath("field");
+  const QString books = fx.dir.filePath("books");
+  for (const QString& f : {docs, field, books}) ASSERT_TRUE(QDir().mkpath(f));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(TUNDRA_FIXTURES_DIR "/datafile/example.tmd"), field + "/example.tmd"));
+  {
+    auto w = fx.make();
+    fx.files.answer(field + "/example.tmd");
+    w->action(Command::DataFileOpen)->trigger();
+    EXPECT_EQ(fx.files.lastRequest().folder, docs);
+    ASSERT_TRUE(w->action(Command::ExportToExcel)->isEnabled());
+    fx.files.answer(books + "/book.xls", ExcelExportCommand::XlsFilter);
+    w->action(Command::ExportToExcel)->trigger();
+    EXPECT_EQ(fx.files.lastRequest().folder, docs);
+    EXPECT_EQ(fx.files.offeredFilter(), ExcelExportCommand::XlsxFilter);  // a new user's
+    EXPECT_TRUE(QFile::exists(books + "/book.xls"));
+    ASSERT_TRUE(w->close());
+  }
+  auto w = fx.make();
+  w->action(Command::DataFileOpen)->trigger();  // cancelled
+  EXPECT_EQ(fx.files.lastRequest().folder, field);
+  fx.files.answer(field + "/example.tmd");
+  w->action(Command::DataFileOpen)->trigger();
+  w->action(Command::ExportToExcel)->trigger();  // cancelled
+  EXPECT_EQ(fx.files.lastRequest().folder, books);
+  EXPECT_EQ(fx.files.offeredFilter(), ExcelExportCommand::XlsFilter);
+  EXPECT_TRUE(fx.files.lastRequest().fileName.endsWith(".xls")) << fx.files.lastRequest().fileName.toStdString();
+  EXPECT_TRUE(fx.prompt.boxes().empty()) << fx.prompt.texts().join('|').toStdString();
+}
+
+// The period pickers write the year as the logger rows and tables do, with four digits.
+TEST(MainWindow, DatePickersShowFourDigitYears) {
+  Fixture fx;
+  auto w = fx.make();
+  const QList<QDateTimeEdit*> pickers = w->findChildren<QDateTimeEdit*>();
+  ASSERT_GE(pickers.size(), 4);
+  for (const QDateTimeEdit* picker : pickers) {
+    if (!picker->displayFormat().contains("MM")) continue;  // a time alone
+    EXPECT_TRUE(picker->displayFormat().contains("yyyy")) << picker->objectName().toStdString();
+  }
 }
 
 TEST(MainWindow, LoggingMarkerShowsTheTracePanes) {

@@ -149,6 +149,30 @@ TEST(ProgramSettings, SavesEveryKeyInFileOrderAndLoadsEachIntoItsField) {
   EXPECT_TRUE(prompt.boxes().empty());
 }
 
+// The folder each kind of file was last chosen in and the workbook form come back in the next
+// run; a file that never had them does not get them empty.
+TEST(ProgramSettings, LastFoldersAndWorkbookFormComeBack) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("tundrabase.ini");
+  RecordingPrompt prompt;
+  ProgramSettings s;
+  ASSERT_TRUE(s.save(path, "", prompt));
+  EXPECT_FALSE(readTestFile(path).contains("LastFolders"));
+  EXPECT_FALSE(readTestFile(path).contains("WorkbookForm"));
+
+  const char* const folders[kFileKindCount] = {"/d", "/w", "/c", "/p", "/l", "/s"};
+  for (int k = 0; k < kFileKindCount; ++k) s.lastFolders[k] = QString::fromLatin1(folders[k]);
+  s.workbookForm = "xls";
+  ASSERT_TRUE(s.save(path, "", prompt));
+  EXPECT_TRUE(readTestFile(path).endsWith(
+      "[LastFolders]\r\nData=/d\r\nWorkbook=/w\r\nCsv=/c\r\nPicture=/p\r\nList=/l\r\nSettings=/s\r\n"
+      "[Export]\r\nWorkbookForm=xls\r\n"));
+  const ProgramSettings loaded = ProgramSettings::load(path, {});
+  for (int k = 0; k < kFileKindCount; ++k) EXPECT_EQ(loaded.lastFolders[k], folders[k]) << k;
+  EXPECT_EQ(loaded.workbookForm, "xls");
+  EXPECT_TRUE(prompt.boxes().empty());
+}
+
 // Closing writes its keys and loses nothing else, whatever form the file came in: every line
 // it does not change stays byte for byte, in the file's encoding and line ends.
 TEST(ProgramSettings, CloseLosesNoLineOfTheFile) {
@@ -277,6 +301,7 @@ TEST(ProgramPaths, CommonFolderWinsThenUserThenOwnConfigFolder) {
   EXPECT_EQ(p.iniFileName, dir.path() + "/user/Gradus/tundrabase/tundrabase.ini");
   EXPECT_EQ(p.deviceListDir, dir.path() + "/user/Gradus/tundrabase/");
   EXPECT_EQ(p.dataFilesDir, dir.path() + "/bin");
+  EXPECT_EQ(p.fallbackFolders, QStringList{dir.path() + "/bin"});
 
   QDir(dir.path()).mkpath("common/Gradus/tundrabase");
   QDir(dir.path()).mkpath("docs/Gradus/tundrabase");
@@ -288,6 +313,8 @@ TEST(ProgramPaths, CommonFolderWinsThenUserThenOwnConfigFolder) {
   p = ResolveProgramPaths(TempFolders(empty.path()));
   EXPECT_EQ(p.iniFileName, empty.path() + "/config/Gradus/tundrabase/tundrabase.ini");
   EXPECT_TRUE(QDir(empty.path() + "/config/Gradus/tundrabase").exists());
+  // The hidden config folder and the program's own are places no dialog should open in unasked.
+  EXPECT_EQ(p.fallbackFolders, (QStringList{empty.path() + "/config/Gradus/tundrabase", empty.path() + "/bin"}));
   EXPECT_FALSE(QDir(empty.path() + "/user/Gradus").exists());
   EXPECT_TRUE(p.folderError.isEmpty());
 }

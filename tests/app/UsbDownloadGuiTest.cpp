@@ -83,12 +83,16 @@ TEST(UsbDownloadGui, DownloadsEverythingIntoTheTableAndShowsTheLogger) {
   EXPECT_GE(page.table()->grid()->model()->rowCount(), 300);
   EXPECT_TRUE(w->action(Command::UsbSaveDataToFile)->isEnabled());
   EXPECT_TRUE(w->action(Command::ShowGraphic)->isEnabled());
+  EXPECT_EQ(w->windowTitle(), "данные USB-логгера[*] - Tundrabase");
+  EXPECT_TRUE(w->isWindowModified());
 
-  // Saved through the signed writer.
+  // Saved through the signed writer; the title names the file.
   const QString file = fx.dir.filePath("usb.tmd");
   fx.files.answer(file);
   w->action(Command::UsbSaveDataToFile)->trigger();
   EXPECT_TRUE(w->book().UsbDataSaved);
+  EXPECT_EQ(w->windowTitle(), "usb.tmd[*] - Tundrabase");
+  EXPECT_FALSE(w->isWindowModified());
   const QByteArray bytes = readTestFile(file);
   EXPECT_TRUE(bytes.startsWith("//[tmd] Created by Tundrabase (USB) "));
   EXPECT_EQ(bytes.count("\r\n"), 4 + 3 + 300);

@@ -185,7 +185,7 @@ TEST_F(HostileDataFileCliTest, EveryHostileFileEndsPromptlyWithAReason) {
        {},
        {},
        0,
-       "ok: файл прочитан до конца, повреждённых строк нет, подпись верна\n"},
+       "в порядке: файл прочитан до конца, повреждённых строк нет, подпись верна\n"},
       {"short lines under 255 sensors",
        [&] { return file("crafted.tmd", wideString + repeated("05.03.24 12:00:00 1\r\n", 100'000)); },
        "verify",
@@ -259,10 +259,10 @@ TEST_F(HostileDataFileCliTest, ExportFailuresNameTheirCause) {
     QString reason;
     bool fullDisk;
   } cases[] = {
-      {"read-only folder", readOnlyTarget, "Permission denied", false},
-      {"folder in the file's place", dir.filePath("folder.xls"), "directory", false},
-      {"missing folder", dir.filePath("missing/book.xls"), "No such file or directory", false},
-      {"full disk", full, "File too large", true},
+      {"read-only folder", readOnlyTarget, "Доступ запрещён", false},
+      {"folder in the file's place", dir.filePath("folder.xls"), "каталог", false},
+      {"missing folder", dir.filePath("missing/book.xls"), "Файл или каталог не существует", false},
+      {"full disk", full, "Файл слишком велик", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -51,11 +51,12 @@ TEST_F(ExportCommandTest, WritesWithXlsExtensionAndLogs) {
   EXPECT_EQ(view.busy, 0);
   EXPECT_TRUE(prompt.boxes().empty());
 
-  // The file now exists: the question decides, and the dialog offers the last name.
+  // The file now exists: the question decides. The dialog offers the logger and the date of
+  // its newest measurement.
   chooser.answer(dir.filePath("book"));
   prompt.answerNext(false);
   EXPECT_FALSE(exporter.ExportToXls(DataPage::Radio, set, 0, "D122SN00017"));
-  EXPECT_EQ(chooser.lastRequest().fileName, "book.xls");
+  EXPECT_EQ(chooser.lastRequest().fileName, "D122SN00017_2024-03-06.xls");
   EXPECT_THAT(prompt.texts(),
               ElementsAre(QStringLiteral("Файл ") + name + QStringLiteral(" уже существует.\r\nЗаменить?")));
   EXPECT_EQ(view.memo.size(), 1);
@@ -101,12 +102,13 @@ TEST_F(ExportCommandTest, RefusalsAndFailures) {
   const QString name = dir.filePath("missing/book.xls");
   chooser.answer(name);
   EXPECT_FALSE(exporter.ExportToXls(DataPage::Radio, set, 0, "D122SN00017"));
-  EXPECT_THAT(prompt.texts(), ElementsAre(QStringLiteral("Файл ") + name +
-                                          QStringLiteral(" занят другим приложением! (No such file or directory)")));
+  EXPECT_THAT(prompt.texts(),
+              ElementsAre(QStringLiteral("Файл ") + name +
+                          QStringLiteral(" занят другим приложением! (Файл или каталог не существует)")));
   EXPECT_EQ(prompt.boxes()[0].kind, UserPrompt::Kind::Error);
   ASSERT_EQ(view.memo.size(), 1);
   EXPECT_TRUE(view.memo[0].endsWith(QStringLiteral(" > Файл ") + name +
-                                    QStringLiteral(" занят другим приложением (No such file or directory)")));
+                                    QStringLiteral(" занят другим приложением (Файл или каталог не существует)")));
   EXPECT_EQ(view.busy, 0);
 }
 
@@ -128,13 +130,13 @@ TEST_F(ExportCommandTest, FailedSaveKeepsTheEarlierWorkbook) {
       saved = exporter.ExportToXls(DataPage::Radio, *book, 0, "D122SN00017");
     }
     EXPECT_FALSE(saved);
-    EXPECT_THAT(
-        prompt.texts(),
-        ElementsAre(QStringLiteral("Файл ") + name + QStringLiteral(" уже существует.\r\nЗаменить?"),
-                    QStringLiteral("Файл ") + name + QStringLiteral(" занят другим приложением! (File too large)")));
+    EXPECT_THAT(prompt.texts(),
+                ElementsAre(QStringLiteral("Файл ") + name + QStringLiteral(" уже существует.\r\nЗаменить?"),
+                            QStringLiteral("Файл ") + name +
+                                QStringLiteral(" занят другим приложением! (Файл слишком велик)")));
     ASSERT_EQ(view.memo.size(), 1);
     EXPECT_TRUE(view.memo[0].endsWith(QStringLiteral(" > Файл ") + name +
-                                      QStringLiteral(" занят другим приложением (File too large)")));
+                                      QStringLiteral(" занят другим приложением (Файл слишком велик)")));
     EXPECT_EQ(readTestFile(name), "earlier workbook");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"book.xls"});
   }

@@ -235,7 +235,7 @@ TEST(DataFileReader, InputErrorEndsTheReadingKeepingWhatCameBefore) {
   ASSERT_TRUE(device.open(QIODevice::ReadOnly));
   const DataFileContent c = DataFileReader(2000, 64).read(device);
   EXPECT_FALSE(c.endReached);
-  EXPECT_EQ(c.errorText, QStringLiteral("input/output error"));
+  EXPECT_EQ(c.errorText, QStringLiteral("Ошибка ввода-вывода"));  // the device's reason, said in Russian
   ASSERT_GE(c.radioLoggers.size(), 1u);
   EXPECT_EQ(c.radioSet.measurementCount(0, 0), 60);
 }

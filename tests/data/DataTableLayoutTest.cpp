@@ -34,6 +34,15 @@ TEST(DataTableLayout, HundredthsText) {
   EXPECT_EQ(DataTableLayout::HundredthsText(-5, ","), "-0,05");
 }
 
+// A table writes every value with two decimals: "0,70" beside "0,66", never "0,7".
+TEST(DataTableLayout, TwoDecimalsText) {
+  const struct {
+    int value;
+    const char* text;
+  } cases[] = {{70, "0,70"}, {66, "0,66"}, {-500, "-5,00"}, {0, "0,00"}, {-5, "-0,05"}, {-32768, "-327,68"}};
+  for (const auto& c : cases) EXPECT_EQ(DataTableLayout::TwoDecimalsText(c.value, ","), c.text) << c.value;
+}
+
 TEST(DataTableLayout, ByTimeTextsAndHeadings) {
   const MeasurementSet set = smallSet();
   DataTableLayout layout(kRussian);
@@ -48,9 +57,9 @@ TEST(DataTableLayout, ByTimeTextsAndHeadings) {
   EXPECT_EQ(layout.CellText(1, 0), "2");
   // The line break of the radio table belongs to the layout by sensor only.
   EXPECT_EQ(layout.CellText(0, 1), "02.01.2026 03:04:05");
-  EXPECT_EQ(layout.CellText(0, 2), "3,6");
+  EXPECT_EQ(layout.CellText(0, 2), "3,60");
   EXPECT_EQ(layout.CellText(1, 2), "12,34");
-  EXPECT_EQ(layout.CellText(0, 3), "21,5");
+  EXPECT_EQ(layout.CellText(0, 3), "21,50");
   EXPECT_EQ(layout.CellText(0, 4), "-0,05");
   EXPECT_EQ(layout.CellText(0, 5), "");  // no value
   EXPECT_EQ(layout.CellText(1, 5), "-0,01");
@@ -130,9 +139,9 @@ TEST(DataTableLayout, LaterStringsCoverEarlierOnes) {
   EXPECT_EQ(layout.rowCount(), 1);  // the last string's measurements
   EXPECT_EQ(layout.columnCount(), 5);
   EXPECT_EQ(layout.Heading(3), "5");
-  EXPECT_EQ(layout.CellText(0, 2), "7");
-  EXPECT_EQ(layout.CellText(0, 3), "-1");
-  EXPECT_EQ(layout.CellText(0, 4), "42");
+  EXPECT_EQ(layout.CellText(0, 2), "7.00");
+  EXPECT_EQ(layout.CellText(0, 3), "-1.00");
+  EXPECT_EQ(layout.CellText(0, 4), "42.00");
 
   // A last string without measurements keeps the earlier measurement count and cells.
   set.addString(0, 8, 1, {900});
@@ -140,7 +149,7 @@ TEST(DataTableLayout, LaterStringsCoverEarlierOnes) {
   EXPECT_EQ(layout.rowCount(), 1);
   EXPECT_EQ(layout.columnCount(), 4);
   EXPECT_EQ(layout.Heading(3), "9");
-  EXPECT_EQ(layout.CellText(0, 3), "-1");
+  EXPECT_EQ(layout.CellText(0, 3), "-1.00");
 }
 
 TEST(DataTableLayout, SetEmptiedBeforeRefillShowsEmptyCells) {

@@ -91,9 +91,9 @@ TEST(AxisTicks, ASensorGraphFitsItsTemperatureAxisOnRoundSteps) {
     double minX, maxX;
     double step, min, max;
   } cases[] = {
-      {-3, 7, 2, -4, 8},           // 12 °C wide: 2 °C steps
-      {-0.5, -0.1, 0.1, -0.6, 0},  // a narrow profile: 0.1 °C steps
-      {-40, 60, 20, -60, 60},
+      {-3, 7, 2, -3.5, 7.5},            // 10 °C of data: 2 °C steps
+      {-0.5, -0.1, 0.1, -0.52, -0.08},  // a narrow profile: 0.1 °C steps
+      {-40, 60, 20, -45, 65},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.maxX);

@@ -4,6 +4,7 @@
 #include <QStandardItemModel>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 #include <qcustomplot.h>
 
 #include <cmath>
@@ -98,7 +99,8 @@ TEST(DepthViews, ShowDepthDownInMetresWithTheSeasonTable) {
   QTableWidget* table = views.seasonTable();
   ASSERT_EQ(table->rowCount(), 3);
   EXPECT_EQ(table->item(0, 0)->text(), "2021");
-  EXPECT_THAT(table->item(1, 1)->text().toStdString(), ::testing::StartsWith("1.8"));
+  // In the regional settings, as the sensors' positions are ("7,56 м").
+  EXPECT_THAT(table->item(1, 1)->text().toStdString(), ::testing::StartsWith("1,8"));
 }
 
 TEST(DepthViews, StringWithoutDepthOffersNoDepthView) {
@@ -141,11 +143,23 @@ TEST(DepthViews, GraphWindowShowsTheLoggerOfItsGraphAndPrintsTheDepthChart) {
   window.depthViews()->setView(DepthViews::View::Trumpet);
   EXPECT_FALSE(panel->isVisible());  // the line panel serves the graphs only
   EXPECT_EQ(window.depthViews()->trumpetPlot()->graph(0)->data()->size(), 12);
+  // Its print and picture commands stay within reach, in the view bar.
+  auto* print = window.findChild<QToolButton*>("DepthPrintGraph");
+  auto* save = window.findChild<QToolButton*>("DepthSaveGraph");
+  ASSERT_TRUE(print && save);
+  EXPECT_TRUE(print->isVisible() && print->isEnabled());
+  EXPECT_TRUE(save->isVisible());
+  EXPECT_EQ(print->text(), "Печать…");
+  EXPECT_EQ(save->text(), "Сохранить как…");
+  print->click();
+  EXPECT_EQ(printed, window.depthViews()->trumpetPlot());
+  printed = nullptr;
   emit panel->printClicked();
   EXPECT_EQ(printed, window.depthViews()->trumpetPlot());
 
   window.depthViews()->setView(DepthViews::View::Graphs);
   EXPECT_TRUE(panel->isVisible());
+  EXPECT_FALSE(print->isVisible());
   emit panel->printClicked();
   EXPECT_EQ(printed, window.chart());
   window.close();

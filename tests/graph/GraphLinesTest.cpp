@@ -238,7 +238,7 @@ TEST(GraphLinesAddTimePoint, FirstPointOfAnAttachedLineFitsTheChart) {
   const double t = *DateTimeValue::encode(2026, 3, 10, 12);
   GraphLines::AddTimePoint(shown, 20.0, t);
   EXPECT_EQ(chart.scales.XScaleIndex, 24);
-  EXPECT_NEAR(chart.scales.y.min, 19.9995, 1e-9);
+  EXPECT_NEAR(chart.scales.y.min, 19.9974, 1e-9);
 
   // A hidden line is not part of the fit; its first point is then brought into view.
   GraphLine hidden(GraphLineKind::Time, {}, 0);

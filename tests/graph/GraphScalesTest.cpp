@@ -15,30 +15,59 @@ double day(int y, int m, int d, int h = 0, int mi = 0, int s = 0) { return *Date
 
 }  // namespace
 
-TEST(GraphScalesViewAll, OnePointSnapsToOneSecondAndTenThousandths) {
+TEST(GraphScalesViewAll, OnePointGetsTheLeastSpanOnOneSecondSteps) {
   GraphScales s;
   const double t = day(2026, 3, 10, 14, 25, 37);
   s.ViewAll(GraphExtents{t, t, 20.0, 20.0}, 0);
   EXPECT_EQ(s.XScaleIndex, 24);
-  EXPECT_NEAR(s.x.min, t - 3 * kSecond, 1e-10);
-  EXPECT_NEAR(s.x.max, t + 3 * kSecond, 1e-10);
-  EXPECT_EQ(s.YScaleIndex, 27);
-  EXPECT_NEAR(s.y.min, 19.9995, kTol);
-  EXPECT_NEAR(s.y.max, 20.0005, kTol);
+  EXPECT_NEAR(s.x.min, t - 11 * kSecond, 1e-10);
+  EXPECT_NEAR(s.x.max, t + 11 * kSecond, 1e-10);
+  EXPECT_EQ(s.YScaleIndex, 25);
+  EXPECT_NEAR(s.y.min, 19.9974, kTol);
+  EXPECT_NEAR(s.y.max, 20.0026, kTol);
   EXPECT_FALSE(s.zoomInXEnabled);
   EXPECT_TRUE(s.zoomOutXEnabled);
 }
 
-TEST(GraphScalesViewAll, DayOfHourlyPointsTakesSixHourAndOneDegreeSteps) {
-  GraphScales s;
-  const double d = day(2026, 3, 10);
-  s.ViewAll(GraphExtents{d, d + 1.0, -5.0, 3.0}, 0);
-  EXPECT_EQ(s.XScaleIndex, 11);
-  EXPECT_NEAR(s.x.min, d - 0.25, kTol);
-  EXPECT_NEAR(s.x.max, d + 1.25, kTol);
-  EXPECT_EQ(s.YScaleIndex, 15);
-  EXPECT_NEAR(s.y.min, -6, kTol);
-  EXPECT_NEAR(s.y.max, 4, kTol);
+// The data fill the plot: a month of a sensor between -15 and 9 °C is neither shown over
+// two months nor over -30 … 20 °C.
+TEST(GraphScalesViewAll, FillsThePlotWithTheDataOnRoundEnds) {
+  const struct {
+    const char* what;
+    GraphExtents data;
+    bool valueX;
+    AxisRange x, y;
+    int xIndex, yIndex;
+  } cases[] = {
+      {"month",
+       {day(2026, 1, 1), day(2026, 1, 31), -15, 9},
+       false,
+       {day(2025, 12, 31), day(2026, 2, 1)},
+       {-16, 10},
+       7,
+       13},
+      {"day of hours",
+       {day(2026, 3, 10), day(2026, 3, 11), -5, 3},
+       false,
+       {day(2026, 3, 10) - 1.0 / 24, day(2026, 3, 11) + 1.0 / 24},
+       {-5.2, 3.2},
+       11,
+       15},
+      {"sensor graph", {-15, 9, 1, 12}, true, {-16, 10}, {0.5, 12.5}, 13, 14},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GraphScales s;
+    s.setXValueAxis(c.valueX);
+    s.ViewAll(c.data, 0);
+    EXPECT_NEAR(s.x.min, c.x.min, 1e-7);
+    EXPECT_NEAR(s.x.max, c.x.max, 1e-7);
+    EXPECT_NEAR(s.y.min, c.y.min, kTol);
+    EXPECT_NEAR(s.y.max, c.y.max, kTol);
+    EXPECT_EQ(s.XScaleIndex, c.xIndex);
+    EXPECT_EQ(s.YScaleIndex, c.yIndex);
+    EXPECT_TRUE(s.zoomInXEnabled && s.zoomOutXEnabled && s.zoomInYEnabled && s.zoomOutYEnabled);
+  }
 }
 
 TEST(GraphScalesViewAll, NoVisiblePointsGivesTheDefaultScale) {
@@ -61,6 +90,8 @@ TEST(GraphScalesZoom, StopsAtTheFinestStepsAndTheWheelStillZoomsY) {
   const double t = day(2026, 3, 10, 12);
   s.ViewAll(GraphExtents{t, t, 5.0, 6.0}, 0);
   ASSERT_EQ(s.XScaleIndex, 24);
+  s.zoomInX();  // the fit's 22 s down to 6 steps of a second
+  EXPECT_NEAR(s.x.span() * 86400, 6, 1e-4);
   const AxisRange x = s.x;
   s.zoomInX();
   EXPECT_EQ(s.XScaleIndex, 24);
@@ -102,7 +133,7 @@ TEST(GraphScalesZoom, SpanBeyondTheCoarsestStepLeavesTheAxis) {
 
 TEST(GraphScalesPan, MovesOneTenthOfTheStepAndKeepsTheIndexes) {
   GraphScales s;
-  s.ViewAll(GraphExtents{100.0, 101.0, -5.0, 3.0}, 0);  // 6 h and 1 °C steps
+  s.ViewAll(GraphExtents{100.0, 101.0, -5.0, 3.0}, 0);  // 6 h and 1 °C grid steps
   const GraphScales before = s;
   s.panUp();
   EXPECT_NEAR(s.y.min, before.y.min - 0.1, kTol);
@@ -124,8 +155,7 @@ TEST(GraphScalesRestoreY, PicksTheStepBelowATenthOfTheSpan) {
   EXPECT_EQ(s.y, (AxisRange{0, 10}));
   s.RestoreYAxis(-7.3, 2.1);  // span/10 = 0.94: first smaller step 0.5 (16), so index 15
   EXPECT_EQ(s.YScaleIndex, 15);
-  EXPECT_NEAR(s.y.min, -8, kTol);
-  EXPECT_NEAR(s.y.max, 2, kTol);
+  EXPECT_EQ(s.y, (AxisRange{-7.3, 2.1}));  // as it was left, not widened to 10 steps
 }
 
 TEST(GraphScalesRestoreY, EqualMinAndMaxKeepTheStepAndCentreOnTheRoundedValue) {
@@ -137,13 +167,14 @@ TEST(GraphScalesRestoreY, EqualMinAndMaxKeepTheStepAndCentreOnTheRoundedValue) {
   EXPECT_NEAR(s.y.max, 3.1 + 0.5, kTol);
 }
 
-TEST(GraphScalesTracking, CentresYOnceThenFollowsThePointAcrossTheEdges) {
+TEST(GraphScalesTracking, KeepsAPointInViewThenFollowsItAcrossTheEdges) {
   GraphScales s;
-  s.ViewAll(GraphExtents{100.0, 101.0, -5.0, 3.0}, 0);  // X 99.75..101.25 step 0.25, Y -6..4 step 1
+  s.ViewAll(GraphExtents{100.0, 101.0, -5.0, 3.0}, 0);  // X 100 - 1 h … 101 + 1 h step 0.25, Y -5.2 … 3.2 step 1
+  const AxisRange fitted = s.y;
   s.trackPoint(100.5, 2.2);
   EXPECT_TRUE(s.TrackingCentred);
-  EXPECT_EQ(s.y, (AxisRange{-3, 7}));
-  EXPECT_NEAR(s.x.min, 99.75, kTol);  // inside: X stays
+  EXPECT_EQ(s.y, fitted);  // inside: the fit stays
+  EXPECT_NEAR(s.x.min, 100.0 - 1.0 / 24, kTol);
 
   s.trackPoint(101.3, 7.0);  // beyond both maxima
   EXPECT_NEAR(s.x.min, 101.25 - 5 * 0.25, kTol);
@@ -154,6 +185,13 @@ TEST(GraphScalesTracking, CentresYOnceThenFollowsThePointAcrossTheEdges) {
   EXPECT_NEAR(s.x.min, 99.0 - 0.25, kTol);
   EXPECT_NEAR(s.x.max, 99.0 + 5 * 0.25, kTol);
   EXPECT_EQ(s.y, (AxisRange{-3, 7}));
+
+  // A first tick on a point out of view centres Y on it.
+  GraphScales out;
+  out.ViewAll(GraphExtents{100.0, 101.0, -5.0, 3.0}, 0);
+  out.trackPoint(100.5, 9.2);
+  EXPECT_TRUE(out.TrackingCentred);
+  EXPECT_EQ(out.y, (AxisRange{4, 14}));
 }
 
 TEST(TimeLabels, PatternFollowsTheStep) {
@@ -188,17 +226,17 @@ TEST(GraphScalesRestore, ASavedRangeIsTakenOnlyWhereTheDataStayInView) {
     bool taken;
     double min, max;
   } cases[] = {
-      {-10, 10, true, -10, 10},                         // the data (-5 … 3) inside
-      {-6, 4, true, -6, 4},     {0, 10, false, -6, 4},  // the coldest values below: the fit stays
-      {1, 12, false, -6, 4},                            // a sensor graph's range on temperatures
-      {-2, -2, true, -7, 3},                            // an empty range keeps the step and centres
+      {-10, 10, true, -10, 10},                              // the data (-5 … 3) inside
+      {-6, 4, true, -6, 4},      {0, 10, false, -5.2, 3.2},  // the coldest values below: the fit stays
+      {1, 12, false, -5.2, 3.2},                             // a sensor graph's range on temperatures
+      {-2, -2, true, -7, 3},                                 // an empty range keeps the step and centres
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.savedMin);
     GraphScales s;
     const GraphExtents data{0, 1, -5, 3};
     s.ViewAll(data, 0);
-    ASSERT_EQ(s.y, (AxisRange{-6, 4}));
+    ASSERT_NEAR(s.y.min, -5.2, 1e-9);
     EXPECT_EQ(s.RestoreYAxisShowing(c.savedMin, c.savedMax, data), c.taken);
     EXPECT_NEAR(s.y.min, c.min, 1e-9);
     EXPECT_NEAR(s.y.max, c.max, 1e-9);

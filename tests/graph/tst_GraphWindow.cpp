@@ -105,13 +105,13 @@ class TestGraphWindow : public QObject {
     QCOMPARE(plot()->xAxis->label(), QString("Время"));
     QCOMPARE(plot()->yAxis->label(), QString::fromUtf8("Температура, °\xD0\xA1"));
     QCOMPARE(window_->graphOf(2)->data()->size(), 24);  // the missing value is not drawn
-    // X fitted to the day on the 6-hour step; Y too, no range being saved yet (-5.5 … 3.5 °C
-    // on the 2 °C step).
+    // X fitted to the day, an hour beyond it each side, on the 6-hour grid; Y too, no range
+    // being saved yet (-5.5 … 3.5 °C on round ends, the 1 °C grid).
     QCOMPARE(window_->content().scales.XScaleIndex, 11);
-    QVERIFY(qAbs(plot()->xAxis->range().lower - (d0_ - 0.25)) < 1e-9);
-    QVERIFY(qAbs(plot()->xAxis->range().upper - (d0_ + 1.25)) < 1e-9);
-    QCOMPARE(plot()->yAxis->range().lower, -10.0);
-    QCOMPARE(plot()->yAxis->range().upper, 10.0);
+    QVERIFY(qAbs(plot()->xAxis->range().lower - (d0_ - kHour)) < 1e-9);
+    QVERIFY(qAbs(plot()->xAxis->range().upper - (d0_ + 1 + kHour)) < 1e-9);
+    QCOMPARE(plot()->yAxis->range().lower, -5.6);
+    QCOMPARE(plot()->yAxis->range().upper, 3.6);
     auto* list = child<QListView>("ScrollBox1");
     QCOMPARE(list->model()->rowCount(), 3);
     QCOMPARE(list->model()->index(0, 0).data().toString(), QString("дат.№ 1 (1)"));
@@ -137,7 +137,7 @@ class TestGraphWindow : public QObject {
     QCOMPARE(window_->graphOf(0)->keyAxis(), plot()->yAxis);  // points ordered by sensor number
 
     // Sensor numbers are labelled at whole numbers, also on a grid finer than one sensor.
-    QCOMPARE(window_->content().scales.yStep(), 0.5);
+    QCOMPARE(window_->content().scales.yStep(), 0.2);  // sensors 1 … 3 fill the axis
     child<QToolButton>("btnZoomInY")->click();
     QCOMPARE(window_->content().scales.yStep(), 0.2);
     plot()->replot();
@@ -251,9 +251,9 @@ class TestGraphWindow : public QObject {
     QVERIFY(qAbs(plot()->yAxis->range().upper - (top - 0.000001)) < 1e-12);
     child<QToolButton>("btnShowAll")->click();  // -5.5 … 3.5 °C over the day
     QCOMPARE(window_->content().scales.XScaleIndex, 11);
-    QCOMPARE(window_->content().scales.YScaleIndex, 14);
-    QCOMPARE(plot()->yAxis->range().lower, -10.0);
-    QCOMPARE(plot()->yAxis->range().upper, 10.0);
+    QCOMPARE(window_->content().scales.YScaleIndex, 15);
+    QCOMPARE(plot()->yAxis->range().lower, -5.6);
+    QCOMPARE(plot()->yAxis->range().upper, 3.6);
   }
 
   void rectangleZoomAndItsUndo() {
@@ -324,12 +324,12 @@ class TestGraphWindow : public QObject {
     child<QToolButton>("SpeedButtonMaxLimit")->click();
     QVERIFY(child<QWidget>("JvSpinEditMaxLimit")->isVisible());
     const QRect r = plot()->axisRect()->rect();
-    const QPoint p(r.center().x(), plot()->yAxis->coordToPixel(7.5));
+    const QPoint p(r.center().x(), plot()->yAxis->coordToPixel(2.5));
     QTest::mouseClick(plot(), Qt::LeftButton, Qt::NoModifier, p);
-    QVERIFY(qAbs(window_->limits().RangeMax - 7.5) < 0.05);
+    QVERIFY(qAbs(window_->limits().RangeMax - 2.5) < 0.05);
     QVERIFY(!child<QToolButton>("SpeedButtonMaxLimit")->isChecked());
     QVERIFY(!child<QWidget>("JvSpinEditMaxLimit")->isVisible());
-    QVERIFY(child<QLabel>("LabelMaxLimit")->text().startsWith("7,"));
+    QVERIFY(child<QLabel>("LabelMaxLimit")->text().startsWith("2,"));
 
     // Closing stores the limit with the other keys of the section.
     window_->closeWindow();
@@ -337,7 +337,7 @@ class TestGraphWindow : public QObject {
     QVERIFY(ini.load(iniPath()));
     QVERIFY(ini.hasSection("Graphic "));
     QCOMPARE(ini.readBool("Graphic ", "SetRange", false), true);
-    QVERIFY(qAbs(ini.readReal("Graphic ", "RangeMax", 0) - 7.5) < 0.05);
+    QVERIFY(qAbs(ini.readReal("Graphic ", "RangeMax", 0) - 2.5) < 0.05);
     QCOMPARE(ini.readInteger("Graphic ", "BackColor", 0), -16777201);
   }
 
@@ -407,10 +407,11 @@ class TestGraphWindow : public QObject {
     lines_->ShowRfGraph(set_, loggers_, 0, GraphPresentation::ByTime);
     QCOMPARE(window_->TrackingLine(), 1);
     QCOMPARE(child<QSpinBox>("JvSpinEditAutoDrag")->value(), 1);
-    // Equal saved bounds keep the step ViewAll chose (2 °C) and centre on the value.
-    QCOMPARE(window_->content().scales.YScaleIndex, 14);
-    QCOMPARE(plot()->yAxis->range().lower, -12.0);
-    QCOMPARE(plot()->yAxis->range().upper, 8.0);
+    // Equal saved bounds keep the step ViewAll chose (1 °C) and centre on the value, which
+    // would cut the warmest values off: the fit stays.
+    QCOMPARE(window_->content().scales.YScaleIndex, 15);
+    QCOMPARE(plot()->yAxis->range().lower, -5.6);
+    QCOMPARE(plot()->yAxis->range().upper, 3.6);
   }
 
   // A stored geometry the screen cannot hold is fitted to it, as the main window's is.
@@ -539,8 +540,8 @@ class TestGraphWindow : public QObject {
   // Each kind of graph opens with its own saved left-axis range, or fitted to its data.
   void aSensorGraphAfterATimeGraphShowsItsData() {
     QVERIFY(lines_->ShowRfGraph(set_, loggers_, 0, GraphPresentation::ByTime));
-    child<QToolButton>("btnZoomOutY")->click();  // -25 … 25 °C
-    QCOMPARE(plot()->yAxis->range().upper, 25.0);
+    child<QToolButton>("btnZoomOutY")->click();  // 2 °C steps: -12 … 8 °C
+    QCOMPARE(plot()->yAxis->range().upper, 8.0);
     QVERIFY(lines_->ShowRfGraph(set_, loggers_, 0, GraphPresentation::BySensor));
     plot()->replot();
     // Every point of every line in view: sensors 1 … 3 up, -5.5 … 3.5 °C across.
@@ -551,14 +552,14 @@ class TestGraphWindow : public QObject {
       }
     QVERIFY(plot()->yAxis->range().size() < 6);
     // The temperature axis on round 1-2-5 steps.
-    QCOMPARE(window_->content().scales.xStep(), 2.0);
-    for (double t : plot()->xAxis->tickVector()) QCOMPARE(t / 2, std::round(t / 2));
+    QCOMPARE(window_->content().scales.xStep(), 1.0);
+    for (double t : plot()->xAxis->tickVector()) QCOMPARE(t, std::round(t));
     const QCPRange sensorY = plot()->yAxis->range();
 
     // Back and forth: each kind comes back with its own range.
     QVERIFY(lines_->ShowRfGraph(set_, loggers_, 0, GraphPresentation::ByTime));
-    QCOMPARE(plot()->yAxis->range().lower, -25.0);
-    QCOMPARE(plot()->yAxis->range().upper, 25.0);
+    QCOMPARE(plot()->yAxis->range().lower, -12.0);
+    QCOMPARE(plot()->yAxis->range().upper, 8.0);
     QVERIFY(lines_->ShowRfGraph(set_, loggers_, 0, GraphPresentation::BySensor));
     QCOMPARE(plot()->yAxis->range(), sensorY);
 

@@ -257,7 +257,7 @@ class TestPrintDialog : public QObject {
         error =
             name.endsWith(".pdf") ? dialog_->printToPdf(name) : ChartPicture::save(chart_.get(), name, QSize(400, 300));
       }
-      QCOMPARE(error, ChartPicture::cannotWriteText(name, "File too large"));
+      QCOMPARE(error, ChartPicture::cannotWriteText(name, "Файл слишком велик"));
       QCOMPARE(readTestFile(name), QByteArray("earlier"));
     }
     QCOMPARE(ChartPicture::save(chart_.get(), dir_.filePath("chart.gif"), QSize()),

@@ -166,7 +166,7 @@ TEST(RfLoggerRows, ShowRadioDataForDownloadAndFile) {
   EXPECT_EQ(r.rows.cell(0, 3), "2");
   EXPECT_EQ(r.rows.cell(0, 4), "8");
   EXPECT_EQ(r.rows.cell(0, 5), "17");
-  EXPECT_EQ(r.rows.cell(0, 6), "01.02.26 13:05:09");
+  EXPECT_EQ(r.rows.cell(0, 6), "01.02.2026 13:05:09");  // the year as on the USB page
   EXPECT_EQ(r.rows.cell(0, 7), "6,1");
   EXPECT_EQ(r.rows.cell(0, 8), "     3");
   for (int c = 2; c <= 8; ++c) EXPECT_TRUE(r.rows.cell(1, c).isEmpty()) << c;
@@ -205,7 +205,7 @@ TEST(RfLoggerRows, ClockTimeInsideADaylightSavingGapIsShown) {
   else
     qunsetenv("TZ");
   tzset();
-  EXPECT_EQ(shown, "31.03.24 02:30:00");
+  EXPECT_EQ(shown, "31.03.2024 02:30:00");
 }
 
 TEST(RfLoggerRows, SelectionFlagAndCurrentRow) {

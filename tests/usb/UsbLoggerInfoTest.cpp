@@ -102,6 +102,7 @@ TEST(UsbLoggerInfo, RowAndGrids) {
   EXPECT_EQ(gsm.infoValues, (QStringList{"2.1.7", "1 000 000 Б", "250 000 Б", "750 000 Б", "300"}));
   EXPECT_EQ(gsm.memoryMaximum, 1000000);
   EXPECT_EQ(gsm.memoryPosition, 750000);
+  EXPECT_EQ(gsm.memoryHint, "занято 750 000 из 1 000 000 Б");
   EXPECT_EQ(gsm.summaryCaption, QStringLiteral(" Информация для ТКЛ-2-GSM D124SN00042 "));
   ASSERT_EQ(gsm.statusRows.size(), 6u);
   EXPECT_EQ(gsm.statusRows[0].second, QStringLiteral("6,55 В"));
