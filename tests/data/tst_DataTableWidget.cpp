@@ -203,7 +203,7 @@ class TestDataTableWidget : public QObject {
       if (a->text() == QStringLiteral("Копировать")) copy = a;
     QVERIFY(copy);
     copy->trigger();
-    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("3,6\t21,5\t-0,05\t\r\n3,61\t25,01\t0\t\r\n"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("3,60\t21,50\t-0,05\t\r\n3,61\t25,01\t0,00\t\r\n"));
   }
 
   // "1.5" typed into the range is one and a half, not fifteen: the point is a decimal mark too.
