@@ -277,6 +277,8 @@ void MainWindow::FormShow() {
   }
 }
 
+QSize MainWindow::defaultSize(const QRect& available) const { return settings_->defaultSize(available); }
+
 MainWindow::Tab MainWindow::currentTab() const { return static_cast<Tab>(tabs_->currentIndex()); }
 
 void MainWindow::UpdateControls() {
