@@ -165,6 +165,7 @@ void MainWindow::createSecondaryWindows() {
   graphLines_ = std::make_unique<GraphLines>(graphic_);
   printDialog_ = new PrintDialog(*prompt_, *files_, graphic_);
   connect(graphic_, &GraphWindow::printRequested, printDialog_, &PrintDialog::PrintChart);
+  printDialog_->setCaptionSource([this](QCustomPlot* chart) { return graphic_->pictureCaption(chart); });
   about_ = new AboutDialog(this);
   prgSettings_ = new PrgSettingsDialog(this);
   help_ = new HelpWindow(this);

@@ -16,8 +16,10 @@
 #include "graph/DepthViews.h"
 #include "graph/GraphContent.h"
 #include "graph/GraphControlPanel.h"
+#include "graph/GraphLine.h"
 #include "graph/GraphLines.h"
 #include "graph/GraphWindow.h"
+#include "graph/PictureCaption.h"
 
 namespace {
 
@@ -162,6 +164,47 @@ TEST(DepthViews, GraphWindowShowsTheLoggerOfItsGraphAndPrintsTheDepthChart) {
   EXPECT_FALSE(print->isVisible());
   emit panel->printClicked();
   EXPECT_EQ(printed, window.chart());
+  window.close();
+}
+
+// Printouts and pictures name the logger with its comment, its strings and the period shown,
+// and carry the legend of the visible lines; a depth view names its own subject.
+TEST(DepthViews, PictureCaptionsSayWhatTheChartShows) {
+  RecordingPrompt prompt;
+  GraphWindow window(prompt);
+  GraphLines lines(&window);
+  PermafrostSample sample;
+  sample.years = 1;
+  const MeasurementSet set = sample.build();
+  RfLoggerArray loggers(1);
+  loggers[0].LoggerId = QStringLiteral("D122SN00017");
+  loggers[0].Comment = QStringLiteral("скв. 7");
+  lines.BuildRfGraphLines(set, loggers, 0);
+  ASSERT_TRUE(lines.ShowRfGraph(set, loggers, 0, GraphPresentation::ByTime));
+
+  const QCPRange x = window.chart()->xAxis->range();
+  const QString period = PictureCaption::period(x.lower, x.upper, QLocale());
+  ASSERT_FALSE(period.isEmpty());
+  const PictureCaption graph = window.pictureCaption(window.chart());
+  EXPECT_EQ(graph.title, QStringLiteral("D122SN00017 «скв. 7», ") +
+                             PictureCaption::strings(static_cast<int>(set.TkSn[0].size())) + QStringLiteral(", ") +
+                             period);
+  std::vector<QString> shown;
+  for (const GraphLine* line : window.content().lines())
+    if (line->visible() && line->count() > 0) shown.push_back(line->title());
+  ASSERT_GT(shown.size(), 1u);
+  const auto legendSize = [](const PictureCaption& c) { return c.entries.empty() ? c.key.size() : c.entries.size(); };
+  EXPECT_EQ(legendSize(graph), shown.size());
+  if (graph.entries.empty()) {
+    EXPECT_THAT(graph.rangeText.toStdString(), testing::StartsWith(shown.front().toStdString()));
+  }
+  window.content().lines().front()->setVisible(false);
+  EXPECT_EQ(legendSize(window.pictureCaption(window.chart())), shown.size() - 1);
+
+  window.depthViews()->setView(DepthViews::View::Profile);
+  const PictureCaption profile = window.pictureCaption(window.depthViews()->currentPlot());
+  EXPECT_EQ(profile.title, QStringLiteral("D122SN00017 «скв. 7», ") + window.depthViews()->caption());
+  EXPECT_THAT(profile.title.toStdString(), testing::HasSubstr("профиль на"));
   window.close();
 }
 
