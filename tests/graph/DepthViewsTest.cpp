@@ -208,4 +208,42 @@ TEST(DepthViews, PictureCaptionsSayWhatTheChartShows) {
   window.close();
 }
 
+// The profile's legend stands where it covers none of the profile's points, the deepest too.
+TEST(DepthViews, ProfileLegendCoversNoPoint) {
+  PermafrostSample sample;
+  sample.years = 1;
+  const MeasurementSet set = sample.build();
+  DepthViews views;
+  views.resize(900, 500);
+  views.setSource(set, 0, QStringLiteral("D122SN00017"));
+  views.show();
+  views.setView(DepthViews::View::Profile);
+  QCustomPlot* profile = views.profilePlot();
+  // The deepest point at the warm end of the axis: where the legend stood by default.
+  QCPGraph* live = profile->graph(0);
+  ASSERT_GT(live->data()->size(), 3);
+  QVector<double> depths, values;
+  for (auto it = live->data()->constBegin(); it != live->data()->constEnd(); ++it) {
+    depths << it->key;
+    values << it->value;
+  }
+  const QCPRange warm = profile->xAxis->range();
+  values.back() = warm.upper - warm.size() / 50;
+  live->setData(depths, values);
+  for (int pass = 0; pass < 2; ++pass) profile->replot();  // the second lays out with the first's axis rect
+  const QRectF legend = profile->legend->outerRect();
+  ASSERT_FALSE(legend.isEmpty());
+  int points = 0;
+  for (int i = 0; i < profile->graphCount(); ++i) {
+    const QCPGraph* g = profile->graph(i);
+    for (auto it = g->data()->constBegin(); it != g->data()->constEnd(); ++it) {
+      if (std::isnan(it->value)) continue;
+      ++points;
+      const QPointF p = g->coordsToPixels(it->key, it->value);
+      EXPECT_FALSE(legend.contains(p)) << "depth " << it->key;
+    }
+  }
+  EXPECT_GT(points, 3);
+}
+
 }  // namespace
