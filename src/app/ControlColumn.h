@@ -16,13 +16,23 @@ class ControlColumn : public QObject {
 
   /// Applies the width rule for the column's current height.
   void fit();
+  /// Scrolls group into view whenever bar is shown, which is when a job starts: on a screen
+  /// too low for the whole column, the job's progress and its cancel command must not stay
+  /// below the fold.
+  void followProgress(QWidget* group, QWidget* bar);
 
   static constexpr int kPanelWidth = 185;
+  static constexpr int kGroupSpacing = 2;  ///< between the groups
+  static constexpr int kRowSpacing = 2;    ///< between the rows of a group
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void compact();
+
   QWidget* panel_;
   QScrollArea* scroll_;
+  QWidget* progressGroup_ = nullptr;
+  QWidget* progressBar_ = nullptr;
 };

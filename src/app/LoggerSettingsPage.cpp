@@ -108,6 +108,7 @@ LoggerSettingsPage::LoggerSettingsPage(const MainActions& actions, QWidget* pare
                  QStringLiteral("Следующий запуск чтения МЦДТ"), QStringLiteral("Следующий запуск отправки по GSM"),
                  QStringLiteral("Уровень сигнала GSM"), QStringLiteral("Код ошибки")});
   column_ = new ControlColumn(ui_->PanelCfgControls, ui_->ScrollBoxCfgCtrls);
+  column_->followProgress(ui_->GroupBoxCfgProgress, ui_->ProgressBarSettingsExec);
   for (QLineEdit* password : {ui_->LabeledEditUsbLoggerGsmApnPwd, ui_->LabeledEditMqttUserPwd}) maskPassword(password);
 
   // The spins take any integer (the form gives them the whole range): the limits are the

@@ -170,6 +170,7 @@ void MainWindow::createSecondaryWindows() {
   graphLines_ = std::make_unique<GraphLines>(graphic_);
   printDialog_ = new PrintDialog(*prompt_, *files_, graphic_);
   connect(graphic_, &GraphWindow::printRequested, printDialog_, &PrintDialog::PrintChart);
+  printDialog_->setCaptionSource([this](QCustomPlot* chart) { return graphic_->pictureCaption(chart); });
   about_ = new AboutDialog(this);
   prgSettings_ = new PrgSettingsDialog(this);
   help_ = new HelpWindow(this);
@@ -296,6 +297,8 @@ void MainWindow::FormShow() {
     usb_->connectAtStartup();
   }
 }
+
+QSize MainWindow::defaultSize(const QRect& available) const { return settings_->defaultSize(available); }
 
 MainWindow::Tab MainWindow::currentTab() const { return static_cast<Tab>(tabs_->currentIndex()); }
 

@@ -105,6 +105,10 @@ class MainWindow : public QMainWindow,
   RadioSimulator* radioSimulator() const { return radioSim_.get(); }
   UsbLoggerSimulator* usbSimulator() const;
 
+  /// The size the window opens at, with no size of the user's stored, on a screen whose free
+  /// area is available.
+  QSize defaultSize(const QRect& available) const;
+
   /// Enables the commands by page and state, then runs the page's refresh and FormResize.
   void UpdateControls() override;
 

@@ -42,7 +42,7 @@ bool ProgramSettingsBinding::isDefaultSize(const ProgramSettings& s) {
   return s.width == defaults.width && s.height == defaults.height;
 }
 
-int ProgramSettingsBinding::fittingWidth() const {
+int ProgramSettingsBinding::fittingWidth(const QRect& available) const {
   // The radio logger grid with every column holding its texts, its control column, and the
   // frames and margins of the page, the tab and the window; never wider than the screen.
   const RfLoggerGrid* grid = radio_.loggerGrid();
@@ -59,14 +59,33 @@ int ProgramSettingsBinding::fittingWidth() const {
   if (const auto* tabs = qobject_cast<const QTabWidget*>(window_.centralWidget()))
     for (int i = 0; i < tabs->count(); ++i)
       width = std::max(width, tabs->widget(i)->minimumSizeHint().width() + margins);
-  if (const QScreen* screen = window_.screen()) width = std::min(width, screen->availableGeometry().width());
+  if (available.isValid()) width = std::min(width, available.width());
   return width;
+}
+
+QSize ProgramSettingsBinding::defaultSize(const QRect& available) const {
+  const ProgramSettings defaults;
+  QSize size(std::max(defaults.width, fittingWidth(available)), defaults.height);
+  // As tall as the window was designed, where the screen has room for it with its title bar:
+  // at the stored default's 640 the command columns would need scrolling on a laptop screen
+  // that has room to show them whole.
+  if (available.isValid()) {
+    const int titleBar = window_.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window_);
+    size.setHeight(std::max(size.height(), std::min(kDesignHeight, available.height() - titleBar)));
+    size = size.boundedTo(available.size());
+  }
+  return size;
 }
 
 void ProgramSettingsBinding::apply(const ProgramSettings& s) {
   // Whatever the file holds, the window fits the screen: a huge stored size would ask for a
   // backing store no system can give.
-  PlaceWindow(window_, {s.left, s.top, isDefaultSize(s) ? std::max(s.width, fittingWidth()) : s.width, s.height});
+  QSize size(s.width, s.height);
+  if (isDefaultSize(s)) {
+    const QScreen* screen = window_.screen();
+    size = defaultSize(screen ? screen->availableGeometry() : QRect());
+  }
+  PlaceWindow(window_, {s.left, s.top, size.width(), size.height()});
   for (QSpinBox* spin : {radio_.channelSpin(), radio_.newChannelSpin()}) {
     spin->setRange(s.minChannel, s.maxChannel);
     spin->setValue(s.channel);

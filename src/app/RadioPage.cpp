@@ -50,6 +50,7 @@ RadioPage::RadioPage(RfLoggerRows& rows, const MeasurementSet& radioSet, const M
     connect(attemptBoxes_[g], &QCheckBox::toggled, powerGroups_[g], &QWidget::setEnabled);
   }
   column_ = new ControlColumn(ui_->PanelRfControls, ui_->ScrollBoxRfCtrls);
+  column_->followProgress(ui_->GroupBoxRfProgress, ui_->ProgrBarExecution);
 }
 
 RadioPage::~RadioPage() = default;

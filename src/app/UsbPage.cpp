@@ -118,6 +118,7 @@ UsbPage::UsbPage(const MeasurementSet& usbSet, const MainActions& actions, const
   onCalendarClosed(ui_->DateTimePickerUsbFirst, &UsbDownloadRange::firstPickerClosed);
   onCalendarClosed(ui_->DateTimePickerUsbLast, &UsbDownloadRange::lastPickerClosed);
   column_ = new ControlColumn(ui_->PanelUsbControls, ui_->ScrollBoxUsbCtrls);
+  column_->followProgress(ui_->GroupBoxUsbProgress, ui_->ProgressBarUsbExec);
 }
 
 UsbPage::~UsbPage() = default;

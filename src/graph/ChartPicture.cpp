@@ -44,13 +44,99 @@ class PanelSwap {
 
 QSize sizeOr(QCustomPlot* chart, QSize size) { return size.isValid() && !size.isEmpty() ? size : chart->size(); }
 
+QColor toQColor(BgrColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+/// The legend's entries laid out in rows across width: each row's entries with their left edges.
+struct LegendRow {
+  std::vector<std::pair<int, const PictureCaption::Entry*>> entries;
+};
+constexpr int kSwatch = 18;   ///< the length of an entry's line sample
+constexpr int kGap = 4;       ///< between a sample and its title
+constexpr int kSpacing = 14;  ///< between entries of a row
+constexpr int kMargin = 6;    ///< around the bands
+constexpr int kKeyCell = 6;   ///< width of one line's colour in the key
+
+std::vector<LegendRow> legendRows(const PictureCaption& caption, const QFontMetrics& metrics, int width) {
+  std::vector<LegendRow> rows;
+  int x = kMargin;
+  for (const PictureCaption::Entry& entry : caption.entries) {
+    const int w = kSwatch + kGap + metrics.horizontalAdvance(entry.title);
+    if (rows.empty() || (x > kMargin && x + w > width - kMargin)) {
+      rows.emplace_back();
+      x = kMargin;
+    }
+    rows.back().entries.emplace_back(x, &entry);
+    x += w + kSpacing;
+  }
+  return rows;
+}
+
+/// Draws the chart at size, with the caption's title above it and its legend below, all
+/// within size. A picture too small to hold both bands and a chart gets the chart alone.
+void paintCaptioned(QCPPainter& painter, QCustomPlot* chart, QSize size, const PictureCaption& caption) {
+  const int width = size.width();
+  QFont titleFont = chart->font();
+  titleFont.setBold(true);
+  const QFont legendFont = chart->font();
+  const QFontMetrics titleMetrics(titleFont, painter.device());
+  const QFontMetrics legendMetrics(legendFont, painter.device());
+  const int top = caption.title.isEmpty() ? 0 : titleMetrics.height() + 2 * kMargin;
+  const std::vector<LegendRow> rows = legendRows(caption, legendMetrics, width);
+  const int lines = static_cast<int>(rows.size()) + (caption.key.empty() ? 0 : 1);
+  const int bottom = lines == 0 ? 0 : lines * (legendMetrics.height() + 2) + kMargin;
+  const int chartHeight = size.height() - top - bottom;
+  if (chartHeight < size.height() / 2) {
+    chart->toPainter(&painter, width, size.height());
+    return;
+  }
+  // The bands take the panel of the chart they frame.
+  painter.fillRect(QRect(QPoint(0, 0), size), PanelBrush::of(*chart));
+  painter.setPen(Qt::black);
+  if (top > 0) {
+    painter.setFont(titleFont);
+    painter.drawText(QRect(kMargin, kMargin, width - 2 * kMargin, titleMetrics.height()),
+                     Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
+                     titleMetrics.elidedText(caption.title, Qt::ElideRight, width - 2 * kMargin));
+  }
+  painter.save();
+  painter.translate(0, top);
+  chart->toPainter(&painter, width, chartHeight);
+  painter.restore();
+  painter.setFont(legendFont);
+  const int rowHeight = legendMetrics.height() + 2;
+  int y = top + chartHeight + kMargin / 2;
+  for (const LegendRow& row : rows) {
+    for (const auto& [x, entry] : row.entries) {
+      painter.setPen(QPen(toQColor(entry->colour), 2));
+      painter.drawLine(QLineF(x, y + rowHeight / 2.0, x + kSwatch, y + rowHeight / 2.0));
+      painter.setPen(Qt::black);
+      painter.drawText(QRect(x + kSwatch + kGap, y, width, rowHeight), Qt::AlignLeft | Qt::AlignVCenter, entry->title);
+    }
+    y += rowHeight;
+  }
+  if (!caption.key.empty()) {
+    // The key: each line's colour in order, narrowed to leave room for the range's text.
+    const int textWidth = legendMetrics.horizontalAdvance(caption.rangeText);
+    const int cells = static_cast<int>(caption.key.size());
+    const int cell = std::max(1, std::min(kKeyCell, (width - 3 * kMargin - textWidth) / std::max(1, cells)));
+    for (int i = 0; i < cells; ++i)
+      painter.fillRect(QRect(kMargin + i * cell, y + 2, cell, rowHeight - 4), toQColor(caption.key[i]));
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(2 * kMargin + cells * cell, y, width, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                     caption.rangeText);
+  }
+}
+
 /// Draws the chart at size onto a vector device whose area is size at kDpi.
-bool paintVector(QCustomPlot* chart, QPaintDevice* device, QSize size) {
+bool paintVector(QCustomPlot* chart, QPaintDevice* device, QSize size, const PictureCaption& caption) {
   QCPPainter painter;
   if (!painter.begin(device)) return false;
   painter.setMode(QCPPainter::pmVectorized);
   painter.setMode(QCPPainter::pmNoCaching);
-  chart->toPainter(&painter, size.width(), size.height());
+  if (caption.isEmpty())
+    chart->toPainter(&painter, size.width(), size.height());
+  else
+    paintCaptioned(painter, chart, size, caption);
   return painter.end();
 }
 
@@ -64,11 +150,11 @@ std::optional<ChartPicture::Format> ChartPicture::formatOf(const QString& fileNa
   return std::nullopt;
 }
 
-QPicture ChartPicture::record(QCustomPlot* chart, QSize size) {
+QPicture ChartPicture::record(QCustomPlot* chart, QSize size, const PictureCaption& caption) {
   size = sizeOr(chart, size);
   QPicture picture;
   const PanelSwap white(chart, Qt::white);
-  paintVector(chart, &picture, size);
+  paintVector(chart, &picture, size, caption);
   picture.setBoundingRect(QRect(QPoint(0, 0), size));
   return picture;
 }
@@ -93,7 +179,8 @@ QString ChartPicture::unknownFormatText(const QString& fileName) {
          QStringLiteral(" (нужно расширение .png, .svg или .pdf)");
 }
 
-QString ChartPicture::save(QCustomPlot* chart, const QString& fileName, QSize size, const QColor& background) {
+QString ChartPicture::save(QCustomPlot* chart, const QString& fileName, QSize size, const QColor& background,
+                           const PictureCaption& caption) {
   const auto format = formatOf(fileName);
   if (!format) return unknownFormatText(fileName);
   size = sizeOr(chart, size);
@@ -107,7 +194,15 @@ QString ChartPicture::save(QCustomPlot* chart, const QString& fileName, QSize si
     const PanelSwap panel(chart, background);
     switch (*format) {
       case Format::Png: {
-        const QImage image = chart->toPixmap(size.width(), size.height()).toImage();
+        QImage image;
+        if (caption.isEmpty()) {
+          image = chart->toPixmap(size.width(), size.height()).toImage();
+        } else {
+          image = QImage(size, QImage::Format_RGB32);
+          image.fill(Qt::white);
+          QCPPainter painter(&image);
+          paintCaptioned(painter, chart, size, caption);
+        }
         drawn = !image.isNull() && image.save(&buffer, "PNG");
         break;
       }
@@ -118,7 +213,7 @@ QString ChartPicture::save(QCustomPlot* chart, const QString& fileName, QSize si
         svg.setViewBox(QRect(QPoint(0, 0), size));
         svg.setResolution(kDpi);
         svg.setTitle(chart->window()->windowTitle());
-        drawn = paintVector(chart, &svg, size);
+        drawn = paintVector(chart, &svg, size, caption);
         break;
       }
       case Format::Pdf: {
@@ -128,7 +223,7 @@ QString ChartPicture::save(QCustomPlot* chart, const QString& fileName, QSize si
         pdf.setPageSize(QPageSize(QSizeF(size.width() * 72.0 / kDpi, size.height() * 72.0 / kDpi), QPageSize::Point,
                                   QString(), QPageSize::ExactMatch));
         pdf.setCreator(QStringLiteral("Tundrabase"));
-        drawn = paintVector(chart, &pdf, size);
+        drawn = paintVector(chart, &pdf, size, caption);
         break;
       }
     }

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <map>
 
 #include "base/DateTimeValue.h"
 #include "data/DayCount.h"
@@ -25,6 +26,7 @@
 #include "graph/DepthSummary.h"
 #include "graph/DepthTimeGrid.h"
 #include "graph/GraphContent.h"
+#include "graph/LegendCorner.h"
 
 namespace {
 
@@ -197,6 +199,8 @@ QWidget* DepthViews::buildProfilePage() {
   prepareDepthPlot(profilePlot_);
   profilePlot_->legend->setVisible(true);
   profilePlot_->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignBottom | Qt::AlignRight);
+  // Placed before each replot lays the chart out, from the points as the axes now map them.
+  connect(profilePlot_, &QCustomPlot::beforeReplot, this, &DepthViews::placeProfileLegend);
   liveProfile_ = addProfileGraph(profilePlot_, Qt::black, true);
   slider_ = new QSlider(Qt::Horizontal);
   slider_->setObjectName(QStringLiteral("ProfileTimeSlider"));
@@ -410,6 +414,23 @@ void DepthViews::showProfileAt(int position) {
   liveProfile_->setName(when);
   profileTime_->setText(when);
   profilePlot_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void DepthViews::placeProfileLegend() {
+  std::vector<QPointF> points;
+  for (int i = 0; i < profilePlot_->graphCount(); ++i) {
+    const QCPGraph* g = profilePlot_->graph(i);
+    for (auto it = g->data()->constBegin(); it != g->data()->constEnd(); ++it)
+      if (!std::isnan(it->value)) points.push_back(g->coordsToPixels(it->key, it->value));
+  }
+  const QRectF area = profilePlot_->axisRect()->rect();
+  const QSizeF box = profilePlot_->legend->minimumOuterSizeHint();
+  static const std::map<LegendCorner::Corner, Qt::Alignment> kAlignment = {
+      {LegendCorner::Corner::BottomRight, Qt::AlignBottom | Qt::AlignRight},
+      {LegendCorner::Corner::TopRight, Qt::AlignTop | Qt::AlignRight},
+      {LegendCorner::Corner::BottomLeft, Qt::AlignBottom | Qt::AlignLeft},
+      {LegendCorner::Corner::TopLeft, Qt::AlignTop | Qt::AlignLeft}};
+  profilePlot_->axisRect()->insetLayout()->setInsetAlignment(0, kAlignment.at(LegendCorner::pick(area, box, points)));
 }
 
 bool DepthViews::chooseStringNumber(int tk) {

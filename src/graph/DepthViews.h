@@ -88,6 +88,8 @@ class DepthViews : public QWidget {
   void showProblem(const QString& text);
   void refreshAll();
   void showProfileAt(int position);
+  /// The profile's legend into the corner of the plot where it covers no point.
+  void placeProfileLegend();
   void pinProfile();
   void clearPinned();
   void refreshTrumpet();

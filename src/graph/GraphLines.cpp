@@ -187,7 +187,8 @@ bool GraphLines::ShowRfGraph(const MeasurementSet& radioSet, const RfLoggerArray
   auto& arrays = presentation == GraphPresentation::ByTime ? RfTimeLines : RfSensorLines;
   GraphLineArray* lines = i < arrays.size() ? &arrays[i] : nullptr;
   const QString id = i < loggers.size() ? loggers[i].LoggerId : QString();
-  if (window_) window_->setDepthSource(radioSet, selectedRfLogger, id);
+  if (window_)
+    window_->setDepthSource(radioSet, selectedRfLogger, id, i < loggers.size() ? loggers[i].Comment : QString());
   return show(lines, id, presentation, sensorsInMetres(radioSet, selectedRfLogger), true);
 }
 

@@ -38,7 +38,8 @@ class GraphWindowView {
   virtual void setBusyCursor(bool busy) = 0;
   /// The logger whose graph is shown, for the views along depth (the window copies what it
   /// needs).
-  virtual void setDepthSource(const MeasurementSet& /*set*/, int /*logger*/, const QString& /*loggerId*/) {}
+  virtual void setDepthSource(const MeasurementSet& /*set*/, int /*logger*/, const QString& /*loggerId*/,
+                              const QString& /*comment*/ = QString()) {}
 };
 
 /// The graph lines of both pages, built from the measurement sets and handed to the graph

@@ -20,7 +20,7 @@ constexpr int kLargestSide = 10000;  // pixels; larger pictures only exhaust mem
 GraphPictureExport::GraphPictureExport(UserPrompt& prompt, FileChooser& files, QWidget* parent)
     : prompt_(prompt), files_(files), parent_(parent), chooseSize_([parent](QSize s) { return askSize(s, parent); }) {}
 
-bool GraphPictureExport::saveAs(QCustomPlot* chart, const QColor& background) {
+bool GraphPictureExport::saveAs(QCustomPlot* chart, const QColor& background, const PictureCaption& caption) {
   FileChooser::Request request;
   request.title = QStringLiteral("Сохранить график как");
   request.kind = FileKind::Picture;
@@ -40,7 +40,7 @@ bool GraphPictureExport::saveAs(QCustomPlot* chart, const QColor& background) {
     return false;
   const auto size = chooseSize_ ? chooseSize_(chart->size()) : std::optional<QSize>(chart->size());
   if (!size) return false;
-  const QString error = ChartPicture::save(chart, name, *size, background);
+  const QString error = ChartPicture::save(chart, name, *size, background, caption);
   if (!error.isEmpty()) {
     prompt_.error(error + QLatin1Char('.'));
     return false;

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+#include "graph/PictureCaption.h"
+
 class FileChooser;
 class QCustomPlot;
 class QWidget;
@@ -24,8 +26,9 @@ class GraphPictureExport {
 
   void setSizeChooser(SizeChooser chooser) { chooseSize_ = std::move(chooser); }
 
-  /// Runs the command for chart with its panel in background; true when a file was written.
-  bool saveAs(QCustomPlot* chart, const QColor& background);
+  /// Runs the command for chart with its panel in background, the caption's title above it
+  /// and its legend below; true when a file was written.
+  bool saveAs(QCustomPlot* chart, const QColor& background, const PictureCaption& caption = {});
 
   /// The size dialog: "Как в окне" or a width and height of the user's.
   static std::optional<QSize> askSize(QSize windowSize, QWidget* parent);

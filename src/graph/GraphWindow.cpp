@@ -213,8 +213,10 @@ void GraphWindow::connectPanel() {
   connect(panel_, &GraphControlPanel::printClicked, this, [this, shownChart] { emit printRequested(shownChart()); });
   files_ = std::make_unique<FileChooserDialog>(this);
   setFileChooser(*files_);
-  connect(panel_, &GraphControlPanel::savePictureClicked, this,
-          [this, shownChart] { pictureExport_->saveAs(shownChart(), toQColor(backColor_)); });
+  connect(panel_, &GraphControlPanel::savePictureClicked, this, [this, shownChart] {
+    QCustomPlot* shown = shownChart();
+    pictureExport_->saveAs(shown, toQColor(backColor_), pictureCaption(shown));
+  });
   panel_->setPrintEnabled(false);  // until something connects to printRequested
   connect(panel_, &GraphControlPanel::clearClicked, this, [this] {
     if (!prompt_.show(UserPrompt::Kind::Question, QStringLiteral("Внимание!"),
@@ -245,8 +247,45 @@ void GraphWindow::showWindow() {
 
 void GraphWindow::setRangeGroupVisible(bool visible) { panel_->setRangeGroupVisible(visible); }
 
-void GraphWindow::setDepthSource(const MeasurementSet& set, int logger, const QString& loggerId) {
+void GraphWindow::setDepthSource(const MeasurementSet& set, int logger, const QString& loggerId,
+                                 const QString& comment) {
   depthViews_->setSource(set, logger, loggerId);
+  loggerId_ = loggerId;
+  loggerComment_ = comment;
+  stringCount_ = 0;
+  dataFrom_ = dataTo_ = 0;
+  if (logger < 0 || logger >= set.loggerCount()) return;
+  const auto& strings = set.MeasTime[static_cast<size_t>(logger)];
+  stringCount_ = static_cast<int>(strings.size());
+  bool any = false;
+  for (const auto& times : strings)
+    for (double t : times) {
+      dataFrom_ = any ? std::min(dataFrom_, t) : t;
+      dataTo_ = any ? std::max(dataTo_, t) : t;
+      any = true;
+    }
+}
+
+PictureCaption GraphWindow::pictureCaption(QCustomPlot* chart) const {
+  PictureCaption caption;
+  const QLocale locale;
+  if (chart && chart != chart_) {
+    // A depth view names its string and its period itself, and draws its own key.
+    caption.title = PictureCaption::composeTitle(loggerId_, loggerComment_, depthViews_->caption(), QString());
+    return caption;
+  }
+  QString period;
+  if (content_.kind() == GraphKind::Time)
+    period = PictureCaption::period(chart_->xAxis->range().lower, chart_->xAxis->range().upper, locale);
+  else if (dataTo_ > 0)
+    period = PictureCaption::period(dataFrom_, dataTo_, locale);
+  caption.title =
+      PictureCaption::composeTitle(loggerId_, loggerComment_, PictureCaption::strings(stringCount_), period);
+  std::vector<PictureCaption::Entry> lines;
+  for (const GraphLine* line : content_.lines())
+    if (line->visible() && line->count() > 0) lines.push_back({line->title(), line->colour()});
+  caption.setLegend(lines);
+  return caption;
 }
 
 void GraphWindow::setBusyCursor(bool busy) {

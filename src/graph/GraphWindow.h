@@ -13,6 +13,7 @@
 #include "graph/GraphLines.h"
 #include "graph/GraphSettings.h"
 #include "graph/LimitLines.h"
+#include "graph/PictureCaption.h"
 
 class DepthViews;
 class FileChooser;
@@ -55,7 +56,8 @@ class GraphWindow : public QWidget, public GraphWindowView {
   void showWindow() override;
   void setRangeGroupVisible(bool visible) override;
   void setBusyCursor(bool busy) override;
-  void setDepthSource(const MeasurementSet& set, int logger, const QString& loggerId) override;
+  void setDepthSource(const MeasurementSet& set, int logger, const QString& loggerId,
+                      const QString& comment = QString()) override;
 
   /// Rebuilds the line list, restores the settings and fits the axes.
   void PrepareToShow();
@@ -78,6 +80,10 @@ class GraphWindow : public QWidget, public GraphWindowView {
   const LimitLines& limits() const { return limits_; }
   /// The drawn graph of line i (0-based, chart order); null when out of range.
   QCPGraph* graphOf(int line) const;
+  /// What a printout or picture of chart (the graph or a depth view) says about it: the
+  /// logger and its comment, the thermal strings or the depth view's subject, the period
+  /// shown, and the legend of the graph's visible lines.
+  PictureCaption pictureCaption(QCustomPlot* chart) const;
 
  signals:
   /// "Печатать График": hands the chart to printing.
@@ -119,6 +125,12 @@ class GraphWindow : public QWidget, public GraphWindowView {
   LimitLines limits_;
   ColorChooser chooseColor_;
   QString settingsPath_;
+  // The logger the graphs show, for the captions of printouts and pictures.
+  QString loggerId_;
+  QString loggerComment_;
+  int stringCount_ = 0;
+  double dataFrom_ = 0;
+  double dataTo_ = 0;
   GraphSettings shown_;                 ///< settings as read at the last show (geometry, saved axis)
   std::optional<GraphKind> shownKind_;  ///< the kind of graph of the last show, if any
   int trackingLine_ = 1;

@@ -53,11 +53,20 @@ PrintDialog::PrintDialog(UserPrompt& prompt, FileChooser& files, QWidget* parent
 
 PrintDialog::~PrintDialog() = default;
 
+namespace {
+/// The dialog's design size; the preview's page grows with the dialog beyond it.
+constexpr QSize kDesignSize(432, 263);
+/// The command column on the right, and the gap between it and the preview.
+constexpr int kSideWidth = 432 - 313 - 6;
+constexpr int kSideGap = 8;
+}  // namespace
+
 void PrintDialog::buildUi() {
-  setFixedSize(432, 263);
+  setMinimumSize(kDesignSize);
+  resize(kDesignSize);
   pageOuter_ = new QFrame(this);
   pageOuter_->setObjectName(QStringLiteral("PageOuter"));
-  pageOuter_->setGeometry(0, 0, 305, 263);
+  pageOuter_->setGeometry(0, 0, kDesignSize.width() - kSideWidth - 6 - kSideGap, kDesignSize.height());
   pageOuter_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   pageOuter_->setLineWidth(2);
 
@@ -75,7 +84,8 @@ void PrintDialog::buildUi() {
   connect(mover_, &Mover::moved, this, [this](const QRect& rect) { layout_.setImage(rect); });
 
   auto* side = new QWidget(this);
-  side->setGeometry(313, 4, 432 - 313 - 6, 263 - 8);
+  side_ = side;
+  side->setGeometry(313, 4, kSideWidth, kDesignSize.height() - 8);
   auto* column = new QVBoxLayout(side);
   column->setContentsMargins(0, 0, 0, 0);
   auto* sizeLabel = new QLabel(QStringLiteral("Размер"), side);
@@ -109,6 +119,18 @@ void PrintDialog::buildUi() {
   connect(pdfButton_, &QPushButton::clicked, this, &PrintDialog::pdfClicked);
   connect(printButton_, &QPushButton::clicked, this, &QDialog::accept);
   connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void PrintDialog::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  // The preview takes what the command column leaves; the page and the picture on it scale
+  // with it, so a larger window shows a larger page.
+  const int previewWidth = width() - kSideWidth - 6 - kSideGap;
+  pageOuter_->setGeometry(0, 0, previewWidth, height());
+  side_->setGeometry(previewWidth + kSideGap, 4, kSideWidth, height() - 8);
+  if (layout_.page().isEmpty()) return;
+  layout_.resizeFrame(pageOuter_->size(), printerPage());
+  applyLayout();
 }
 
 void PrintDialog::choosePrinter() {
@@ -152,6 +174,7 @@ void PrintDialog::preparePrint(QCustomPlot* chart) {
   choosePrinter();
   // 2. Caption set by choosePrinter. 3. The chart's size, raised to the least size.
   chart_ = chart;
+  caption_ = chart && captionSource_ ? captionSource_(chart) : PictureCaption();
   layout_.takeChart(chart ? chart->size() : QSize());
   // 4. The first print turns the page to the chart's orientation.
   if (const auto landscape = layout_.firstPrintLandscape())
@@ -168,7 +191,7 @@ void PrintDialog::makePicture() {
     plotImage_->setPicture(QPicture(), layout_.plotSize());
     return;
   }
-  plotImage_->setPicture(ChartPicture::record(chart_, layout_.plotSize()), layout_.plotSize());
+  plotImage_->setPicture(ChartPicture::record(chart_, layout_.plotSize(), caption_), layout_.plotSize());
 }
 
 void PrintDialog::applyLayout() {
@@ -243,7 +266,7 @@ QString PrintDialog::printToPdf(const QString& fileName) {
     pdf.setResolution(printer_->resolution());
     pdf.setPageLayout(printer_->pageLayout());
     pdf.setCreator(QStringLiteral("Tundrabase"));
-    pdf.setTitle(chart_ ? chart_->window()->windowTitle() : QString());
+    pdf.setTitle(!caption_.title.isEmpty() ? caption_.title : chart_ ? chart_->window()->windowTitle() : QString());
     painted = paintPage(&pdf);
   }
   buffer.close();

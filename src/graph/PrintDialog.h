@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "graph/PictureCaption.h"
 #include "graph/PrintLayout.h"
 
 class FileChooser;
@@ -40,6 +41,9 @@ class PrintDialog : public QDialog {
   ~PrintDialog() override;
 
   void setPrinterSetup(PrinterSetup setup) { setup_ = std::move(setup); }
+  /// What the page says about a chart: its title and legend, printed with it.
+  using CaptionSource = std::function<PictureCaption(QCustomPlot* chart)>;
+  void setCaptionSource(CaptionSource source) { captionSource_ = std::move(source); }
 
   /// "Печатать График": prepares the page, shows the dialog and prints what the user
   /// confirms.
@@ -67,6 +71,9 @@ class PrintDialog : public QDialog {
   QPushButton* printButton() const { return printButton_; }
   Mover* mover() const { return mover_; }
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   void buildUi();
   /// The printer to lay out for: the default printer, or the PDF printer without one.
@@ -85,12 +92,15 @@ class PrintDialog : public QDialog {
   UserPrompt& prompt_;
   FileChooser& files_;
   PrinterSetup setup_;
+  CaptionSource captionSource_;
+  PictureCaption caption_;
   std::unique_ptr<QPrinter> printer_;
   bool pdfOnly_ = false;
   PrintLayout layout_;
   QPointer<QCustomPlot> chart_;
   QString lastPdf_;
 
+  QWidget* side_ = nullptr;
   QFrame* pageOuter_ = nullptr;
   QFrame* pageShape_ = nullptr;
   PrintPicture* plotImage_ = nullptr;

@@ -129,6 +129,18 @@ void PrintLayout::layOutPage(QSize frame, QSize printerPage) {
   area_ = plotArea(page_);
 }
 
+void PrintLayout::resizeFrame(QSize frame, QSize printerPage) {
+  const QRect before = page_;
+  const QRect image = image_;
+  layOutPage(frame, printerPage);
+  if (before.isEmpty() || image.isEmpty()) return;
+  const double sx = double(page_.width()) / before.width();
+  const double sy = double(page_.height()) / before.height();
+  const auto scaled = [](int v, double f) { return static_cast<int>(RoundHalfEven(v * f)); };
+  image_ = QRect(page_.x() + scaled(image.x() - before.x(), sx), page_.y() + scaled(image.y() - before.y(), sy),
+                 scaled(image.width(), sx), scaled(image.height(), sy));
+}
+
 void PrintLayout::layOut(QSize frame, QSize printerPage) {
   layOutPage(frame, printerPage);
   place();

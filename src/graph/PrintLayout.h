@@ -61,6 +61,9 @@ class PrintLayout {
   bool needsLayout() const;
   /// Page and printable area for a frame and a printer page; the picture stays.
   void layOutPage(QSize frame, QSize printerPage);
+  /// The preview's frame changed size: page and area laid out for it, the picture scaled with
+  /// the page so that it keeps its place on the sheet.
+  void resizeFrame(QSize frame, QSize printerPage);
   /// layOutPage, then place(); the first print is over.
   void layOut(QSize frame, QSize printerPage);
   /// The picture in the printable area: all of it in fit mode, else the chart's proportions.

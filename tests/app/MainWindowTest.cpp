@@ -8,8 +8,10 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -40,11 +42,13 @@ TEST(MainWindow, BuildsMenusToolBarPagesAndStartingState) {
   auto w = fx.make();
   EXPECT_EQ(w->windowTitle(), "Tundrabase");
   // The default 1000 x 640, widened where the screen allows the logger grid to show whole,
-  // and never larger than the screen (the test screen is smaller than the default).
+  // as tall as the design's 874 where it has room, and never larger than the screen.
   const QSize area = w->screen()->availableGeometry().size();
   EXPECT_GE(w->width(), std::min(1000, area.width()));
   EXPECT_LE(w->width(), area.width());
-  EXPECT_EQ(w->height(), std::min(640, area.height()));
+  EXPECT_GE(w->height(), std::min(640, area.height()));
+  EXPECT_LE(w->height(), std::min(874, area.height()));
+  EXPECT_EQ(w->size(), w->defaultSize(w->screen()->availableGeometry()));
   QStringList menus;
   for (QAction* a : w->menuBar()->actions()) menus << a->text();
   EXPECT_EQ(menus, QStringList({"Файл", "Радиоканал", "&USB", "Настройки логгера", "Справка"}));
@@ -399,6 +403,47 @@ TEST(MainWindow, RadioStatusTextWrapsInsideTheCommandColumn) {
   QCoreApplication::processEvents();
   EXPECT_LE(scroll->widget()->minimumSizeHint().width(), scroll->viewport()->width());
   w->hide();
+}
+
+// At the size the window opens at on a 1366 × 768 screen, every group of each page's
+// command column shows whole without scrolling, with a job's progress shown as during one.
+TEST(MainWindow, CommandColumnsFitTheDefaultWindowOnALaptopScreen) {
+  Fixture fx;
+  auto w = fx.make();
+  w->tabs().setTabVisible(MainWindow::ConfigTab, true);
+  w->resize(w->defaultSize(QRect(0, 0, 1366, 768)));
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  ASSERT_LE(w->height(), 768);
+  // The phase and a logger's status as a radio download shows them.
+  const QString phase = QStringLiteral("Загрузка...");
+  const QString status = QStringLiteral("Загрузка измерений выполнена частично");
+  const struct {
+    MainWindow::Tab tab;
+    const char* scroll;
+    const char* phaseLabel;
+    const char* statusLabel;
+  } pages[] = {{MainWindow::RadioTab, "ScrollBoxRfCtrls", "LabelExecution", "JvLabelCurrDevStatus"},
+               {MainWindow::UsbTab, "ScrollBoxUsbCtrls", "LabelUsbExecution", "JvLabelUsbProgressStatus"},
+               {MainWindow::ConfigTab, "ScrollBoxCfgCtrls", "LabelSettingsExecution", "JvLabelSettingsProgressStatus"}};
+  for (const auto& page : pages) {
+    SCOPED_TRACE(page.scroll);
+    w->tabs().setCurrentIndex(page.tab);
+    auto* scroll = w->findChild<QScrollArea*>(page.scroll);
+    ASSERT_NE(scroll, nullptr);
+    // Every group as with a logger connected and a job running.
+    for (QWidget* child : scroll->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->show();
+    for (QProgressBar* bar : scroll->widget()->findChildren<QProgressBar*>()) bar->show();
+    for (const auto& [name, text] : {std::pair{page.phaseLabel, phase}, std::pair{page.statusLabel, status}}) {
+      auto* label = scroll->widget()->findChild<QLabel*>(name);
+      ASSERT_NE(label, nullptr) << name;
+      label->setText(text);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+    for (QGroupBox* group : scroll->widget()->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly))
+      EXPECT_LE(group->geometry().bottom(), scroll->viewport()->height()) << group->objectName().toStdString();
+  }
 }
 
 // F1 and "Содержание" show the guide compiled into the program, whatever is installed.

@@ -16,8 +16,10 @@
 #include "graph/DepthViews.h"
 #include "graph/GraphContent.h"
 #include "graph/GraphControlPanel.h"
+#include "graph/GraphLine.h"
 #include "graph/GraphLines.h"
 #include "graph/GraphWindow.h"
+#include "graph/PictureCaption.h"
 
 namespace {
 
@@ -163,6 +165,85 @@ TEST(DepthViews, GraphWindowShowsTheLoggerOfItsGraphAndPrintsTheDepthChart) {
   emit panel->printClicked();
   EXPECT_EQ(printed, window.chart());
   window.close();
+}
+
+// Printouts and pictures name the logger with its comment, its strings and the period shown,
+// and carry the legend of the visible lines; a depth view names its own subject.
+TEST(DepthViews, PictureCaptionsSayWhatTheChartShows) {
+  RecordingPrompt prompt;
+  GraphWindow window(prompt);
+  GraphLines lines(&window);
+  PermafrostSample sample;
+  sample.years = 1;
+  const MeasurementSet set = sample.build();
+  RfLoggerArray loggers(1);
+  loggers[0].LoggerId = QStringLiteral("D122SN00017");
+  loggers[0].Comment = QStringLiteral("скв. 7");
+  lines.BuildRfGraphLines(set, loggers, 0);
+  ASSERT_TRUE(lines.ShowRfGraph(set, loggers, 0, GraphPresentation::ByTime));
+
+  const QCPRange x = window.chart()->xAxis->range();
+  const QString period = PictureCaption::period(x.lower, x.upper, QLocale());
+  ASSERT_FALSE(period.isEmpty());
+  const PictureCaption graph = window.pictureCaption(window.chart());
+  EXPECT_EQ(graph.title, QStringLiteral("D122SN00017 «скв. 7», ") +
+                             PictureCaption::strings(static_cast<int>(set.TkSn[0].size())) + QStringLiteral(", ") +
+                             period);
+  std::vector<QString> shown;
+  for (const GraphLine* line : window.content().lines())
+    if (line->visible() && line->count() > 0) shown.push_back(line->title());
+  ASSERT_GT(shown.size(), 1u);
+  const auto legendSize = [](const PictureCaption& c) { return c.entries.empty() ? c.key.size() : c.entries.size(); };
+  EXPECT_EQ(legendSize(graph), shown.size());
+  if (graph.entries.empty()) {
+    EXPECT_THAT(graph.rangeText.toStdString(), testing::StartsWith(shown.front().toStdString()));
+  }
+  window.content().lines().front()->setVisible(false);
+  EXPECT_EQ(legendSize(window.pictureCaption(window.chart())), shown.size() - 1);
+
+  window.depthViews()->setView(DepthViews::View::Profile);
+  const PictureCaption profile = window.pictureCaption(window.depthViews()->currentPlot());
+  EXPECT_EQ(profile.title, QStringLiteral("D122SN00017 «скв. 7», ") + window.depthViews()->caption());
+  EXPECT_THAT(profile.title.toStdString(), testing::HasSubstr("профиль на"));
+  window.close();
+}
+
+// The profile's legend stands where it covers none of the profile's points, the deepest too.
+TEST(DepthViews, ProfileLegendCoversNoPoint) {
+  PermafrostSample sample;
+  sample.years = 1;
+  const MeasurementSet set = sample.build();
+  DepthViews views;
+  views.resize(900, 500);
+  views.setSource(set, 0, QStringLiteral("D122SN00017"));
+  views.show();
+  views.setView(DepthViews::View::Profile);
+  QCustomPlot* profile = views.profilePlot();
+  // The deepest point at the warm end of the axis: where the legend stood by default.
+  QCPGraph* live = profile->graph(0);
+  ASSERT_GT(live->data()->size(), 3);
+  QVector<double> depths, values;
+  for (auto it = live->data()->constBegin(); it != live->data()->constEnd(); ++it) {
+    depths << it->key;
+    values << it->value;
+  }
+  const QCPRange warm = profile->xAxis->range();
+  values.back() = warm.upper - warm.size() / 50;
+  live->setData(depths, values);
+  for (int pass = 0; pass < 2; ++pass) profile->replot();  // the second lays out with the first's axis rect
+  const QRectF legend = profile->legend->outerRect();
+  ASSERT_FALSE(legend.isEmpty());
+  int points = 0;
+  for (int i = 0; i < profile->graphCount(); ++i) {
+    const QCPGraph* g = profile->graph(i);
+    for (auto it = g->data()->constBegin(); it != g->data()->constEnd(); ++it) {
+      if (std::isnan(it->value)) continue;
+      ++points;
+      const QPointF p = g->coordsToPixels(it->key, it->value);
+      EXPECT_FALSE(legend.contains(p)) << "depth " << it->key;
+    }
+  }
+  EXPECT_GT(points, 3);
 }
 
 }  // namespace

@@ -117,3 +117,29 @@ TEST(PrintLayoutTest, ResizesKeepProportionsWithinThePageAndAboveTheLeastSize) {
 }
 
 }  // namespace
+
+// A larger preview frame gives a larger page; the picture keeps its place on the sheet.
+TEST(PrintLayoutTest, PictureKeepsItsPlaceOnThePageWhenTheFrameGrows) {
+  PrintLayout layout;
+  layout.takeChart({700, 400});
+  const QSize printerPage(1123, 794);
+  layout.layOut({305, 263}, printerPage);
+  const QRect page = layout.page();
+  layout.setImage(layout.image().translated(10, 5));
+  const QRect image = layout.image();
+
+  layout.resizeFrame({905, 663}, printerPage);
+  const QRect grown = layout.page();
+  EXPECT_EQ(grown, PrintLayout::pageRect({905, 663}, printerPage));
+  ASSERT_GT(grown.width(), 2 * page.width());
+  const double f = double(grown.width()) / page.width();
+  EXPECT_NEAR(layout.image().x() - grown.x(), (image.x() - page.x()) * f, 1);
+  EXPECT_NEAR(layout.image().y() - grown.y(), (image.y() - page.y()) * f, 1);
+  EXPECT_NEAR(layout.image().width(), image.width() * f, 1);
+  EXPECT_TRUE(grown.contains(layout.image()));
+
+  layout.resizeFrame({305, 263}, printerPage);
+  EXPECT_EQ(layout.page(), page);
+  EXPECT_NEAR(layout.image().x(), image.x(), 1);
+  EXPECT_NEAR(layout.image().width(), image.width(), 1);
+}

@@ -14,6 +14,7 @@
 #include "ScriptedFileChooser.h"
 #include "TestSupport.h"
 #include "graph/ChartPicture.h"
+#include "graph/LinePalette.h"
 #include "graph/Mover.h"
 #include "graph/PrintDialog.h"
 #include "graph/PrintPicture.h"
@@ -234,6 +235,66 @@ class TestPrintDialog : public QObject {
       }
     }
     QVERIFY(red);
+  }
+
+  // The printed page and a saved picture say what they show: the title above the chart and
+  // the legend of its lines below it, inside the chart's place on the page.
+  void pageAndPictureCarryTitleAndLegend() {
+    const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    QVERIFY2(!pdftoppm.isEmpty() && !pdftotext.isEmpty(), "poppler-utils are needed to read the printed page");
+    const QString title = QStringLiteral("D122SN00101 «скв. 7», термокоса 1, с 13.11.2026 по 14.12.2026");
+    PictureCaption caption;
+    caption.title = title;
+    caption.setLegend(
+        {{QStringLiteral("дат.№ 1"), RgbColor(255, 0, 0)}, {QStringLiteral("дат.№ 2"), RgbColor(0, 0, 255)}});
+    dialog_->setCaptionSource([caption](QCustomPlot*) { return caption; });
+    dialog_->preparePrint(chart_.get());
+    const QString pdf = dir_.filePath("captioned.pdf");
+    QCOMPARE(dialog_->printToPdf(pdf), QString());
+
+    QProcess text;
+    text.start(pdftotext, {"-enc", "UTF-8", pdf, "-"});
+    QVERIFY(text.waitForFinished(60000));
+    const QString words = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    QVERIFY2(words.contains(title), qPrintable(words));
+    QVERIFY2(words.contains(QStringLiteral("дат.№ 1")) && words.contains(QStringLiteral("дат.№ 2")), qPrintable(words));
+
+    // Rendered, the title's ink lies in the band above the chart's plot frame.
+    QProcess render;
+    render.start(pdftoppm, {"-r", "96", "-png", "-singlefile", pdf, dir_.filePath("captioned")});
+    QVERIFY(render.waitForFinished(60000));
+    const QImage page(dir_.filePath("captioned.png"));
+    QVERIFY(!page.isNull());
+    const QPrinter& printer = dialog_->printer();
+    const QRect target =
+        PrintLayout::mapToPrinter(dialog_->layout().page(), dialog_->layout().image(), dialog_->printerPage())
+            .translated(printer.pageLayout().paintRectPixels(printer.resolution()).topLeft());
+    int ink = 0;
+    for (int y = target.top(); y < target.top() + target.height() / 12; ++y)
+      for (int x = target.left(); x <= target.right(); ++x) ink += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+    QVERIFY2(ink > 50, qPrintable(QString::number(ink)));
+
+    // A saved picture carries the same words.
+    const QString svg = dir_.filePath("captioned.svg");
+    QCOMPARE(ChartPicture::save(chart_.get(), svg, QSize(700, 400), QColor(), caption), QString());
+    QFile file(svg);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString drawn = QString::fromUtf8(file.readAll());
+    QVERIFY(drawn.contains(QStringLiteral("скв. 7")));
+    QVERIFY(drawn.contains(QStringLiteral("дат.№ 2")));
+  }
+
+  // The preview's page grows with the dialog instead of keeping its design size.
+  void previewPageGrowsWithTheDialog() {
+    const QRect page = dialog_->pageShape()->geometry();
+    dialog_->resize(1000, 700);
+    QCoreApplication::processEvents();
+    const QRect grown = dialog_->pageShape()->geometry();
+    QVERIFY2(grown.width() > 2 * page.width(), qPrintable(QString::number(grown.width())));
+    QCOMPARE(grown, dialog_->layout().page());
+    QVERIFY(grown.contains(dialog_->plotImage()->geometry()));
+    QVERIFY(dialog_->printButton()->geometry().right() < dialog_->width());
   }
 
   void failedWritesKeepTheEarlierFile() {
