@@ -26,7 +26,10 @@ QString FolderMemory::startFolder(FileKind kind, const QString& configured) cons
   const QString& last = last_[static_cast<size_t>(kind)];
   if (usable(last)) return last;
   if (usable(configured) && !isFallback(configured)) return configured;
-  return documents_;
+  if (usable(documents_)) return documents_;
+  // A system without a documents folder (no user folders made yet): the home folder holding
+  // its place, not a name the dialog would take as a folder to save into that is not there.
+  return documents_.isEmpty() ? QDir::homePath() : QFileInfo(documents_).absolutePath();
 }
 
 void FolderMemory::remember(FileKind kind, const QString& chosenFile) {

@@ -9,8 +9,8 @@
 
 /// Where the file dialogs of each kind of file start: in the folder last used for that kind,
 /// else in the folder the program's settings give the kind, else in the user's documents
-/// folder. A folder that no longer exists is passed over. Folders the program only fell back
-/// to (its own read-only folder, its hidden configuration folder) count as no setting.
+/// folder (the home folder where there is none). A folder that no longer exists is passed over. Folders the program
+/// only fell back to (its own read-only folder, its hidden configuration folder) count as no setting.
 class FolderMemory {
  public:
   explicit FolderMemory(QString documentsFolder = QString(), QStringList fallbackFolders = QStringList());

@@ -43,6 +43,11 @@ TEST_F(FolderMemoryTest, StartFolderRule) {
   }
 }
 
+TEST_F(FolderMemoryTest, WithoutADocumentsFolderDialogsStartInTheFolderAboveIt) {
+  FolderMemory memory(at("docs") + "/Documents");
+  EXPECT_EQ(memory.startFolder(FileKind::Data, QString()), at("docs"));
+}
+
 TEST_F(FolderMemoryTest, ChooserKeepsTheFolderOfEachKindApart) {
   ScriptedFileChooser dialogs;
   FolderMemory memory(at("docs"));
