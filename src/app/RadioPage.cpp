@@ -10,6 +10,11 @@
 RadioPage::RadioPage(RfLoggerRows& rows, const MeasurementSet& radioSet, const MainActions& actions, QWidget* parent)
     : QWidget(parent), ui_(std::make_unique<Ui::RadioPage>()) {
   ui_->setupUi(this);
+  // A download of many loggers ends with a few lines of results for each: they scroll within
+  // two lines' height rather than pushing the commands below out of the column.
+  ui_->ScrollExecution->setMaximumHeight(ui_->LabelExecution->fontMetrics().lineSpacing() * 2);
+  ui_->ScrollExecution->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  ui_->ScrollExecution->viewport()->setAutoFillBackground(false);
   loggerGrid_ = new RfLoggerGrid(rows);
   ui_->leftLayout->insertWidget(0, loggerGrid_, 2);
   table_ = new DataTableWidget(DataTableWidget::Page::Radio);

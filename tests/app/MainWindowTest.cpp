@@ -418,6 +418,12 @@ TEST(MainWindow, CommandColumnsFitTheDefaultWindowOnALaptopScreen) {
   // The phase and a logger's status as a radio download shows them.
   const QString phase = QStringLiteral("Загрузка...");
   const QString status = QStringLiteral("Загрузка измерений выполнена частично");
+  // What a radio download of six loggers leaves when it ends: three lines for each.
+  QStringList results;
+  for (int i = 1; i <= 6; ++i)
+    results << QStringLiteral("D123SN0000%1: принято замеров: 720, пропущено: 0, статус: загрузка измерений выполнена")
+                   .arg(i);
+  const QString summary = results.join(QLatin1Char('\n'));
   const struct {
     MainWindow::Tab tab;
     const char* scroll;
@@ -434,7 +440,8 @@ TEST(MainWindow, CommandColumnsFitTheDefaultWindowOnALaptopScreen) {
     // Every group as with a logger connected and a job running.
     for (QWidget* child : scroll->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->show();
     for (QProgressBar* bar : scroll->widget()->findChildren<QProgressBar*>()) bar->show();
-    for (const auto& [name, text] : {std::pair{page.phaseLabel, phase}, std::pair{page.statusLabel, status}}) {
+    const QString& phaseText = page.tab == MainWindow::RadioTab ? summary : phase;
+    for (const auto& [name, text] : {std::pair{page.phaseLabel, phaseText}, std::pair{page.statusLabel, status}}) {
       auto* label = scroll->widget()->findChild<QLabel*>(name);
       ASSERT_NE(label, nullptr) << name;
       label->setText(text);
