@@ -8,7 +8,8 @@ class UserPrompt;
 
 /// The main window's preferences as stored in the settings file. Defaults are the values a
 /// missing file, section or key yields.
-struct ProgramSettings {
+// The compiler's own copy of the QString array member loops over an index it names __i0.
+struct ProgramSettings {  // NOLINT(bugprone-reserved-identifier)
   int top = 0;
   int left = 0;
   int height = 640;

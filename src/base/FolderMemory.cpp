@@ -8,7 +8,7 @@ bool validKind(FileKind kind) { return kind != FileKind::None && static_cast<int
 bool usable(const QString& folder) { return !folder.isEmpty() && QFileInfo(folder).isDir(); }
 }  // namespace
 
-FolderMemory::FolderMemory(QString documentsFolder, QStringList fallbackFolders)
+FolderMemory::FolderMemory(QString documentsFolder, const QStringList& fallbackFolders)
     : documents_(std::move(documentsFolder)) {
   setFallbackFolders(fallbackFolders);
 }

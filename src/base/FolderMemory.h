@@ -13,7 +13,7 @@
 /// only fell back to (its own read-only folder, its hidden configuration folder) count as no setting.
 class FolderMemory {
  public:
-  explicit FolderMemory(QString documentsFolder = QString(), QStringList fallbackFolders = QStringList());
+  explicit FolderMemory(QString documentsFolder = QString(), const QStringList& fallbackFolders = QStringList());
 
   void setFallbackFolders(const QStringList& folders);
 

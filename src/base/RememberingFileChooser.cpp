@@ -9,19 +9,19 @@ FileChooser::Request RememberingFileChooser::placed(const Request& request) cons
 }
 
 QString RememberingFileChooser::openFileName(const Request& request) {
-  const QString name = inner_.openFileName(placed(request));
+  QString name = inner_.openFileName(placed(request));
   memory_.remember(request.kind, name);
   return name;
 }
 
 QString RememberingFileChooser::saveFileName(const Request& request) {
-  const QString name = inner_.saveFileName(placed(request));
+  QString name = inner_.saveFileName(placed(request));
   memory_.remember(request.kind, name);
   return name;
 }
 
 QStringList RememberingFileChooser::openFileNames(const Request& request) {
-  const QStringList names = inner_.openFileNames(placed(request));
+  QStringList names = inner_.openFileNames(placed(request));
   if (!names.isEmpty()) memory_.remember(request.kind, names.first());
   return names;
 }

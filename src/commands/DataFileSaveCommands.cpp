@@ -25,7 +25,7 @@ QString DataFileSaveCommands::chooseFile(const QString& folder, const QString& p
   request.defaultSuffix = QStringLiteral("tmd");
   const QString chosen = chooser_.saveFileName(request);
   if (chosen.isEmpty()) return {};
-  const QString name = ChangeFileExt(chosen, QStringLiteral(".tmd"));
+  QString name = ChangeFileExt(chosen, QStringLiteral(".tmd"));
   if (!mayReplaceFile(prompt_, name)) return {};
   return name;
 }

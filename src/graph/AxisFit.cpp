@@ -75,7 +75,8 @@ std::optional<FittedAxis> AxisFit::time(double min, double max, double leastSpan
   };
   const auto ticks = [](int i, const AxisRange& r) {
     const double seconds = XScaleSteps[static_cast<size_t>(i)];
-    if (r.span() / (seconds / SecondsPerDay) > 10 * kMostTicks) return static_cast<size_t>(10 * kMostTicks);
+    if (r.span() / (seconds / SecondsPerDay) > 10 * kMostTicks)
+      return static_cast<size_t>(10) * static_cast<size_t>(kMostTicks);
     return AxisTicks::time(r.min, r.max, seconds).size();
   };
   return fit(widened(min, max, leastSpanDays), XScaleLast, leastTicks, snap, ticks);
