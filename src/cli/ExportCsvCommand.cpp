@@ -6,28 +6,18 @@
 
 #include "cli/CliCommand.h"
 #include "cli/CliDataFile.h"
-#include "cli/CliNumber.h"
+#include "cli/CliExportArguments.h"
 #include "graph/CsvExport.h"
 
 CliParsed<ExportCsvOptions> parseExportCsvArguments(const QStringList& args) {
+  const CliParsed<CliExportArguments> parsed =
+      CliExportArguments::parse(args, QStringLiteral("таблица"), {QStringLiteral("--long")});
+  if (!parsed.options) return CliProblem{parsed.problem};
   ExportCsvOptions o;
-  QStringList files;
-  for (int i = 0; i < args.size(); ++i) {
-    if (args[i] == QStringLiteral("--logger")) {
-      if (i + 1 >= args.size()) return CliProblem{QStringLiteral("нет значения у параметра --logger")};
-      o.logger = CliNumber::parseLogger(args[++i]);
-      if (!o.logger) return CliProblem{CliNumber::badLoggerText(args[i - 1])};
-    } else if (args[i] == QStringLiteral("--long")) {
-      o.layout = CsvExport::Layout::Long;
-    } else if (args[i].startsWith(QStringLiteral("--"))) {
-      return CliProblem{QStringLiteral("неизвестный параметр ") + args[i]};
-    } else {
-      files << args[i];
-    }
-  }
-  if (files.size() != 2) return CliProblem{QStringLiteral("нужны два файла: файл данных и таблица")};
-  o.input = files[0];
-  o.output = files[1];
+  o.input = parsed.options->input;
+  o.output = parsed.options->output;
+  o.logger = parsed.options->logger;
+  if (parsed.options->switches.contains(QStringLiteral("--long"))) o.layout = CsvExport::Layout::Long;
   return o;
 }
 

@@ -8,29 +8,14 @@
 #include "base/RegionalSettings.h"
 #include "cli/CliCommand.h"
 #include "cli/CliDataFile.h"
-#include "cli/CliNumber.h"
+#include "cli/CliExportArguments.h"
 #include "graph/ExcelExport.h"
 #include "graph/XlsWriter.h"
 
 CliParsed<ExportXlsOptions> parseExportXlsArguments(const QStringList& args) {
-  ExportXlsOptions o;
-  QStringList files;
-  for (int i = 0; i < args.size(); ++i) {
-    if (args[i] == QStringLiteral("--logger")) {
-      if (i + 1 >= args.size()) return CliProblem{QStringLiteral("нет значения у параметра --logger")};
-      const std::optional<int> n = CliNumber::parseLogger(args[++i]);
-      if (!n) return CliProblem{CliNumber::badLoggerText(args[i - 1])};
-      o.logger = *n;
-    } else if (args[i].startsWith(QStringLiteral("--"))) {
-      return CliProblem{QStringLiteral("неизвестный параметр ") + args[i]};
-    } else {
-      files << args[i];
-    }
-  }
-  if (files.size() != 2) return CliProblem{QStringLiteral("нужны два файла: файл данных и книга Excel")};
-  o.input = files[0];
-  o.output = files[1];
-  return o;
+  const CliParsed<CliExportArguments> parsed = CliExportArguments::parse(args, QStringLiteral("книга Excel"));
+  if (!parsed.options) return CliProblem{parsed.problem};
+  return ExportXlsOptions{parsed.options->input, parsed.options->output, parsed.options->logger.value_or(0)};
 }
 
 int runExportXls(const ExportXlsOptions& o) {

@@ -8,27 +8,13 @@
 #include "base/RegionalSettings.h"
 #include "cli/CliCommand.h"
 #include "cli/CliDataFile.h"
-#include "cli/CliNumber.h"
+#include "cli/CliExportArguments.h"
 #include "graph/XlsxExport.h"
 
 CliParsed<ExportXlsxOptions> parseExportXlsxArguments(const QStringList& args) {
-  ExportXlsxOptions o;
-  QStringList files;
-  for (int i = 0; i < args.size(); ++i) {
-    if (args[i] == QStringLiteral("--logger")) {
-      if (i + 1 >= args.size()) return CliProblem{QStringLiteral("нет значения у параметра --logger")};
-      o.logger = CliNumber::parseLogger(args[++i]);
-      if (!o.logger) return CliProblem{CliNumber::badLoggerText(args[i - 1])};
-    } else if (args[i].startsWith(QStringLiteral("--"))) {
-      return CliProblem{QStringLiteral("неизвестный параметр ") + args[i]};
-    } else {
-      files << args[i];
-    }
-  }
-  if (files.size() != 2) return CliProblem{QStringLiteral("нужны два файла: файл данных и книга Excel")};
-  o.input = files[0];
-  o.output = files[1];
-  return o;
+  const CliParsed<CliExportArguments> parsed = CliExportArguments::parse(args, QStringLiteral("книга Excel"));
+  if (!parsed.options) return CliProblem{parsed.problem};
+  return ExportXlsxOptions{parsed.options->input, parsed.options->output, parsed.options->logger};
 }
 
 int runExportXlsx(const ExportXlsxOptions& o) {
