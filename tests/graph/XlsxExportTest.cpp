@@ -1,12 +1,16 @@
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gmock/gmock.h>
 
+#include "ChildProcess.h"
 #include "DataFileSamples.h"
 #include "FileSizeLimit.h"
 #include "TestSupport.h"
@@ -109,6 +113,58 @@ TEST_F(XlsxExportTest, EveryMeasurementReadsBackInAnotherReader) {
   EXPECT_EQ(probe[4].toString(), QStringLiteral("To, °C"));  // codes -98, -48, …: kinds -1, 0, …
   EXPECT_EQ(book["sheets"].toArray()[0].toObject()["rows"].toArray()[5].toArray()[3].toString(),
             QStringLiteral("-0,99 м"));
+}
+
+// A spreadsheet program converts the workbook headless to one CSV table per sheet: every
+// measurement is there with its date, battery and values, and a missing value stays empty.
+TEST_F(XlsxExportTest, LibreOfficeOpensEveryMeasurement) {
+  const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+  if (office.isEmpty()) GTEST_SKIP() << "LibreOffice not installed";
+  MeasurementSet set;
+  samples::addLogger(set, {3, 2}, 30, 1);
+  const std::vector<XlsxExport::Logger> loggers = {{0, "D122SN00017", "Скважина 3"}};
+  const QString name = dir.filePath("book.xlsx");
+  ASSERT_TRUE(XlsxExport::save(name, set, loggers));
+
+  // Comma-separated, UTF-8, raw values rather than as formatted, every sheet to a file of its own.
+  ChildProcess convert;
+  convert.start(
+      office,
+      {"--headless", "-env:UserInstallation=" + QUrl::fromLocalFile(dir.filePath("profile")).toString(), "--convert-to",
+       "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1", "--outdir", dir.path(), name});
+  ASSERT_TRUE(convert.waitForFinished(120000));
+  ASSERT_EQ(convert.exitCode(), 0) << convert.readAllStandardError().constData();
+
+  for (int k = 0; k < set.tkCount(0); ++k) {
+    const auto tk = static_cast<size_t>(k);
+    const QString sheet = XlsxExport::sheetName(loggers[0].id, set.TkSn[0][tk]);
+    SCOPED_TRACE(sheet.toStdString());
+    const QStringList lines =
+        QString::fromUtf8(readTestFile(dir.filePath("book-" + sheet + ".csv"))).split('\n', Qt::SkipEmptyParts);
+    const int count = set.measurementCount(0, k);
+    ASSERT_EQ(lines.size(), XlsxExport::HeaderRows + count);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Логгер,D122SN00017")));
+    for (int m = 0; m < count; ++m) {
+      const auto mi = static_cast<size_t>(m);
+      const QStringList cells = lines[XlsxExport::HeaderRows + m].trimmed().split(',');
+      ASSERT_EQ(cells.size(), 3 + static_cast<int>(set.Temp[0][tk].size())) << "row " << m;
+      EXPECT_EQ(cells[0].toInt(), m + 1);
+      // The date as the spreadsheet's own default form writes it, day or month first.
+      const QDateTime expected = QDateTime::fromString(IsoTimeText(set.MeasTime[0][tk][mi]), Qt::ISODate);
+      const bool dateMatches = QDateTime::fromString(cells[1], QStringLiteral("MM/dd/yyyy HH:mm:ss")) == expected ||
+                               QDateTime::fromString(cells[1], QStringLiteral("dd.MM.yyyy HH:mm:ss")) == expected;
+      EXPECT_TRUE(dateMatches) << cells[1].toStdString();
+      EXPECT_DOUBLE_EQ(cells[2].toDouble(), set.BatteryVoltage[0][tk][mi] / 100.0);
+      for (size_t s = 0; s < set.Temp[0][tk].size(); ++s) {
+        const int16_t v = set.Temp[0][tk][s][mi];
+        const QString& got = cells[3 + static_cast<int>(s)];
+        if (v == NoTempValue)
+          EXPECT_TRUE(got.isEmpty()) << "row " << m << " sensor " << s;
+        else
+          EXPECT_DOUBLE_EQ(got.toDouble(), v / 100.0) << "row " << m << " sensor " << s;
+      }
+    }
+  }
 }
 
 // A string longer than a sheet goes on over further sheets; none of it is left out.
