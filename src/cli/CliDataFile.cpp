@@ -48,3 +48,29 @@ bool CliReadDataFile(const QString& fileName, DataFileContent& content) {
   }
   return false;
 }
+
+std::optional<std::vector<CliFileLogger>> CliExportLoggers(const DataFileContent& content, std::optional<int> logger) {
+  std::vector<CliFileLogger> all;
+  if (content.usbFile) {
+    if (content.usbSet.loggerCount() > 0) all.push_back({0, content.usbHeader.loggerId, {}});
+  } else {
+    for (size_t i = 0; i < content.radioLoggers.size(); ++i)
+      all.push_back({static_cast<int>(i), content.radioLoggers[i].LoggerId, content.radioLoggers[i].Comment});
+  }
+  if (logger) {
+    if (*logger >= static_cast<int>(all.size())) {
+      CliError(QStringLiteral("В файле нет логгера %1 (логгеров: %2)").arg(*logger).arg(all.size()));
+      return std::nullopt;
+    }
+    all = {all[static_cast<size_t>(*logger)]};
+  }
+  bool any = false;
+  for (const CliFileLogger& l : all)
+    for (int k = 0; k < content.set().tkCount(l.index); ++k)
+      any = any || content.set().measurementCount(l.index, k) > 0;
+  if (!any) {
+    CliError(QStringLiteral("Нет данных для сохранения!"));
+    return std::nullopt;
+  }
+  return all;
+}

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <optional>
+#include <vector>
+
 #include "data/DataFileParser.h"
 
 /// Reads a data file for a command-line command the way the program opens it. On failure
@@ -15,3 +18,15 @@ bool CliReadMeasurements(const QString& fileName, DataFileContent& content);
 
 /// Prints text and a line break to stderr in UTF-8.
 void CliError(const QString& text);
+
+/// A logger of a data file, as the export commands write it.
+struct CliFileLogger {
+  int index = 0;
+  QString id;
+  QString comment;
+};
+
+/// The loggers an export takes from content: all of them (the USB logger, or the radio list),
+/// or logger N alone when given. Prints the problem and returns nothing when N is not in the
+/// file or none of the loggers taken has a measurement.
+std::optional<std::vector<CliFileLogger>> CliExportLoggers(const DataFileContent& content, std::optional<int> logger);

@@ -28,29 +28,10 @@ int runExportCsv(const ExportCsvOptions& o) {
   DataFileContent content;
   if (!CliReadMeasurements(files[0], content)) return 1;
 
-  std::vector<CsvExport::Logger> all;
-  if (content.usbFile) {
-    if (content.usbSet.loggerCount() > 0) all.push_back({0, content.usbHeader.loggerId});
-  } else {
-    for (size_t i = 0; i < content.radioLoggers.size(); ++i)
-      all.push_back({static_cast<int>(i), content.radioLoggers[i].LoggerId});
-  }
-  std::vector<CsvExport::Logger> chosen = all;
-  if (logger) {
-    if (*logger >= static_cast<int>(all.size())) {
-      CliError(QStringLiteral("В файле нет логгера %1 (логгеров: %2)").arg(*logger).arg(all.size()));
-      return 1;
-    }
-    chosen = {all[static_cast<size_t>(*logger)]};
-  }
-  bool any = false;
-  for (const CsvExport::Logger& l : chosen)
-    for (int k = 0; k < content.set().tkCount(l.index); ++k)
-      any = any || content.set().measurementCount(l.index, k) > 0;
-  if (!any) {
-    CliError(QStringLiteral("Нет данных для сохранения!"));
-    return 1;
-  }
+  const auto taken = CliExportLoggers(content, logger);
+  if (!taken) return 1;
+  std::vector<CsvExport::Logger> chosen;
+  for (const CliFileLogger& l : *taken) chosen.push_back({l.index, l.id});
   QString reason;
   if (!CsvExport::save(files[1], CsvExport::table(content.set(), chosen, layout), &reason)) {
     CliError(QStringLiteral("Не удалось записать файл %1 (%2)").arg(files[1], reason));

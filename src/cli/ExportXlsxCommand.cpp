@@ -23,29 +23,10 @@ int runExportXlsx(const ExportXlsxOptions& o) {
   DataFileContent content;
   if (!CliReadMeasurements(o.input, content)) return 1;
 
-  std::vector<XlsxExport::Logger> all;
-  if (content.usbFile) {
-    if (content.usbSet.loggerCount() > 0) all.push_back({0, content.usbHeader.loggerId, {}});
-  } else {
-    for (size_t i = 0; i < content.radioLoggers.size(); ++i)
-      all.push_back({static_cast<int>(i), content.radioLoggers[i].LoggerId, content.radioLoggers[i].Comment});
-  }
-  std::vector<XlsxExport::Logger> chosen = all;
-  if (o.logger) {
-    if (*o.logger >= static_cast<int>(all.size())) {
-      CliError(QStringLiteral("В файле нет логгера %1 (логгеров: %2)").arg(*o.logger).arg(all.size()));
-      return 1;
-    }
-    chosen = {all[static_cast<size_t>(*o.logger)]};
-  }
-  bool any = false;
-  for (const XlsxExport::Logger& l : chosen)
-    for (int k = 0; k < content.set().tkCount(l.index); ++k)
-      any = any || content.set().measurementCount(l.index, k) > 0;
-  if (!any) {
-    CliError(QStringLiteral("Нет данных для сохранения!"));
-    return 1;
-  }
+  const auto taken = CliExportLoggers(content, o.logger);
+  if (!taken) return 1;
+  std::vector<XlsxExport::Logger> chosen;
+  for (const CliFileLogger& l : *taken) chosen.push_back({l.index, l.id, l.comment});
   QString reason;
   if (!XlsxExport::save(o.output, content.set(), chosen, &reason)) {
     CliError(QStringLiteral("Не удалось записать файл %1 (%2)").arg(o.output, reason));

@@ -96,55 +96,50 @@ bool ExcelExportCommand::ExportToExcel(DataPage page, const MeasurementSet& set,
 
 bool ExcelExportCommand::writeXls(const QString& name, DataPage page, const MeasurementSet& set, int logger,
                                   const QString& loggerId) {
-  view_.setBusyCursor(true);
-  bool saved = false;
-  try {
+  return written(name, [&](QString& reason) {
     XlsWriter writer;
     writer.begin();
     writer.setFileName(name);
     ExcelExport::WriteSheet(writer, page, set, logger, loggerId);
     writer.end();
-    saved = writer.save();
-    if (saved) {
-      // The format has no column for the rest; a workbook taken for the whole download would
-      // lose them without anyone noticing.
-      const QString leftOut = ExcelExport::LeftOutText(ExcelExport::MeasurementCount(page, set, logger));
-      if (leftOut.isEmpty()) {
-        view_.addRadioLogLine(timeStamp() + QStringLiteral(" > Файл ") + name + QStringLiteral(" сохранен"));
-      } else {
-        view_.addRadioLogLine(timeStamp() + QStringLiteral(" > Файл ") + name + QStringLiteral(" сохранен: ") +
-                              leftOut);
-        prompt_.warning(QStringLiteral("Файл ") + name + QStringLiteral(" сохранен не полностью: ") + leftOut +
-                        QLatin1Char('.'));
-      }
-    } else {
-      // The message's own words name one cause only; the system's reason tells a full disk or a
-      // read-only folder apart.
-      const QString reason = QStringLiteral(" (") + writer.errorString() + QLatin1Char(')');
-      view_.addRadioLogLine(timeStamp() + QStringLiteral(" > Файл ") + name +
-                            QStringLiteral(" занят другим приложением") + reason);
-      prompt_.error(QStringLiteral("Файл ") + name + QStringLiteral(" занят другим приложением!") + reason);
+    if (!writer.save()) {
+      reason = writer.errorString();
+      return false;
     }
-  } catch (const std::exception&) {
-    view_.addRadioLogLine(timeStamp() + QStringLiteral(" > Критическая ошибка при сохранении файла ") + name);
-    prompt_.error(QStringLiteral("Критическая ошибка при сохранении файла ") + name + QLatin1Char('!'));
-  }
-  view_.setBusyCursor(false);
-  return saved;
+    // The format has no column for the rest; a workbook taken for the whole download would
+    // lose them without anyone noticing.
+    const QString leftOut = ExcelExport::LeftOutText(ExcelExport::MeasurementCount(page, set, logger));
+    if (leftOut.isEmpty()) {
+      view_.addRadioLogLine(timeStamp() + QStringLiteral(" > Файл ") + name + QStringLiteral(" сохранен"));
+    } else {
+      view_.addRadioLogLine(timeStamp() + QStringLiteral(" > Файл ") + name + QStringLiteral(" сохранен: ") + leftOut);
+      prompt_.warning(QStringLiteral("Файл ") + name + QStringLiteral(" сохранен не полностью: ") + leftOut +
+                      QLatin1Char('.'));
+    }
+    return true;
+  });
 }
 
 bool ExcelExportCommand::writeXlsx(const QString& name, DataPage page, const MeasurementSet& set, int logger,
                                    const QString& loggerId, const QString& comment) {
   std::vector<XlsxExport::Logger> loggers;
   if (page != DataPage::Settings) loggers.push_back({logger, loggerId, comment});
+  return written(name, [&](QString& reason) {
+    if (!XlsxExport::save(name, set, loggers, &reason)) return false;
+    view_.addRadioLogLine(timeStamp() + QStringLiteral(" > Файл ") + name + QStringLiteral(" сохранен"));
+    return true;
+  });
+}
+
+bool ExcelExportCommand::written(const QString& name, const std::function<bool(QString& reason)>& write) {
   view_.setBusyCursor(true);
   bool saved = false;
   try {
     QString reason;
-    saved = XlsxExport::save(name, set, loggers, &reason);
-    if (saved) {
-      view_.addRadioLogLine(timeStamp() + QStringLiteral(" > Файл ") + name + QStringLiteral(" сохранен"));
-    } else {
+    saved = write(reason);
+    if (!saved) {
+      // The message's own words name one cause only; the system's reason tells a full disk or a
+      // read-only folder apart.
       reason = QStringLiteral(" (") + reason + QLatin1Char(')');
       view_.addRadioLogLine(timeStamp() + QStringLiteral(" > Файл ") + name +
                             QStringLiteral(" занят другим приложением") + reason);

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include "data/MeasurementSet.h"
 #include "data/RfLogger.h"
 #include "graph/ExcelExport.h"
@@ -48,6 +50,9 @@ class ExcelExportCommand {
   bool writeXls(const QString& name, DataPage page, const MeasurementSet& set, int logger, const QString& loggerId);
   bool writeXlsx(const QString& name, DataPage page, const MeasurementSet& set, int logger, const QString& loggerId,
                  const QString& comment);
+  /// Runs write (false and the reason when the file could not be written) under the busy
+  /// cursor, and tells the user of a failure or a crash.
+  bool written(const QString& name, const std::function<bool(QString& reason)>& write);
   QString timeStamp() const;
 
   FileChooser& chooser_;
