@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cli/ArchiveCommand.h"
 #include "cli/CliCommand.h"
 #include "cli/ExportCsvCommand.h"
 #include "cli/ExportXlsCommand.h"
@@ -18,10 +19,10 @@
 
 const std::vector<const CliCommand*>& CliDispatcher::commands() {
   static const std::vector<const CliCommand*> all = [] {
-    std::vector<const CliCommand*> list = {&exportCsvCommand(), &exportXlsCommand(),     &exportXlsxCommand(),
-                                           &infoCommand(),      &mergeCommand(),         &plotCommand(),
-                                           &radioCommand(),     &simulateRadioCommand(), &summaryCommand(),
-                                           &usbCommand(),       &verifyCommand(),        &versionCommand()};
+    std::vector<const CliCommand*> list = {
+        &archiveCommand(), &exportCsvCommand(), &exportXlsCommand(), &exportXlsxCommand(),    &infoCommand(),
+        &mergeCommand(),   &plotCommand(),      &radioCommand(),     &simulateRadioCommand(), &summaryCommand(),
+        &usbCommand(),     &verifyCommand(),    &versionCommand()};
     std::sort(list.begin(), list.end(), [](const CliCommand* a, const CliCommand* b) { return a->name < b->name; });
     return list;
   }();

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,8 @@
 
 #include "base/AtomicSave.h"
 #include "base/Clock.h"
+#include "base/NativeFileName.h"
+#include "base/SystemErrorText.h"
 #include "data/DataFileReader.h"
 #include "data/DataFileTexts.h"
 #include "data/DataFileWriter.h"
@@ -227,9 +230,28 @@ bool DataFileMerge::readInputs(const QStringList& names, const std::function<boo
 }
 
 bool DataFileMerge::write(const Result& result, const QString& fileName, const QDateTime& written, QString* error) {
-  const QByteArray bytes = result.usb ? DataFileWriter::usbBytes(result.set, result.loggers.front().LoggerId, written)
-                                      : DataFileWriter::radioBytes(result.set, result.loggers, written);
-  return SaveFileAtomically(fileName, bytes, error);
+  // Streamed to the file: a decade of hourly data never stands in memory a second time.
+  if (!NativeFileName::qtCanName(fileName)) {
+    if (error) *error = NativeFileName::notUtf8Text();
+    return false;
+  }
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    if (error) *error = SystemErrorText::translated(file.errorString());
+    return false;
+  }
+  DataFileWriter writer(file);
+  const bool written_ = result.usb ? writer.writeUsb(result.set, result.loggers.front().LoggerId, written)
+                                   : writer.writeRadio(result.set, result.loggers, written);
+  if (!written_) {
+    // A write cut short (a full disk) may come back without a reason.
+    if (error)
+      *error = file.errorString().isEmpty() ? QStringLiteral("запись прервана")
+                                            : SystemErrorText::translated(file.errorString());
+    file.cancelWriting();
+    return false;
+  }
+  return CommitSaveFile(file, error);
 }
 
 QString DataFileMerge::writeFailedText(const QString& fileName, const QString& reason) {

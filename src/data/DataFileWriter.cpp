@@ -119,7 +119,9 @@ QString DataFileWriter::SpacedLoggerId(const QString& loggerId) {
 bool DataFileWriter::flush(bool force) {
   if (buf_.isEmpty() || (!force && buf_.size() < kChunk)) return ok_;
   if (ok_ && out_.write(buf_) != buf_.size()) ok_ = false;
-  buf_.clear();
+  // resize, not clear: clear() gives the chunk's memory back, and every chunk after it
+  // would grow again from nothing, copying itself over and over.
+  buf_.resize(0);
   return ok_;
 }
 
