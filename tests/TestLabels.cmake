@@ -73,3 +73,6 @@ if(_tundra_integration_tests)
   set_tests_properties(${_tundra_integration_tests} PROPERTIES LABELS "integration;${TUNDRA_FOLDER}"
                        ENVIRONMENT "${TUNDRA_TEST_ENV}")
 endif()
+if(TUNDRA_TEST_FIXTURES)
+  set_tests_properties(${TUNDRA_TESTS} PROPERTIES FIXTURES_REQUIRED "${TUNDRA_TEST_FIXTURES}")
+endif()
