@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/Clock.h"
+#include "cli/ArchiveCommand.h"
 #include "cli/CliCommand.h"
 #include "cli/CliDataFile.h"
 #include "cli/CliDate.h"
@@ -37,7 +38,7 @@ namespace {
 const char* const kUsage =
     "Использование: tundrabase-cli radio download --port P --channel C --loggers ID[,ID...]\n"
     "                      (--all | --from DATE --to DATE) [--packet 0..3] [--attempts 1,2] [--powers 0,1,2]\n"
-    "                      --out FILE.tmd\n"
+    "                      --out FILE.tmd [--archive [URL]]\n"
     "       tundrabase-cli radio measure|erase|sync-time|set-period N|set-channel N --port P --channel C\n"
     "                      --loggers ID[,ID...] [--attempts 1,2] [--powers 0,1,2]\n"
     "DATE: ГГГГ-ММ-ДД или ГГГГ-ММ-ДДTчч:мм:сс, местное время; --port simulate - имитатор радиомодема\n";
@@ -102,6 +103,12 @@ CliParsed<RadioOptions> parseRadioArguments(const QStringList& args, const QDate
   QStringList powers = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
   for (; i < args.size(); ++i) {
     const QString& a = args[i];
+    if (a == QLatin1String("--archive") && download) {
+      const auto archive = CliArchiveOption(args, i);
+      if (!archive.options) return CliProblem{archive.problem};
+      o.archive = *archive.options;
+      continue;
+    }
     const bool takesValue = a != QLatin1String("--all");
     if (takesValue && i + 1 >= args.size()) return CliProblem{a + QStringLiteral(": не задано значение")};
     const QString value = takesValue ? args[++i] : QString();
@@ -273,6 +280,8 @@ int runRadio(const RadioOptions& options) {
     CliStderrPrompt prompt;
     if (answer->Results.loggerCount() != count ||
         !WriteRadioDataFile(o.out, true, answer->Results, loggers, prompt, Clock::system()))
+      exitCode = 1;
+    else if (o.archive && !CliImportIntoArchive(*o.archive, {o.out}, false))
       exitCode = 1;
   }
   if (download) {

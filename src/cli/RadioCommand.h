@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include "cli/CliParsed.h"
 #include "radio/CmdQuery.h"
 
@@ -15,6 +17,9 @@ struct RadioOptions {
   QString port;  ///< a serial port, or "simulate" for a simulated modem
   CmdQuery request;
   QString out;  ///< the data file a download writes
+  /// --archive [URL]: the archive a download's file is imported into afterwards (empty for
+  /// the default archive); nothing without the option.
+  std::optional<QString> archive;
 };
 
 /// now: the time "--all" downloads up to (its request asks for the last day).

@@ -70,7 +70,8 @@ const CliCommand& usbCommand() {
       "  usb settings [--simulate[=gsm|rf|plain]] --save FILE.opt\n"
       "  usb configure [--simulate[=gsm|rf|plain]] FILE.opt\n"
       "  usb reset-settings [--simulate[=gsm|rf|plain]]\n"
-      "  usb download [--simulate[=gsm|rf|plain]] (--all | --from DATE --to DATE) --out FILE.tmd",
+      "  usb download [--simulate[=gsm|rf|plain]] (--all | --from DATE --to DATE) --out FILE.tmd\n"
+      "      [--archive [URL]]",
       usbUsage(), runUsb,
       "USB-логгер: сведения о логгере, его настройки, запись и сброс настроек, приём замеров\n"
       "      (--simulate - с имитатором вместо логгера)",

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "base/Clock.h"
+#include "cli/ArchiveCommand.h"
 #include "cli/CliDate.h"
 #include "cli/CliStderrPrompt.h"
 #include "cli/CliUsbSimulation.h"
@@ -79,6 +80,7 @@ class DownloadHost : public UsbHost {
 const char* const kUsbDownloadUsage =
     "Использование: tundrabase-cli usb download [--simulate[=gsm|rf|plain]] (--all | --from DATE --to DATE) --out "
     "FILE.tmd\n"
+    "                      [--archive [URL]]\n"
     "       DATE: ГГГГ-ММ-ДД или ГГГГ-ММ-ДДTчч:мм:сс, местное время\n";
 
 CliParsed<UsbDownloadOptions> parseUsbDownloadArguments(const QStringList& args) {
@@ -106,6 +108,10 @@ CliParsed<UsbDownloadOptions> parseUsbDownloadArguments(const QStringList& args)
       if (!value(toText)) return CliProblem{missing};
     } else if (a == QLatin1String("--out")) {
       if (!value(o.out)) return CliProblem{missing};
+    } else if (a == QLatin1String("--archive")) {
+      const auto archive = CliArchiveOption(args, i);
+      if (!archive.options) return CliProblem{archive.problem};
+      o.archive = *archive.options;
     } else {
       return CliProblem{QStringLiteral("Неизвестный параметр: ") + a};
     }
@@ -195,6 +201,7 @@ int runUsbDownload(const UsbDownloadOptions& o) {
   // Whatever arrived before a failure is kept.
   if (book.UsbReceivedCount > 0 && !WriteUsbDataFile(out, true, book.UsbSet, loggerId, prompt, Clock::system()))
     return 1;
+  if (book.UsbReceivedCount > 0 && o.archive && !CliImportIntoArchive(*o.archive, {out}, false)) code = 1;
   module.reset();  // hands the device back before the backend goes
   if (std::exchange(progressLineOpen, false)) std::fprintf(stderr, "\n");
   if (code == 0) std::printf("%s records %d\n", loggerId.toUtf8().constData(), book.UsbReceivedCount);

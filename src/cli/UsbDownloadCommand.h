@@ -17,6 +17,8 @@ struct UsbDownloadOptions {
   bool all = false;
   std::optional<QDateTime> from, to;  ///< both, unless all
   QString out;
+  /// --archive [URL]: the archive the written file is imported into (empty: the default).
+  std::optional<QString> archive;
 };
 
 CliParsed<UsbDownloadOptions> parseUsbDownloadArguments(const QStringList& args);

@@ -160,6 +160,22 @@ TEST_P(ArchiveCli, TwoProcessesImportingOverlappingFilesAtOnceKeepEachMeasuremen
   EXPECT_EQ(number(opened, "SELECT measurements FROM strings"), 3 * 1460);
 }
 
+TEST_P(ArchiveCli, ADownloadWithArchiveImportsWhatArrivedAfterWritingItsFile) {
+  if (!scratch.ready()) return;
+  const QString out = dir.filePath("usb.tmd");
+  CliRun run = runCli({"usb", "download", "--simulate", "--all", "--out", out, "--archive", scratch.url()});
+  ASSERT_EQ(run.code, 0) << run.err.toStdString();
+  EXPECT_THAT(run.out.toStdString(), HasSubstr((out + ": новых 300, повторов 0, расхождений 0").toStdString()));
+  EXPECT_EQ(runCli({"verify", out}).code, 0);
+  run = archive({"list", "--json"});
+  const QJsonObject logger = QJsonDocument::fromJson(run.out.toUtf8()).object()["loggers"].toArray().at(0).toObject();
+  EXPECT_EQ(logger["strings"].toArray().at(0).toObject()["measurements"].toInt(), 300);
+  // A URL that is none is a usage error before anything is downloaded.
+  run = runCli({"usb", "download", "--simulate", "--all", "--out", out, "--archive", "mysql://x/y"});
+  EXPECT_EQ(run.code, 2);
+  EXPECT_THAT(run.err.toStdString(), HasSubstr("неверный адрес архива"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, ArchiveCli, ::testing::Values(ArchiveKind::Sqlite, ArchiveKind::Postgresql),
                          ArchiveKindName);
 
