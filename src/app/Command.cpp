@@ -6,6 +6,8 @@ namespace {
 constexpr std::array<const char*, kCommandCount> kNames = {
     "ActionDataFileOpen",
     "ActionMergeDataFiles",
+    "ActionArchiveOpen",
+    "ActionSaveToArchive",
     "ActionShowGraphic",
     "ActionExportToExcel",
     "ActionExportToCsv",

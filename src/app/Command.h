@@ -13,6 +13,8 @@
 enum class Command {
   DataFileOpen,
   MergeDataFiles,
+  ArchiveOpen,
+  SaveToArchive,
   ShowGraphic,
   ExportToExcel,
   ExportToCsv,

@@ -12,6 +12,7 @@
 #include <qcustomplot.h>
 
 #include "app/AboutDialog.h"
+#include "app/ArchiveWindow.h"
 #include "app/HelpWindow.h"
 #include "app/LoggerSettingsPage.h"
 #include "app/MainWindowRules.h"
@@ -28,6 +29,7 @@
 #include "base/MessageBoxPrompt.h"
 #include "base/RegionalSettings.h"
 #include "base/RememberingFileChooser.h"
+#include "commands/ArchiveCommands.h"
 #include "commands/CsvExportCommand.h"
 #include "commands/DataFileOpenCommand.h"
 #include "commands/ExcelExportCommand.h"
@@ -156,6 +158,7 @@ void MainWindow::createDevices() {
   loader_ = std::make_unique<DataFileOpenCommand>(*prompt_, static_cast<DataFileHost&>(*this), clock_);
   excel_ = std::make_unique<ExcelExportCommand>(*files_, *prompt_, static_cast<ExportView&>(*this), clock_);
   csv_ = std::make_unique<CsvExportCommand>(*files_, *prompt_, static_cast<ExportView&>(*this), clock_);
+  archive_ = std::make_unique<ArchiveCommands>(*prompt_, static_cast<DataFileHost&>(*this), clock_);
   connect(this, &MainWindow::dataFileRequested, this, [this](const QString& path) { loader_->DataFileOpen(path); });
 }
 
@@ -174,6 +177,10 @@ void MainWindow::createSecondaryWindows() {
   about_ = new AboutDialog(this);
   prgSettings_ = new PrgSettingsDialog(this);
   help_ = new HelpWindow(this);
+  archiveWindow_ = new ArchiveWindow(*archive_, this);
+  // A string is shown only when the pages may take a file's data.
+  QAction* open = actions_->action(Command::DataFileOpen);
+  connect(open, &QAction::changed, archiveWindow_, [this, open] { archiveWindow_->setShowAllowed(open->isEnabled()); });
 }
 
 void MainWindow::bindCommands() {
@@ -182,7 +189,12 @@ void MainWindow::bindCommands() {
   a.bind(Command::About, [this] { about_->exec(); });
   a.bind(Command::PrgSettings, [this] {
     const ProgramPaths before = paths_;
-    prgSettings_->edit(paths_.dataFilesDir, paths_.deviceListDir);
+    QString archiveUrl = archive_->configuredUrl();
+    prgSettings_->edit(paths_.dataFilesDir, paths_.deviceListDir, &archiveUrl);
+    if (archiveUrl != archive_->configuredUrl()) {
+      archive_->setConfiguredUrl(archiveUrl);
+      if (archiveWindow_->isVisible()) archiveWindow_->reload();
+    }
     // A folder the user has just set is where its dialogs start next.
     if (paths_.dataFilesDir != before.dataFilesDir) folderMemory_->forget(FileKind::Data);
     if (paths_.deviceListDir != before.deviceListDir) {
@@ -196,6 +208,18 @@ void MainWindow::bindCommands() {
   a.bind(Command::RfDevListFileSave, [this] { listCommands_->SaveListFile(*files_); });
   a.bind(Command::DataFileOpen, [this] { loader_->ActionDataFileOpen(*files_, paths_.dataFilesDir); });
   a.bind(Command::MergeDataFiles, [this] { ActionMergeDataFiles(*files_, *prompt_, clock_, paths_.dataFilesDir); });
+  a.bind(Command::ArchiveOpen, [this] {
+    archiveWindow_->reload();
+    archiveWindow_->show();
+    archiveWindow_->raise();
+    archiveWindow_->activateWindow();
+  });
+  a.bind(Command::SaveToArchive, [this] {
+    if (currentTab() == RadioTab)
+      archive_->saveRadio(book_.RadioSet, loggers_, radioDataFile_);
+    else
+      archive_->saveUsb(book_.UsbSet, book_.UsbLoggerId, QString(), usbDataFile_);
+  });
   a.bind(Command::ShowGraphic, [this] { ActionShowGraphicExecute(); });
   // The settings page belongs to the USB logger: its exports take that logger's data.
   a.bind(Command::ExportToExcel,
@@ -259,6 +283,7 @@ void MainWindow::FormCreate() {
   folderMemory_->setFallbackFolders(paths_.fallbackFolders);
   for (int kind = 0; kind < kFileKindCount; ++kind)
     folderMemory_->setLastFolder(static_cast<FileKind>(kind), settings.lastFolders[kind]);
+  archive_->setConfiguredUrl(settings.archiveUrl);
   excel_->setPreferredForm(settings.workbookForm == QLatin1String("xls") ? ExcelExportCommand::Form::Xls
                                                                          : ExcelExportCommand::Form::Xlsx);
   // 20, 21.
@@ -381,6 +406,7 @@ void MainWindow::FormClose() {
   s.deviceListDir = paths_.deviceListDir;
   for (int kind = 0; kind < kFileKindCount; ++kind)
     s.lastFolders[kind] = folderMemory_->lastFolder(static_cast<FileKind>(kind));
+  s.archiveUrl = archive_->configuredUrl();
   s.workbookForm =
       excel_->preferredForm() == ExcelExportCommand::Form::Xls ? QStringLiteral("xls") : QStringLiteral("xlsx");
   // Without a settings folder the user was told at start-up; nothing is written elsewhere.

@@ -20,6 +20,8 @@
 #include "sim/RadioModemEngine.h"
 #include "usb/UsbHost.h"
 
+class ArchiveCommands;
+class ArchiveWindow;
 class QLabel;
 class Clock;
 class QTabWidget;
@@ -100,6 +102,8 @@ class MainWindow : public QMainWindow,
   UsbViewInterface& usbView();
   UsbDownload& usbDownload();
   GraphWindow* graphWindow() const { return graphic_; }
+  ArchiveWindow* archiveWindow() const { return archiveWindow_; }
+  ArchiveCommands& archiveCommands() const { return *archive_; }
   const RfLoggerArray& loggerList() const { return loggers_; }
   /// The simulated devices of --simulate; null without it (or when the modem's failed).
   RadioSimulator* radioSimulator() const { return radioSim_.get(); }
@@ -229,4 +233,7 @@ class MainWindow : public QMainWindow,
   std::unique_ptr<DataFileOpenCommand> loader_;
   std::unique_ptr<ExcelExportCommand> excel_;
   std::unique_ptr<CsvExportCommand> csv_;
+  // The borehole archive and its window.
+  std::unique_ptr<ArchiveCommands> archive_;
+  ArchiveWindow* archiveWindow_ = nullptr;
 };

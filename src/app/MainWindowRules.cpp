@@ -35,6 +35,11 @@ CommandStates controlStates(const ControlInputs& in) {
   set(Command::DataFileOpen, d.dataFileOpen);
   // Merging reads and writes files only and touches neither page's data.
   set(Command::MergeDataFiles, true);
+  // The archive window only reads until a string is shown, which replaces a page's data as
+  // opening a file does (its button follows DataFileOpen); what a page shows is saved into
+  // the archive whenever it could be saved to a file.
+  set(Command::ArchiveOpen, true);
+  set(Command::SaveToArchive, d.saveData);
   // An empty list has nothing to save.
   set(Command::RfDevListFileSave, in.radioListCount > 0);
   // The USB menu is there on every page, so its commands follow the USB state on every page

@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "archive/ArchiveUrl.h"
 #include "base/FileChooserDialog.h"
 
 PrgSettingsDialog::PrgSettingsDialog(QWidget* parent) : QDialog(parent) {
@@ -25,6 +26,21 @@ PrgSettingsDialog::PrgSettingsDialog(QWidget* parent) : QDialog(parent) {
   g->addWidget(new QLabel(QStringLiteral("Список логгеров для радиоканала:")));
   g->addWidget(folderField(devListDir_, QStringLiteral("JvDirectoryEditDevListDir")));
   layout->addWidget(group);
+  auto* archive = new QGroupBox(QStringLiteral(" Архив скважин "));
+  auto* a = new QVBoxLayout(archive);
+  archiveUrl_ = new QLineEdit;
+  archiveUrl_->setObjectName(QStringLiteral("EditArchiveUrl"));
+  archiveUrl_->setPlaceholderText(ArchiveUrl::defaultText());
+  archiveUrl_->setToolTip(
+      QStringLiteral("sqlite:ФАЙЛ или postgresql://[ПОЛЬЗОВАТЕЛЬ@]СЕРВЕР[:ПОРТ]/БАЗА; пусто - архив по умолчанию"));
+  a->addWidget(new QLabel(QStringLiteral("Адрес архива (пусто - по умолчанию):")));
+  a->addWidget(archiveUrl_);
+  archiveProblem_ = new QLabel;
+  archiveProblem_->setWordWrap(true);
+  archiveProblem_->setStyleSheet(QStringLiteral("color: #b00020"));
+  archiveProblem_->hide();
+  a->addWidget(archiveProblem_);
+  layout->addWidget(archive);
 
   // Kept for compatibility with stored forms; it has no effect and is never shown.
   auto* excel = new QCheckBox(QStringLiteral("На компьютере установлен Microsoft Excel"), this);
@@ -39,7 +55,17 @@ PrgSettingsDialog::PrgSettingsDialog(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(apply);
   layout->addLayout(buttons);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(apply, &QPushButton::clicked, this, &QDialog::accept);
+  connect(apply, &QPushButton::clicked, this, [this] {
+    QString problem;
+    const QString url = archiveUrl_->text().trimmed();
+    if (archiveUrl_->isVisible() && !url.isEmpty() && !ArchiveUrl::parse(url, &problem)) {
+      archiveProblem_->setText(problem);
+      archiveProblem_->show();
+      archiveUrl_->setFocus();
+      return;
+    }
+    accept();
+  });
   // 369 x 152 where the platform's fonts allow; never smaller than its fields and buttons
   // need, which a fixed minimum would squash.
   resize(sizeHint().expandedTo(QSize(369, 152)));
@@ -70,10 +96,14 @@ QWidget* PrgSettingsDialog::folderField(QLineEdit*& edit, const QString& name) {
   return box;
 }
 
-bool PrgSettingsDialog::edit(QString& dataFilesDir, QString& deviceListDir) {
+bool PrgSettingsDialog::edit(QString& dataFilesDir, QString& deviceListDir, QString* archiveUrl) {
   dataDir_->setText(dataFilesDir);
   devListDir_->setText(deviceListDir);
+  archiveUrl_->parentWidget()->setVisible(archiveUrl != nullptr);
+  archiveUrl_->setText(archiveUrl ? *archiveUrl : QString());
+  archiveProblem_->hide();
   if (exec() != QDialog::Accepted) return false;
+  if (archiveUrl) *archiveUrl = archiveUrl_->text().trimmed();
   deviceListDir = devListDir_->text();
   dataFilesDir = dataDir_->text();
   return true;

@@ -19,6 +19,9 @@ enum class Saved {
   ForDevicePath,
   /// Only when the text is not empty: a file that never had the key does not get it empty.
   WhenGiven,
+  /// When the text is not empty or the file has the key: a value the user cleared is
+  /// cleared in the file too, and a file that never had the key does not get it empty.
+  WhenGivenOrKept,
 };
 
 struct Key {
@@ -64,6 +67,7 @@ constexpr Key kKeys[] = {
     {"LastFolders", "List", iniElement<&ProgramSettings::lastFolders, 4>(), Saved::WhenGiven},
     {"LastFolders", "Settings", iniElement<&ProgramSettings::lastFolders, 5>(), Saved::WhenGiven},
     {"Export", "WorkbookForm", iniMember<&ProgramSettings::workbookForm>(), Saved::WhenGiven},
+    {"Archive", "Url", iniMember<&ProgramSettings::archiveUrl>(), Saved::WhenGivenOrKept},
 };
 
 bool givenText(const IniField<ProgramSettings>& field, const ProgramSettings& s) {
@@ -100,7 +104,10 @@ bool ProgramSettings::save(const QString& iniFileName, const QString& portText, 
         for (const Key& key : kKeys) {
           const bool write = key.saved == Saved::Always || (key.saved == Saved::ForComPort && isComNumber) ||
                              (key.saved == Saved::ForDevicePath && isDevicePath) ||
-                             (key.saved == Saved::WhenGiven && givenText(key.field, written));
+                             (key.saved == Saved::WhenGiven && givenText(key.field, written)) ||
+                             (key.saved == Saved::WhenGivenOrKept &&
+                              (givenText(key.field, written) ||
+                               ini.hasKey(QString::fromLatin1(key.section), QString::fromLatin1(key.name))));
           if (write)
             writeIniField(ini, QString::fromLatin1(key.section), QString::fromLatin1(key.name), key.field, written);
         }

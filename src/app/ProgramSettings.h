@@ -34,6 +34,8 @@ struct ProgramSettings {  // NOLINT(bugprone-reserved-identifier)
   QString lastFolders[kFileKindCount];
   /// The Excel export's file type last chosen: "xls" or "xlsx"; empty for a new user.
   QString workbookForm;
+  /// The borehole archive's URL; empty for the default one.
+  QString archiveUrl;
 
   /// Reads every key in table order over the given defaults (folder defaults included).
   /// A missing or unreadable file leaves everything at the defaults.

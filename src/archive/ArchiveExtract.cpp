@@ -56,7 +56,9 @@ bool ArchiveExtract::load(Archive& archive, const Selection& selection, DataFile
   std::vector<Wanted> wanted;
   while (q.next()) {
     const int serial = q.value(1).toInt();
-    if (selection.serial && *selection.serial != serial) continue;
+    if ((selection.serial && *selection.serial != serial) ||
+        (selection.stringId && *selection.stringId != q.value(0).toLongLong()))
+      continue;
     const int tk = result.set.addString(0, static_cast<int16_t>(serial), static_cast<uint8_t>(q.value(2).toInt()),
                                         ArchiveCatalog::parsePositions(q.value(3).toString()));
     wanted.push_back({q.value(0).toLongLong(), tk, q.value(4).toLongLong()});

@@ -17,9 +17,10 @@ class ArchiveExtract {
  public:
   struct Selection {
     QString loggerId;
-    std::optional<int> serial;    ///< one string by its serial; all strings when empty
-    std::optional<int64_t> from;  ///< seconds, inclusive
-    std::optional<int64_t> to;    ///< seconds, inclusive
+    std::optional<int> serial;        ///< one string by its serial; all strings when empty
+    std::optional<int64_t> from;      ///< seconds, inclusive
+    std::optional<int64_t> to;        ///< seconds, inclusive
+    std::optional<int64_t> stringId;  ///< one string by its row in the archive (the window's choice)
   };
 
   /// False with error (Russian) when the archive cannot be read or holds no such logger or

@@ -151,7 +151,7 @@ TEST(ProgramSettings, SavesEveryKeyInFileOrderAndLoadsEachIntoItsField) {
 
 // The folder each kind of file was last chosen in and the workbook form come back in the next
 // run; a file that never had them does not get them empty.
-TEST(ProgramSettings, LastFoldersAndWorkbookFormComeBack) {
+TEST(ProgramSettings, LastFoldersWorkbookFormAndArchiveComeBack) {
   QTemporaryDir dir;
   const QString path = dir.filePath("tundrabase.ini");
   RecordingPrompt prompt;
@@ -170,6 +170,16 @@ TEST(ProgramSettings, LastFoldersAndWorkbookFormComeBack) {
   const ProgramSettings loaded = ProgramSettings::load(path, {});
   for (int k = 0; k < kFileKindCount; ++k) EXPECT_EQ(loaded.lastFolders[k], folders[k]) << k;
   EXPECT_EQ(loaded.workbookForm, "xls");
+  EXPECT_FALSE(readTestFile(path).contains("[Archive]"));
+
+  // The archive's URL comes back, and once cleared it stays cleared.
+  s.archiveUrl = "postgresql://db.example/boreholes";
+  ASSERT_TRUE(s.save(path, "", prompt));
+  EXPECT_EQ(ProgramSettings::load(path, {}).archiveUrl, "postgresql://db.example/boreholes");
+  s.archiveUrl.clear();
+  ASSERT_TRUE(s.save(path, "", prompt));
+  EXPECT_TRUE(readTestFile(path).endsWith("[Archive]\r\nUrl=\r\n"));
+  EXPECT_EQ(ProgramSettings::load(path, {}).archiveUrl, "");
   EXPECT_TRUE(prompt.boxes().empty());
 }
 

@@ -42,7 +42,7 @@ TEST_P(ArchiveTest, ImportingTwiceAddsNothingAndTheExportIsTheMergeOfTheFiles) {
   // The archive's record is the merge of the files, byte for byte (but for line 1's date).
   DataFileMerge::Result fromArchive;
   QString error;
-  ASSERT_TRUE(ArchiveExtract::load(archive, {QStringLiteral("D122SN00017"), {}, {}, {}}, fromArchive, &error))
+  ASSERT_TRUE(ArchiveExtract::load(archive, {QStringLiteral("D122SN00017"), {}, {}, {}, {}}, fromArchive, &error))
       << error.toStdString();
   std::vector<DataFileMerge::Input> inputs;
   ASSERT_TRUE(DataFileMerge::readInputs({a, b}, {}, inputs, error));
@@ -55,11 +55,11 @@ TEST_P(ArchiveTest, ImportingTwiceAddsNothingAndTheExportIsTheMergeOfTheFiles) {
   // A period and a string choose.
   const int64_t from = ArchiveImport::secondsOf(samples::at(2025, 6, 1, 3, 0, 0));
   const int64_t to = ArchiveImport::secondsOf(samples::at(2025, 6, 1, 5, 0, 0));
-  ASSERT_TRUE(ArchiveExtract::load(archive, {QStringLiteral("D122SN00017"), 42, from, to}, fromArchive, &error));
+  ASSERT_TRUE(ArchiveExtract::load(archive, {QStringLiteral("D122SN00017"), 42, from, to, {}}, fromArchive, &error));
   EXPECT_THAT(fromArchive.set.Temp[0][0][1], ::testing::ElementsAre(31, 41, -27300));
-  EXPECT_FALSE(ArchiveExtract::load(archive, {QStringLiteral("D122SN00017"), 7, {}, {}}, fromArchive, &error));
+  EXPECT_FALSE(ArchiveExtract::load(archive, {QStringLiteral("D122SN00017"), 7, {}, {}, {}}, fromArchive, &error));
   EXPECT_THAT(error.toStdString(), HasSubstr("нет термокосы 7"));
-  EXPECT_FALSE(ArchiveExtract::load(archive, {QStringLiteral("D999SN00001"), {}, {}, {}}, fromArchive, &error));
+  EXPECT_FALSE(ArchiveExtract::load(archive, {QStringLiteral("D999SN00001"), {}, {}, {}, {}}, fromArchive, &error));
   EXPECT_THAT(error.toStdString(), HasSubstr("нет логгера D999SN00001"));
 }
 
@@ -76,7 +76,7 @@ TEST_P(ArchiveTest, AConflictIsKeptOutCountedAndListedNeverOverwriting) {
             QStringLiteral("  расхождение: D122SN00017, термокоса 42, 2025-06-01T02:00:00 (оставлен замер архива)\n"));
   DataFileMerge::Result got;
   QString error;
-  ASSERT_TRUE(ArchiveExtract::load(archive, {QStringLiteral("D122SN00017"), {}, {}, {}}, got, &error));
+  ASSERT_TRUE(ArchiveExtract::load(archive, {QStringLiteral("D122SN00017"), {}, {}, {}, {}}, got, &error));
   EXPECT_THAT(got.set.Temp[0][0][1], ::testing::ElementsAre(11, 21, 31));
   EXPECT_EQ(number(archive, "SELECT count(*) FROM conflicts"), 1);
 }
