@@ -7,11 +7,21 @@
 
 namespace {
 const QDate kDayZero(1899, 12, 30);
+
+int firstMonth(SeasonStart start) { return start == SeasonStart::July ? 7 : 1; }
+
 }  // namespace
 
-double ActiveLayer::yearStart(int year) { return static_cast<double>(kDayZero.daysTo(QDate(year, 1, 1))); }
+double ActiveLayer::seasonStart(int number, SeasonStart start) {
+  return static_cast<double>(kDayZero.daysTo(QDate(number, firstMonth(start), 1)));
+}
 
-double ActiveLayer::yearEnd(int year) { return yearStart(year + 1) - 1.0 / 86400.0; }
+double ActiveLayer::seasonEnd(int number, SeasonStart start) { return seasonStart(number + 1, start) - 1.0 / 86400.0; }
+
+int ActiveLayer::seasonOf(double t, SeasonStart start) {
+  const QDate date = DayCount::split(t).date;
+  return date.month() >= firstMonth(start) ? date.year() : date.year() - 1;
+}
 
 ActiveLayerSeason ActiveLayer::fromMaxima(const DepthStatistics& season) {
   ActiveLayerSeason out;
@@ -51,24 +61,27 @@ ActiveLayerSeason ActiveLayer::fromMaxima(const DepthStatistics& season) {
   return out;
 }
 
-std::vector<ActiveLayerSeason> ActiveLayer::seasons(const DepthString& string) {
+ActiveLayerSeason ActiveLayer::ofSeason(const DepthStatistics& stats, int number) {
+  ActiveLayerSeason season = fromMaxima(stats);
+  season.year = number;
+  if (stats.measurements == 0) {
+    season.thickness.reset();
+    season.note = QStringLiteral("нет данных");
+  } else if (stats.longestGap > MaxGapDays && season.note != QStringLiteral("глубже термокосы")) {
+    // A thaw past the string stays true whatever was missed; any other answer may not.
+    season.thickness.reset();
+    season.note = QStringLiteral("неполный сезон: пропуск данных %1 сут.").arg(static_cast<int>(stats.longestGap));
+  }
+  return season;
+}
+
+std::vector<ActiveLayerSeason> ActiveLayer::seasons(const DepthString& string, SeasonStart start) {
   std::vector<ActiveLayerSeason> out;
   if (!string.usable() || string.measurementCount() == 0) return out;
-  const int firstYear = DayCount::split(string.time(0)).date.year();
-  const int lastYear = DayCount::split(string.time(string.measurementCount() - 1)).date.year();
-  for (int year = firstYear; year <= lastYear; ++year) {
-    const DepthStatistics stats = DepthStatistics::compute(string, yearStart(year), yearEnd(year));
-    ActiveLayerSeason season = fromMaxima(stats);
-    season.year = year;
-    if (stats.measurements == 0) {
-      season.thickness.reset();
-      season.note = QStringLiteral("нет данных");
-    } else if (stats.longestGap > MaxGapDays && season.note != QStringLiteral("глубже термокосы")) {
-      // A thaw past the string stays true whatever was missed; any other answer may not.
-      season.thickness.reset();
-      season.note = QStringLiteral("неполный сезон: пропуск данных %1 сут.").arg(static_cast<int>(stats.longestGap));
-    }
-    out.push_back(season);
-  }
+  const int first = seasonOf(string.time(0), start);
+  const int last = seasonOf(string.time(string.measurementCount() - 1), start);
+  for (int number = first; number <= last; ++number)
+    out.push_back(
+        ofSeason(DepthStatistics::compute(string, seasonStart(number, start), seasonEnd(number, start)), number));
   return out;
 }

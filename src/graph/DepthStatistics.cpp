@@ -83,8 +83,13 @@ ZeroAmplitude ZeroAmplitude::of(const DepthStatistics& year) {
       if (!above) {
         z.depth = d.depth;
       } else {
+        // The wave decays exponentially with depth, so the amplitude is interpolated on a
+        // logarithmic scale; a straight line between two sensors lies above the curve and
+        // puts the depth too deep. A range that rounds to nothing is taken as half a
+        // hundredth, the most it can hide, so the logarithm stays finite.
         const double a0 = std::round((above->max - above->min) * 100.0) / 100.0;
-        z.depth = above->depth + (a0 - Threshold) / (a0 - amplitude) * (d.depth - above->depth);
+        const double a1 = std::max(amplitude, AmplitudeFloor);
+        z.depth = above->depth + std::log(a0 / Threshold) / std::log(a0 / a1) * (d.depth - above->depth);
       }
       return z;
     }

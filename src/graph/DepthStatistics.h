@@ -38,14 +38,16 @@ struct DepthStatistics {
 };
 
 /// The depth where the annual amplitude (max - min over a twelve-month period) falls below
-/// 0.1 °C, interpolated linearly in amplitude between the last sensor above it and the first
-/// below it. Without a depth the note says why: below the string, or the period is not a
-/// whole year of data.
+/// 0.1 °C, interpolated on a logarithmic scale of the amplitude (it decays exponentially with
+/// depth) between the last sensor above it and the first below it. Without a depth the note
+/// says why: below the string, or the period is not a whole year of data.
 struct ZeroAmplitude {
   std::optional<double> depth;  ///< metres
   QString note;
 
   static constexpr double Threshold = 0.1;
+  /// The amplitude taken for a sensor whose range rounds to 0 (values are hundredths).
+  static constexpr double AmplitudeFloor = 0.005;
   /// Longest gap in days that a year of data may have and still count as whole.
   static constexpr double MaxGapDays = 31;
   static ZeroAmplitude of(const DepthStatistics& year);

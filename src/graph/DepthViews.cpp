@@ -26,7 +26,9 @@
 #include "graph/DepthSummary.h"
 #include "graph/DepthTimeGrid.h"
 #include "graph/GraphContent.h"
+#include "graph/IndicatorsView.h"
 #include "graph/LegendCorner.h"
+#include "graph/PermafrostIndicators.h"
 
 namespace {
 
@@ -132,7 +134,8 @@ void DepthViews::buildUi() {
   viewChoice_ = new QComboBox;
   viewChoice_->setObjectName(QStringLiteral("DepthViewChoice"));
   viewChoice_->addItems({QStringLiteral("Графики"), QStringLiteral("Профиль по глубине"),
-                         QStringLiteral("Огибающие: мин., сред., макс."), QStringLiteral("Глубина × время")});
+                         QStringLiteral("Огибающие: мин., сред., макс."), QStringLiteral("Глубина × время"),
+                         QStringLiteral("Индикаторы")});
   barLayout->addWidget(viewChoice_);
   stringLabel_ = new QLabel(QStringLiteral("Термокоса:"));
   barLayout->addWidget(stringLabel_);
@@ -145,6 +148,8 @@ void DepthViews::buildUi() {
   pages_->addWidget(buildProfilePage());
   pages_->addWidget(buildTrumpetPage());
   pages_->addWidget(buildMapPage());
+  indicators_ = new IndicatorsView;
+  pages_->addWidget(indicators_);
   problem_ = new QLabel;
   problem_->setAlignment(Qt::AlignCenter);
   problem_->setWordWrap(true);
@@ -187,6 +192,7 @@ void DepthViews::buildUi() {
     emit depthViewChosen(depth);
   });
   connect(stringChoice_, &QComboBox::currentIndexChanged, this, &DepthViews::chooseString);
+  connect(indicators_, &IndicatorsView::seasonStartChosen, this, &DepthViews::refreshIndicators);
   stringLabel_->hide();
   stringChoice_->hide();
   setSource(MeasurementSet(), 0, QString());
@@ -327,6 +333,7 @@ void DepthViews::setSource(const MeasurementSet& set, int logger, const QString&
 void DepthViews::showProblem(const QString& text) {
   problem_->setText(text);
   pages_->setCurrentWidget(problem_);
+  indicators_->clear();
   seasons_->setRowCount(0);
   zeroAmplitude_->clear();
 }
@@ -344,6 +351,8 @@ QCustomPlot* DepthViews::currentPlot() const {
       return trumpetPlot_;
     case View::Map:
       return mapPlot_;
+    case View::Indicators:
+      return indicators_->plot();
     case View::Graphs:
       break;
   }
@@ -402,6 +411,7 @@ void DepthViews::refreshAll() {
   }
   refreshTrumpet();
   refreshSeasons();
+  refreshIndicators();
   fitMapRanges();
   const int page = static_cast<int>(view()) - 1;
   pages_->setCurrentIndex(page >= 0 ? page : 0);
@@ -484,6 +494,8 @@ QString DepthViews::caption() const {
     case View::Map:
       return string + QStringLiteral(", глубина × время с %1 по %2")
                           .arg(timeText(string_->time(0)), timeText(string_->time(string_->measurementCount() - 1)));
+    case View::Indicators:
+      return string + QStringLiteral(", ") + indicators_->caption();
     case View::Graphs:
       break;
   }
@@ -554,6 +566,10 @@ void DepthViews::refreshSeasons() {
   const ZeroAmplitude& z = summary.zeroAmplitude;
   zeroAmplitude_->setText(QStringLiteral("Глубина нулевых годовых амплитуд: ") +
                           (z.depth ? DepthSummary::metres(*z.depth, QLocale()) + QStringLiteral(" м") : z.note));
+}
+
+void DepthViews::refreshIndicators() {
+  if (string_) indicators_->setIndicators(PermafrostIndicators::of(*string_, indicators_->seasonStart()));
 }
 
 void DepthViews::fitMapRanges() {

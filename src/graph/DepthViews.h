@@ -9,6 +9,7 @@
 #include "data/MeasurementSet.h"
 
 class DepthString;
+class IndicatorsView;
 class QCPColorMap;
 class QCPColorScale;
 class QCPGraph;
@@ -24,14 +25,15 @@ class QTableWidget;
 
 /// The graph window's views of a thermal string along depth: depth profiles at chosen times,
 /// the minimum/mean/maximum "trumpet" of a period, and a depth × time colour map with the
-/// 0 °C isotherm, beside a table of the active-layer thickness of each season. Depth grows
-/// downward in metres. The views work on their own copy of one logger's measurements, taken
-/// when a graph is shown, so a later download cannot change them underneath. UI thread only.
+/// 0 °C isotherm, and the yearly permafrost indicators, beside a table of the active-layer
+/// thickness of each season. Depth grows downward in metres. The views work on their own copy
+/// of one logger's measurements, taken when a graph is shown, so a later download cannot
+/// change them underneath. UI thread only.
 class DepthViews : public QWidget {
   Q_OBJECT
 
  public:
-  enum class View { Graphs = 0, Profile = 1, Trumpet = 2, Map = 3 };
+  enum class View { Graphs = 0, Profile = 1, Trumpet = 2, Map = 3, Indicators = 4 };
 
   explicit DepthViews(QWidget* parent = nullptr);
   ~DepthViews() override;
@@ -54,6 +56,7 @@ class DepthViews : public QWidget {
   QSlider* profileSlider() const { return slider_; }
   QTableWidget* seasonTable() const { return seasons_; }
   QCPColorMap* colorMap() const { return map_; }
+  IndicatorsView* indicatorsView() const { return indicators_; }
   /// Rebuilds the map's picture now while the map is shown (it follows zoom and size on its
   /// own, a moment later).
   void rebuildMap();
@@ -94,6 +97,7 @@ class DepthViews : public QWidget {
   void clearPinned();
   void refreshTrumpet();
   void refreshSeasons();
+  void refreshIndicators();
   void fitMapRanges();
 
   QWidget* bar_ = nullptr;
@@ -126,6 +130,8 @@ class DepthViews : public QWidget {
   QCPColorScale* mapScale_ = nullptr;
   class IsothermLayer* isotherm_ = nullptr;
   QTimer mapTimer_;
+
+  IndicatorsView* indicators_ = nullptr;
 
   MeasurementSet set_;  ///< one logger: the copy the views read
   QString loggerId_;

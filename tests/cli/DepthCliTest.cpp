@@ -4,6 +4,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <cmath>
+
 #include <gmock/gmock.h>
 
 #include "PermafrostSample.h"
@@ -49,9 +51,9 @@ TEST_F(DepthCliTest, SummaryGivesTheActiveLayerOfEachSeason) {
   for (const auto& season : layer)
     EXPECT_NEAR(season.toObject()["thickness_m"].toDouble(), 1.5 + a / (a - b) * 0.5, 0.01);
   EXPECT_EQ(layer[0].toObject()["season"].toInt(), 2021);
-  // The wave's yearly range falls below 0.1 °C at 7.1 m, between the sensors at 6 and 8 m.
-  EXPECT_GT(s["zaa_depth_m"].toDouble(), 6);
-  EXPECT_LT(s["zaa_depth_m"].toDouble(), 8);
+  // The wave's yearly range falls below 0.1 °C at 1.3 ln 240 = 7.12 m, between the sensors at
+  // 6 and 8 m; read on a logarithmic scale of the range, as it decays.
+  EXPECT_NEAR(s["zaa_depth_m"].toDouble(), sample.damping * std::log(2 * sample.amplitude / 0.1), 0.15);
 
   // A period picks its seasons; the text form names them.
   const CliRun text = runCli({"summary", file, "--from", "2022-01-01", "--to", "2022-12-31"});

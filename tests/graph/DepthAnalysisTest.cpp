@@ -227,15 +227,30 @@ TEST(ZeroAmplitude, DepthWhereTheYearlyRangeFallsBelowATenth) {
   EXPECT_GT(*z.depth, 6);
   EXPECT_LT(*z.depth, 8);
 
-  // Linear in the range between the last sensor above 0.1 °C and the first below it.
-  DepthStatistics year;
-  year.from = 0;
-  year.to = 365;
-  const double ranges[] = {5, 1, 0.3, 0.05, 0.02};
-  for (int i = 0; i < 5; ++i) year.depths.push_back({2.0 * i, 100, -ranges[i] / 2, 0, ranges[i] / 2});
-  const ZeroAmplitude table = ZeroAmplitude::of(year);
-  ASSERT_TRUE(table.depth);
-  EXPECT_NEAR(*table.depth, 4 + (0.3 - 0.1) / (0.3 - 0.05) * 2, 1e-9);
+  // The wave's range, 24 e^(-z / 1.3) °C, falls to 0.1 °C at 7.12 m. Read on a logarithmic
+  // scale, the ranges of the sensors at 6 and 8 m (rounded to hundredths) give it back within
+  // 0.15 m; a straight line between them puts it near 7.5 m.
+  EXPECT_NEAR(*z.depth, sample.damping * std::log(2 * sample.amplitude / 0.1), 0.15);
+
+  // Logarithmic in the range between the last sensor above 0.1 °C and the first below it; a
+  // range that rounds to nothing counts as half a hundredth.
+  const struct {
+    double below;
+    double depth;
+  } cases[] = {
+      {0.05, 4 + std::log(0.3 / 0.1) / std::log(0.3 / 0.05) * 2},
+      {0.0, 4 + std::log(0.3 / 0.1) / std::log(0.3 / 0.005) * 2},
+  };
+  for (const auto& c : cases) {
+    DepthStatistics year;
+    year.from = 0;
+    year.to = 365;
+    const double ranges[] = {5, 1, 0.3, c.below, 0.02};
+    for (int i = 0; i < 5; ++i) year.depths.push_back({2.0 * i, 100, -ranges[i] / 2, 0, ranges[i] / 2});
+    const ZeroAmplitude table = ZeroAmplitude::of(year);
+    ASSERT_TRUE(table.depth) << c.below;
+    EXPECT_NEAR(*table.depth, c.depth, 1e-9) << c.below;
+  }
 
   const ZeroAmplitude shortYear = ZeroAmplitude::of(DepthStatistics::compute(s, day(2022, 1, 1), day(2022, 6, 30)));
   EXPECT_FALSE(shortYear.depth);

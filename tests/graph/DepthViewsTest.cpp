@@ -19,6 +19,8 @@
 #include "graph/GraphLine.h"
 #include "graph/GraphLines.h"
 #include "graph/GraphWindow.h"
+#include "graph/IndicatorsView.h"
+#include "graph/PermafrostIndicators.h"
 #include "graph/PictureCaption.h"
 
 namespace {
@@ -115,7 +117,7 @@ TEST(DepthViews, StringWithoutDepthOffersNoDepthView) {
   views.setSource(set, 0, QStringLiteral("D122SN00017"));
   auto* model = qobject_cast<QStandardItemModel*>(viewChoice(views.viewBar())->model());
   EXPECT_TRUE(model->item(0)->isEnabled());
-  for (int i = 1; i < 4; ++i) EXPECT_FALSE(model->item(i)->isEnabled()) << i;
+  for (int i = 1; i < 5; ++i) EXPECT_FALSE(model->item(i)->isEnabled()) << i;
   EXPECT_EQ(views.currentPlot(), nullptr);
 
   // A usable logger after a depth view was chosen, then an unusable one: back to the graphs.
@@ -206,6 +208,70 @@ TEST(DepthViews, PictureCaptionsSayWhatTheChartShows) {
   EXPECT_EQ(profile.title, QStringLiteral("D122SN00017 «скв. 7», ") + window.depthViews()->caption());
   EXPECT_THAT(profile.title.toStdString(), testing::HasSubstr("профиль на"));
   window.close();
+}
+
+// The "Индикаторы" view draws the string's yearly figures: the thaw of each season, the mean
+// of each season at every depth and the trend line of the deepest sensor.
+TEST(DepthViews, IndicatorsDrawTheYearlyFiguresOfTheString) {
+  PermafrostSample sample;
+  sample.years = 4;
+  MeasurementSet set = sample.build();
+  // The ground warms by 0.05 °C a year at every depth.
+  const double start = set.MeasTime[0][0][0];
+  for (auto& sensor : set.Temp[0][0])
+    for (size_t m = 0; m < sensor.size(); ++m)
+      sensor[m] = static_cast<int16_t>(sensor[m] + std::lround(5 * (set.MeasTime[0][0][m] - start) / 365.25));
+  DepthViews views;
+  views.resize(1000, 650);
+  views.setSource(set, 0, QStringLiteral("D122SN00017"));
+  views.show();
+  views.setView(DepthViews::View::Indicators);
+  IndicatorsView* view = views.indicatorsView();
+  ASSERT_EQ(views.currentPlot(), view->plot());
+  EXPECT_THAT(views.caption().toStdString(), ::testing::HasSubstr("индикаторы по сезонам (январь – декабрь)"));
+
+  const auto* layer = view->activeLayerGraph()->data().data();
+  ASSERT_EQ(layer->size(), 4);
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(layer->at(k)->key, 2021 + k);
+    EXPECT_NEAR(layer->at(k)->value, 1.3 * std::log(12 / (3 - 0.05 * (k + 0.5))), 0.15) << k;
+  }
+  ASSERT_EQ(view->meanGraphs().size(), 12u);
+  EXPECT_EQ(view->meanGraphs()[3]->name(), QStringLiteral("1,50 м"));
+  for (const QCPGraph* g : view->meanGraphs()) {
+    ASSERT_EQ(g->data()->size(), 4);
+    for (int k = 0; k < 4; ++k)
+      EXPECT_NEAR(g->data()->at(k)->value, -3 + 0.05 * (k + 0.5), 0.03) << g->name().toStdString();
+  }
+  // The trend of the deepest sensor runs over the four seasons, rising 0.5 °C a decade.
+  const auto* trend = view->trendGraph()->data().data();
+  ASSERT_EQ(trend->size(), 2);
+  EXPECT_EQ(trend->at(0)->key, 2021);
+  EXPECT_EQ(trend->at(1)->key, 2024);
+  EXPECT_NEAR((trend->at(1)->value - trend->at(0)->value) / 3 * 10, 0.5, 0.05);
+  EXPECT_THAT(view->trendGraph()->name().toStdString(), ::testing::HasSubstr("тренд на 10,00 м: +0,5"));
+  EXPECT_TRUE(view->plot()->legend->hasItemWithPlottable(view->trendGraph()));
+
+  // From July: the half-seasons at the ends have no thaw and no means, and break the lines.
+  view->seasonChoice()->setCurrentIndex(1);
+  EXPECT_THAT(views.caption().toStdString(), ::testing::HasSubstr("июль – июнь"));
+  ASSERT_EQ(view->activeLayerGraph()->data()->size(), 5);
+  EXPECT_EQ(view->activeLayerGraph()->data()->at(0)->key, 2020);
+  for (const int edge : {0, 4}) {
+    EXPECT_TRUE(std::isnan(view->activeLayerGraph()->data()->at(edge)->value)) << edge;
+    EXPECT_TRUE(std::isnan(view->meanGraphs().back()->data()->at(edge)->value)) << edge;
+  }
+  EXPECT_FALSE(std::isnan(view->meanGraphs().back()->data()->at(1)->value));
+  EXPECT_EQ(view->trendGraph()->data()->size(), 2);
+  EXPECT_EQ(view->trendGraph()->data()->at(0)->key, 2021);
+
+  // Another logger without depth views leaves nothing of the old figures behind.
+  MeasurementSet other;
+  other.reset(1);
+  other.TkType[0][0] = 4;
+  views.setSource(other, 0, QStringLiteral("D122SN00018"));
+  EXPECT_TRUE(view->meanGraphs().empty());
+  EXPECT_TRUE(view->activeLayerGraph()->data()->isEmpty());
 }
 
 // The profile's legend stands where it covers none of the profile's points, the deepest too.
