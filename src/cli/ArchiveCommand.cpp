@@ -21,6 +21,8 @@
 #include "cli/CliNumber.h"
 #include "data/DataFileMerge.h"
 #include "graph/CsvExport.h"
+#include "graph/DepthString.h"
+#include "graph/PermafrostIndicators.h"
 #include "graph/XlsxExport.h"
 
 namespace {
@@ -327,9 +329,48 @@ int runArchiveExport(const ArchiveExportOptions& o) {
   return 0;
 }
 
-int runArchiveIndicators(const ArchiveIndicatorsOptions&) {
-  CliError(QStringLiteral("индикаторы ещё не собраны"));
-  return 1;
+int runArchiveIndicators(const ArchiveIndicatorsOptions& o) {
+  Archive archive;
+  if (!openArchive(archive, o.db)) return 1;
+  DataFileMerge::Result result;
+  QString error;
+  if (!ArchiveExtract::load(archive, {o.logger, o.serial, {}, {}, {}}, result, &error)) {
+    CliError(error);
+    return 1;
+  }
+  archive.close();
+  const SeasonStart start = o.july ? SeasonStart::July : SeasonStart::Calendar;
+  QJsonArray strings;
+  QString text;
+  int shown = 0;
+  for (int tk = 0; tk < result.set.tkCount(0); ++tk) {
+    const DepthString string(result.set, 0, tk);
+    const PermafrostIndicators indicators = PermafrostIndicators::of(string, start);
+    if (!indicators.problem.isEmpty()) {
+      CliError(QStringLiteral("логгер %1, термокоса %2: %3")
+                   .arg(o.logger)
+                   .arg(static_cast<uint16_t>(result.set.TkSn[0][size_t(tk)]))
+                   .arg(indicators.problem));
+      continue;
+    }
+    ++shown;
+    if (o.json)
+      strings.append(indicators.toJson());
+    else
+      text += QStringLiteral("логгер %1\n").arg(o.logger) + indicators.toText();
+  }
+  if (o.json)
+    std::fputs(QJsonDocument(QJsonObject{{"logger", o.logger}, {"strings", strings}})
+                   .toJson(QJsonDocument::Indented)
+                   .constData(),
+               stdout);
+  else
+    print(text);
+  if (shown == 0) {
+    CliError(QStringLiteral("у логгера нет термокосы, для которой строятся показатели по глубине"));
+    return 1;
+  }
+  return 0;
 }
 
 const CliCommand& archiveCommand() {

@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QSqlQuery>
 
+#include <cmath>
+
 #include <gmock/gmock.h>
 
 #include "ArchiveFixture.h"
@@ -174,6 +176,30 @@ TEST_P(ArchiveCli, ADownloadWithArchiveImportsWhatArrivedAfterWritingItsFile) {
   run = runCli({"usb", "download", "--simulate", "--all", "--out", out, "--archive", "mysql://x/y"});
   EXPECT_EQ(run.code, 2);
   EXPECT_THAT(run.err.toStdString(), HasSubstr("неверный адрес архива"));
+}
+
+TEST_P(ArchiveCli, IndicatorsOfFourYearsMatchTheGroundsAnalyticValues) {
+  if (!scratch.ready()) return;
+  // Four years imported as two downloads.
+  ASSERT_EQ(archive({"import", sampleFile("a.tmd", 2021, 2), sampleFile("b.tmd", 2023, 2)}).code, 0);
+  const CliRun run = archive({"indicators", "--logger", "D122SN00017", "--json"});
+  ASSERT_EQ(run.code, 0) << run.err.toStdString();
+  const QJsonObject string = QJsonDocument::fromJson(run.out.toUtf8()).object()["strings"].toArray().at(0).toObject();
+  const PermafrostSample ground;
+  const double thaw = ground.damping * std::log(ground.amplitude / -ground.mean);
+  const double zeroAmplitude = ground.damping * std::log(2 * ground.amplitude / 0.1);
+  const QJsonArray seasons = string["seasons"].toArray();
+  ASSERT_EQ(seasons.size(), 4);
+  for (const QJsonValue& season : seasons) {
+    EXPECT_NEAR(season["active_layer_m"].toDouble(), thaw, 0.15) << season["season"].toInt();
+    EXPECT_EQ(season["mean_c"].toArray().size(), 12);
+    EXPECT_NEAR(season["mean_c"].toArray().at(11).toDouble(), ground.mean, 0.05);
+  }
+  EXPECT_NEAR(string["zaa_m"].toDouble(), zeroAmplitude, 0.15);
+  EXPECT_EQ(string["trend"].toObject()["years"].toInt(), 4);
+  EXPECT_NEAR(string["trend"].toObject()["c_per_decade"].toDouble(), 0, 0.1);
+  EXPECT_EQ(archive({"indicators", "--logger", "D122SN00017", "--season", "july"}).code, 0);
+  EXPECT_EQ(archive({"indicators", "--logger", "D122SN00017", "--season", "winter"}).code, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ArchiveCli, ::testing::Values(ArchiveKind::Sqlite, ArchiveKind::Postgresql),
