@@ -214,13 +214,17 @@ bool NetcdfExport::write(const MeasurementSet& set, int logger, int tk, const QS
     const size_t timeChunk = std::clamp<size_t>(count, 1, ChunkTimes);
     const size_t tempChunks[] = {timeChunk, sensorCount};
     // Shuffled and deflated at a low level: ground temperatures change slowly, so most of
-    // the gain comes at the first level, at little cost in time.
-    const auto compressed = [&](int var, const size_t* chunks) {
+    // the gain comes at the first level, at little cost in time. Each chunk is written whole
+    // once, so a cache of two chunks is enough; the library's default would keep the chunks
+    // of a long string in memory until the file is closed.
+    const auto compressed = [&](int var, const size_t* chunks, size_t chunkBytes) {
       return nc.check(nc_def_var_chunking(f, var, NC_CHUNKED, chunks), defining) &&
-             nc.check(nc_def_var_deflate(f, var, 1, 1, kDeflateLevel), defining);
+             nc.check(nc_def_var_deflate(f, var, 1, 1, kDeflateLevel), defining) &&
+             nc.check(nc_set_var_chunk_cache(f, var, 2 * chunkBytes, 7, 1.0f), defining);
     };
     ok = ok && nc.check(nc_def_var(f, "time", NC_DOUBLE, 1, &timeDim, &timeVar), defining) &&
-         compressed(timeVar, &timeChunk) && nc.text(timeVar, "standard_name", QStringLiteral("time")) &&
+         compressed(timeVar, &timeChunk, timeChunk * sizeof(double)) &&
+         nc.text(timeVar, "standard_name", QStringLiteral("time")) &&
          nc.text(timeVar, "long_name", QStringLiteral("время замера")) &&
          nc.text(timeVar, "units", QStringLiteral("seconds since 1970-01-01 00:00:00")) &&
          nc.text(timeVar, "calendar", QStringLiteral("standard")) && nc.text(timeVar, "axis", QStringLiteral("T")) &&
@@ -232,7 +236,7 @@ bool NetcdfExport::write(const MeasurementSet& set, int logger, int tk, const QS
          nc.text(depthVar, "units", QStringLiteral("m")) && nc.text(depthVar, "positive", QStringLiteral("down")) &&
          nc.text(depthVar, "axis", QStringLiteral("Z"));
     ok = ok && nc.check(nc_def_var(f, "temperature", NC_FLOAT, 2, tempDims, &tempVar), defining) &&
-         compressed(tempVar, tempChunks) &&
+         compressed(tempVar, tempChunks, timeChunk * sensorCount * sizeof(float)) &&
          nc.text(tempVar, "standard_name", QStringLiteral("temperature_in_ground")) &&
          nc.text(tempVar, "long_name", QStringLiteral("температура грунта")) &&
          nc.text(tempVar, "units", QStringLiteral("degree_Celsius")) &&
@@ -240,7 +244,7 @@ bool NetcdfExport::write(const MeasurementSet& set, int logger, int tk, const QS
          nc.check(nc_put_att_float(f, tempVar, "missing_value", NC_FLOAT, 1, &kFill), defining) &&
          nc.text(tempVar, "coordinates", QStringLiteral("time depth station_id"));
     ok = ok && nc.check(nc_def_var(f, "battery_voltage", NC_FLOAT, 1, &timeDim, &batteryVar), defining) &&
-         compressed(batteryVar, &timeChunk) &&
+         compressed(batteryVar, &timeChunk, timeChunk * sizeof(float)) &&
          nc.text(batteryVar, "long_name", QStringLiteral("напряжение батареи логгера")) &&
          nc.text(batteryVar, "units", QStringLiteral("V")) &&
          nc.text(batteryVar, "coordinates", QStringLiteral("time station_id"));
