@@ -22,6 +22,7 @@
 #include "data/DataFileMerge.h"
 #include "graph/CsvExport.h"
 #include "graph/DepthString.h"
+#include "graph/NetcdfExport.h"
 #include "graph/PermafrostIndicators.h"
 #include "graph/XlsxExport.h"
 
@@ -318,8 +319,16 @@ int runArchiveExport(const ArchiveExportOptions& o) {
   } else if (suffix == QLatin1String("xlsx")) {
     saved = XlsxExport::save(o.out, result.set, {{0, o.logger, result.loggers.front().Comment}}, &error);
   } else {
-    CliError(QStringLiteral("запись .nc ещё не собрана"));
-    return 1;
+    // A NetCDF file holds one profile series: one string.
+    if (result.set.tkCount(0) != 1) {
+      CliError(QStringLiteral("у логгера %1 термокос %2: для файла .nc задайте одну (--string)")
+                   .arg(o.logger)
+                   .arg(result.set.tkCount(0)));
+      return 1;
+    }
+    NetcdfExport::Options options;
+    options.comment = result.loggers.front().Comment;
+    saved = NetcdfExport::write(result.set, 0, 0, o.logger, o.out, &error, options);
   }
   if (!saved) {
     CliError(DataFileMerge::writeFailedText(o.out, error));

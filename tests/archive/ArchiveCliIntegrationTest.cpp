@@ -10,6 +10,7 @@
 
 #include <gmock/gmock.h>
 
+#include "../graph/NetcdfExportReadBack.h"
 #include "ArchiveFixture.h"
 #include "ChildProcess.h"
 #include "PermafrostSample.h"
@@ -115,6 +116,18 @@ TEST_P(ArchiveCli, ExportWritesTheChosenFormsAndLosesNothingOnAFailedWrite) {
   const QString xlsx = dir.filePath("all.xlsx");
   EXPECT_EQ(archive({"export", "--logger", "D122SN00017", xlsx}).code, 0);
   EXPECT_TRUE(readTestFile(xlsx).startsWith("PK"));
+
+  // The CF-NetCDF file as netCDF4-python reads it.
+  const QString nc = dir.filePath("all.nc");
+  run = archive({"export", "--logger", "D122SN00017", "--string", "42", nc});
+  ASSERT_EQ(run.code, 0) << run.err.toStdString();
+  QString why;
+  const QJsonObject back = readNetcdfBack(nc, &why);
+  ASSERT_FALSE(back.isEmpty()) << why.toStdString();
+  EXPECT_EQ(back["dims"].toObject()["time"].toObject()["size"].toInt(), 2 * 1460);
+  EXPECT_EQ(back["dims"].toObject()["depth"].toObject()["size"].toInt(), 12);
+  EXPECT_EQ(back["globals"].toObject()["featureType"].toString(), QStringLiteral("timeSeriesProfile"));
+  EXPECT_EQ(back["station"].toString(), QStringLiteral("D122SN00017"));
 
   // No data, an unknown logger, a folder that cannot be written: messages, exit 1, and the
   // earlier file stays.
