@@ -90,12 +90,11 @@ bool Archive::open(const ArchiveUrl& url, int upTo, QString* error) {
   QString why;
   if (sqlite) {
     // The write-ahead log lets readers (the window, a list) go on while an import writes.
-    // Larger pages and a cache that holds an import's pages until the commit: a 100 000
-    // measurement import then writes each page once instead of spilling midway. The page
-    // size only takes effect on a new archive.
+    // Larger pages: an import of 100 000 measurements writes a fifth fewer of them. (A larger
+    // page cache was slower: its fresh memory costs more than the write-ahead log's early
+    // writes.) The page size only takes effect on a new archive.
     QSqlQuery q(db_);
     q.exec(QStringLiteral("PRAGMA page_size=16384"));
-    q.exec(QStringLiteral("PRAGMA cache_size=-65536"));
     // Reading a decade of a string through the file's mapping spares a copy of every page.
     q.exec(QStringLiteral("PRAGMA mmap_size=1073741824"));
     if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !exec(QStringLiteral("PRAGMA foreign_keys=ON"), &why) ||

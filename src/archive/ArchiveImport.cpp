@@ -213,7 +213,7 @@ ArchiveImportReport ArchiveImport::importLoggers(const std::vector<Logger>& give
       std::stable_sort(order.begin(), order.end(),
                        [&times](int a, int b) { return times[size_t(a)] < times[size_t(b)]; });
       values.resize(sensors * 2);
-      if (!writer->beginString(importId, stringId, &why)) return abort(why);
+      if (!writer->beginString(importId, stringId, wasEmpty, &why)) return abort(why);
       keys.clear();
       for (const int j : order) {
         const int64_t t = secondsOf(times[size_t(j)]);

@@ -25,8 +25,10 @@ class MeasurementWriter {
   virtual ~MeasurementWriter() = default;
 
   /// Starts the measurements of string stringId for import importId; rows follow in time
-  /// order.
-  virtual bool beginString(int64_t importId, int64_t stringId, QString* error) = 0;
+  /// order. empty: the string holds no measurement yet and no one else can write it until
+  /// the import ends (the import holds its logger's row), so every row is new unless the
+  /// import itself repeats a time.
+  virtual bool beginString(int64_t importId, int64_t stringId, bool empty, QString* error) = 0;
   /// One measurement: its time in seconds, battery and the values (sensorCount of them, as
   /// 16-bit little-endian bytes).
   virtual bool add(int64_t t, int16_t battery, const char* values, int valueBytes, QString* error) = 0;

@@ -44,12 +44,18 @@ bool PostgresMeasurementWriter::prepare(QString* error) {
                        error);
 }
 
-bool PostgresMeasurementWriter::beginString(int64_t importId, int64_t stringId, QString* error) {
+bool PostgresMeasurementWriter::beginString(int64_t importId, int64_t stringId, bool empty, QString* error) {
   importId_ = importId;
   stringId_ = stringId;
   rows_ = 0;
-  if (!archive_.exec(QStringLiteral("TRUNCATE staged_measurements"), error)) return false;
-  PGresult* r = PQexec(pg_, "COPY staged_measurements (t, battery, vals) FROM STDIN (FORMAT binary)");
+  direct_ = empty;
+  haveLast_ = false;
+  repeats_ = 0;
+  conflicts_.clear();
+  if (!direct_ && !archive_.exec(QStringLiteral("TRUNCATE staged_measurements"), error)) return false;
+  PGresult* r = PQexec(pg_, direct_ ? "COPY measurements (string_id, t, battery, vals, import_id) FROM STDIN "
+                                      "(FORMAT binary)"
+                                    : "COPY staged_measurements (t, battery, vals) FROM STDIN (FORMAT binary)");
   const bool ok = PQresultStatus(r) == PGRES_COPY_IN;
   PQclear(r);
   if (!ok) return fail(error);
@@ -61,13 +67,35 @@ bool PostgresMeasurementWriter::beginString(int64_t importId, int64_t stringId, 
 }
 
 bool PostgresMeasurementWriter::add(int64_t t, int16_t battery, const char* values, int valueBytes, QString* error) {
-  putInt16(buffer_, 3);
+  if (direct_) {
+    // Rows come in time order, so a repeated time follows its first row.
+    if (haveLast_ && t == last_.t) {
+      if (battery == last_.battery && QByteArrayView(values, valueBytes) == QByteArrayView(last_.values))
+        ++repeats_;
+      else
+        conflicts_.push_back({t, battery, QByteArray(values, valueBytes)});
+      return true;
+    }
+    haveLast_ = true;
+    last_.t = t;
+    last_.battery = battery;
+    last_.values = QByteArray(values, valueBytes);
+    putInt16(buffer_, 5);
+    putInt32(buffer_, 8);
+    putInt64(buffer_, stringId_);
+  } else {
+    putInt16(buffer_, 3);
+  }
   putInt32(buffer_, 8);
   putInt64(buffer_, t);
   putInt32(buffer_, 2);
   putInt16(buffer_, battery);
   putInt32(buffer_, valueBytes);
   buffer_.append(values, valueBytes);
+  if (direct_) {
+    putInt32(buffer_, 8);
+    putInt64(buffer_, importId_);
+  }
   ++rows_;
   return buffer_.size() < FlushBytes || flush(error);
 }
@@ -79,7 +107,7 @@ bool PostgresMeasurementWriter::flush(QString* error) {
   return true;
 }
 
-bool PostgresMeasurementWriter::endString(Counts& counts, QString* error) {
+bool PostgresMeasurementWriter::endCopy(QString* error) {
   putInt16(buffer_, -1);
   if (!flush(error)) return false;
   if (PQputCopyEnd(pg_, nullptr) != 1) return fail(error);
@@ -92,9 +120,36 @@ bool PostgresMeasurementWriter::endString(Counts& counts, QString* error) {
     }
     PQclear(r);
   }
-  if (!ok) {
-    if (error) *error = reason.isEmpty() ? QString::fromUtf8(PQerrorMessage(pg_)).trimmed() : reason;
-    return false;
+  if (!ok && error) *error = reason.isEmpty() ? QString::fromUtf8(PQerrorMessage(pg_)).trimmed() : reason;
+  return ok;
+}
+
+bool PostgresMeasurementWriter::recordConflicts(Counts& counts, QString* error) {
+  if (conflicts_.empty()) return true;
+  QSqlQuery q(archive_.db());
+  q.prepare(QStringLiteral("INSERT INTO conflicts (import_id, string_id, t, battery, vals) VALUES (?, ?, ?, ?, ?)"));
+  for (const Row& row : conflicts_) {
+    q.addBindValue(qlonglong(importId_));
+    q.addBindValue(qlonglong(stringId_));
+    q.addBindValue(qlonglong(row.t));
+    q.addBindValue(row.battery);
+    q.addBindValue(row.values);
+    if (!q.exec()) {
+      if (error) *error = queryReason(q);
+      return false;
+    }
+    if (counts.conflictTimes.size() < ListedConflicts) counts.conflictTimes.push_back(row.t);
+  }
+  counts.conflicts += static_cast<int64_t>(conflicts_.size());
+  return true;
+}
+
+bool PostgresMeasurementWriter::endString(Counts& counts, QString* error) {
+  if (!endCopy(error)) return false;
+  if (direct_) {
+    counts.added += rows_;
+    counts.repeats += repeats_;
+    return recordConflicts(counts, error);
   }
 
   QSqlQuery q(archive_.db());
@@ -111,6 +166,9 @@ bool PostgresMeasurementWriter::endString(Counts& counts, QString* error) {
     return false;
   }
   const int64_t added = q.numRowsAffected();
+  counts.added += added;
+  // Every row went in: nothing can differ from a stored one.
+  if (added == rows_) return true;
   q.prepare(
       QStringLiteral("INSERT INTO conflicts (import_id, string_id, t, battery, vals) "
                      "SELECT ?, m.string_id, s.t, s.battery, s.vals FROM staged_measurements s "
@@ -127,7 +185,6 @@ bool PostgresMeasurementWriter::endString(Counts& counts, QString* error) {
     ++conflicts;
     if (counts.conflictTimes.size() < ListedConflicts) counts.conflictTimes.push_back(q.value(0).toLongLong());
   }
-  counts.added += added;
   counts.conflicts += conflicts;
   counts.repeats += rows_ - added - conflicts;
   return true;

@@ -27,7 +27,7 @@ bool SqliteMeasurementWriter::prepare(QString* error) {
   return true;
 }
 
-bool SqliteMeasurementWriter::beginString(int64_t importId, int64_t stringId, QString*) {
+bool SqliteMeasurementWriter::beginString(int64_t importId, int64_t stringId, bool, QString*) {
   importId_ = importId;
   stringId_ = stringId;
   counts_ = {};

@@ -14,7 +14,7 @@ class SqliteMeasurementWriter final : public MeasurementWriter {
   ~SqliteMeasurementWriter() override;
 
   bool prepare(QString* error);
-  bool beginString(int64_t importId, int64_t stringId, QString* error) override;
+  bool beginString(int64_t importId, int64_t stringId, bool empty, QString* error) override;
   bool add(int64_t t, int16_t battery, const char* values, int valueBytes, QString* error) override;
   bool endString(Counts& counts, QString* error) override;
 
