@@ -78,6 +78,7 @@ IndicatorsView::IndicatorsView(QWidget* parent) : QWidget(parent) {
   seasonChoice_->addItems({QStringLiteral("январь – декабрь"), QStringLiteral("июль – июнь")});
   seasonChoice_->setToolTip(QStringLiteral("Начало сезона: с июля для южного полушария"));
   summary_ = new QLabel;
+  summary_->setWordWrap(true);
   auto* row = new QHBoxLayout;
   row->addWidget(new QLabel(QStringLiteral("Сезон:")));
   row->addWidget(seasonChoice_);
@@ -98,6 +99,7 @@ QString IndicatorsView::caption() const {
 }
 
 void IndicatorsView::clear() {
+  seasonNumbers_.clear();
   for (QCPGraph* g : meanGraphs_) plot_->removeGraph(g);
   meanGraphs_.clear();
   if (trendGraph_) plot_->removeGraph(trendGraph_);
@@ -157,14 +159,12 @@ void IndicatorsView::setIndicators(const PermafrostIndicators& indicators) {
     trendGraph_->removeFromLegend();
   }
 
-  // One tick per season, labelled as the user reads seasons; fewer when they would crowd.
-  auto ticker = QSharedPointer<QCPAxisTickerText>::create();
-  const int every = std::max(1, static_cast<int>(seasons.size() + 11) / 12);
-  for (size_t k = 0; k < seasons.size(); k += static_cast<size_t>(every))
-    ticker->addTick(seasons[k].number, PermafrostIndicators::seasonName(seasons[k].number, indicators.start));
+  seasonNumbers_.clear();
+  for (const auto& season : seasons) seasonNumbers_.push_back(season.number);
+  shownStart_ = indicators.start;
+  placeTicks();
   for (QCPAxisRect* rect : {layerRect_, meanRect_}) {
     QCPAxis* x = rect->axis(QCPAxis::atBottom);
-    x->setTicker(ticker);
     if (!seasons.empty()) x->setRange(seasons.front().number - 0.5, seasons.back().number + 0.5);
   }
   layerRect_->axis(QCPAxis::atLeft)->setRange(0, deepest > 0 ? deepest * 1.15 : 1);
@@ -177,5 +177,29 @@ void IndicatorsView::setIndicators(const PermafrostIndicators& indicators) {
                                .arg(DepthSummary::metres(*z.depth, QLocale()),
                                     PermafrostIndicators::seasonName(*indicators.zeroAmplitudeSeason, indicators.start))
                          : z.note));
+  plot_->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void IndicatorsView::placeTicks() {
+  if (seasonNumbers_.empty()) return;
+  QCPAxis* x = meanRect_->axis(QCPAxis::atBottom);
+  const QFontMetrics metrics(x->tickLabelFont());
+  const int label = metrics.horizontalAdvance(PermafrostIndicators::seasonName(seasonNumbers_.back(), shownStart_)) +
+                    metrics.averageCharWidth() * 2;
+  // The charts' width once laid out; before that, the share of the plot they will take.
+  const int width = meanRect_->width() > 0 ? meanRect_->width() : plot_->width() / 2;
+  const int fits = std::max(1, width / std::max(1, label));
+  const int every = std::max<int>(1, static_cast<int>((seasonNumbers_.size() + size_t(fits) - 1) / size_t(fits)));
+  auto ticker = QSharedPointer<QCPAxisTickerText>::create();
+  for (size_t k = 0; k < seasonNumbers_.size(); k += static_cast<size_t>(every))
+    ticker->addTick(seasonNumbers_[k], PermafrostIndicators::seasonName(seasonNumbers_[k], shownStart_));
+  for (QCPAxisRect* rect : {layerRect_, meanRect_}) rect->axis(QCPAxis::atBottom)->setTicker(ticker);
+}
+
+void IndicatorsView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // The layout follows at the next replot; the ticks take the width it gives.
+  plot_->replot(QCustomPlot::rpImmediateRefresh);
+  placeTicks();
   plot_->replot(QCustomPlot::rpQueuedReplot);
 }

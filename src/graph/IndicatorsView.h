@@ -45,7 +45,13 @@ class IndicatorsView : public QWidget {
   /// The user chose another season start.
   void seasonStartChosen(SeasonStart start);
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  /// One tick per season, labelled as the user reads seasons; only every n-th where the
+  /// labels would not fit the chart's width.
+  void placeTicks();
   QCustomPlot* plot_ = nullptr;
   QCPAxisRect* layerRect_ = nullptr;
   QCPAxisRect* meanRect_ = nullptr;
@@ -54,4 +60,6 @@ class IndicatorsView : public QWidget {
   QCPGraph* trendGraph_ = nullptr;
   QComboBox* seasonChoice_ = nullptr;
   QLabel* summary_ = nullptr;
+  std::vector<int> seasonNumbers_;
+  SeasonStart shownStart_ = SeasonStart::Calendar;
 };
