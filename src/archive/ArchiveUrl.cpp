@@ -63,7 +63,7 @@ QString ArchiveUrl::defaultSqlitePath() {
 }
 
 QString ArchiveUrl::defaultText(const QString& configured) {
-  const QString fromEnvironment = qEnvironmentVariable("TUNDRABASE_ARCHIVE");
+  QString fromEnvironment = qEnvironmentVariable("TUNDRABASE_ARCHIVE");
   if (!fromEnvironment.isEmpty()) return fromEnvironment;
   if (!configured.trimmed().isEmpty()) return configured.trimmed();
   return QStringLiteral("sqlite:") + defaultSqlitePath();

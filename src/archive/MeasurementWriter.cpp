@@ -1,6 +1,7 @@
 #include "archive/MeasurementWriter.h"
 
 #include <QSqlDriver>
+#include <QVariant>
 
 #include "archive/Archive.h"
 #include "archive/PostgresMeasurementWriter.h"
