@@ -21,22 +21,16 @@
 #include "base/DateTimeValue.h"
 #include "data/DayCount.h"
 #include "graph/AxisFit.h"
+#include "graph/DepthMapView.h"
 #include "graph/DepthStatistics.h"
 #include "graph/DepthString.h"
 #include "graph/DepthSummary.h"
-#include "graph/DepthTimeGrid.h"
 #include "graph/GraphContent.h"
 #include "graph/IndicatorsView.h"
 #include "graph/LegendCorner.h"
 #include "graph/PermafrostIndicators.h"
 
 namespace {
-
-const QString kDepthTitle = QStringLiteral("Глубина, м");
-// Day counts start on 30.12.1899; the chart's date axis counts seconds from 1.1.1970.
-constexpr double kUnixEpochDays = 25569;
-double toAxisSeconds(double days) { return (days - kUnixEpochDays) * 86400.0; }
-double toDays(double axisSeconds) { return axisSeconds / 86400.0 + kUnixEpochDays; }
 
 QDate dateOf(double days) { return DayCount::split(days).date; }
 double dayOf(const QDate& d, bool endOfDay) {
@@ -47,7 +41,7 @@ QString timeText(double days) { return DateTimeValue::toQDateTime(days).toString
 void prepareDepthPlot(QCustomPlot* plot) {
   plot->setNoAntialiasingOnDrag(true);
   plot->yAxis->setRangeReversed(true);
-  plot->yAxis->setLabel(kDepthTitle);
+  plot->yAxis->setLabel(DepthAxisTitle);
   plot->xAxis->setLabel(TemperatureAxisTitle);
   // The 0 °C line of every profile chart.
   auto* zero = new QCPItemStraightLine(plot);
@@ -74,53 +68,11 @@ void setProfile(QCPGraph* g, const std::vector<double>& depths, const std::vecto
 }
 
 // Blue below 0 °C, white at 0 °C, red above: the scale is kept symmetric around 0.
-QCPColorGradient divergingGradient() {
-  QCPColorGradient g;
-  g.clearColorStops();
-  g.setColorStopAt(0.0, QColor(5, 48, 97));
-  g.setColorStopAt(0.25, QColor(67, 147, 195));
-  g.setColorStopAt(0.45, QColor(209, 229, 240));
-  g.setColorStopAt(0.5, QColor(247, 247, 247));
-  g.setColorStopAt(0.55, QColor(253, 219, 199));
-  g.setColorStopAt(0.75, QColor(214, 96, 77));
-  g.setColorStopAt(1.0, QColor(103, 0, 31));
-  g.setNanHandling(QCPColorGradient::nhTransparent);
-  return g;
-}
-
 }  // namespace
-
-/// The 0 °C isotherm over the colour map, drawn as the stretches the grid found.
-class IsothermLayer : public QCPLayerable {
- public:
-  explicit IsothermLayer(QCustomPlot* plot) : QCPLayerable(plot) {}
-  void setSegments(std::vector<DepthTimeGrid::Segment> segments) { segments_ = std::move(segments); }
-
- protected:
-  void applyDefaultAntialiasingHint(QCPPainter* painter) const override { painter->setAntialiasing(false); }
-  QRect clipRect() const override { return mParentPlot->axisRect()->rect(); }
-  void draw(QCPPainter* painter) override {
-    QCPAxis* x = mParentPlot->xAxis;
-    QCPAxis* y = mParentPlot->yAxis;
-    QVector<QLineF> lines;
-    lines.reserve(static_cast<qsizetype>(segments_.size()));
-    for (const auto& s : segments_)
-      lines.push_back(QLineF(x->coordToPixel(toAxisSeconds(s.t0)), y->coordToPixel(s.z0),
-                             x->coordToPixel(toAxisSeconds(s.t1)), y->coordToPixel(s.z1)));
-    painter->setPen(QPen(Qt::black, 2));
-    painter->drawLines(lines);
-  }
-
- private:
-  std::vector<DepthTimeGrid::Segment> segments_;
-};
 
 DepthViews::DepthViews(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("DepthViews"));
   buildUi();
-  mapTimer_.setSingleShot(true);
-  mapTimer_.setInterval(30);
-  connect(&mapTimer_, &QTimer::timeout, this, &DepthViews::rebuildMap);
 }
 
 DepthViews::~DepthViews() = default;
@@ -147,7 +99,8 @@ void DepthViews::buildUi() {
   pages_ = new QStackedWidget;
   pages_->addWidget(buildProfilePage());
   pages_->addWidget(buildTrumpetPage());
-  pages_->addWidget(buildMapPage());
+  map_ = new DepthMapView;
+  pages_->addWidget(map_);
   indicators_ = new IndicatorsView;
   pages_->addWidget(indicators_);
   problem_ = new QLabel;
@@ -183,10 +136,8 @@ void DepthViews::buildUi() {
   connect(viewChoice_, &QComboBox::currentIndexChanged, this, [this](int index) {
     const bool depth = index > 0;
     if (depth) takeStaleString();
-    if (depth && string_ && string_->usable()) {
-      pages_->setCurrentIndex(index - 1);
-      if (view() == View::Map) mapTimer_.start();
-    }
+    if (depth && string_ && string_->usable()) pages_->setCurrentIndex(index - 1);
+    map_->setShown(depth && string_ && string_->usable() && view() == View::Map);
     stringLabel_->setVisible(depth && strings_.size() > 1);
     stringChoice_->setVisible(depth && strings_.size() > 1);
     emit depthViewChosen(depth);
@@ -268,36 +219,6 @@ QWidget* DepthViews::buildTrumpetPage() {
   return page;
 }
 
-QWidget* DepthViews::buildMapPage() {
-  mapPlot_ = new QCustomPlot;
-  mapPlot_->setObjectName(QStringLiteral("DepthTimeChart"));
-  mapPlot_->yAxis->setRangeReversed(true);
-  mapPlot_->yAxis->setLabel(kDepthTitle);
-  mapPlot_->xAxis->setLabel(TimeAxisTitle);
-  auto ticker = QSharedPointer<QCPAxisTickerDateTime>::create();
-  ticker->setDateTimeFormat(QStringLiteral("dd.MM.yy"));
-  ticker->setDateTimeSpec(Qt::UTC);  // day counts carry no time zone
-  mapPlot_->xAxis->setTicker(ticker);
-  mapPlot_->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
-  mapPlot_->axisRect()->setRangeDrag(Qt::Horizontal);
-  mapPlot_->axisRect()->setRangeZoom(Qt::Horizontal);
-  map_ = new QCPColorMap(mapPlot_->xAxis, mapPlot_->yAxis);
-  map_->setInterpolate(false);  // one cell per pixel already
-  mapScale_ = new QCPColorScale(mapPlot_);
-  mapPlot_->plotLayout()->addElement(0, 1, mapScale_);
-  mapScale_->setType(QCPAxis::atRight);
-  mapScale_->axis()->setLabel(TemperatureAxisTitle);
-  map_->setColorScale(mapScale_);
-  // After joining the scale, which hands the map its own gradient.
-  map_->setGradient(divergingGradient());
-  auto* margins = new QCPMarginGroup(mapPlot_);
-  mapPlot_->axisRect()->setMarginGroup(QCP::msBottom | QCP::msTop, margins);
-  mapScale_->setMarginGroup(QCP::msBottom | QCP::msTop, margins);
-  isotherm_ = new IsothermLayer(mapPlot_);
-  connect(mapPlot_->xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, [this] { mapTimer_.start(); });
-  return mapPlot_;
-}
-
 void DepthViews::setSource(const MeasurementSet& set, int logger, const QString& loggerId) {
   set_.clear();
   if (logger >= 0 && logger < set.loggerCount()) {
@@ -317,6 +238,7 @@ void DepthViews::setSource(const MeasurementSet& set, int logger, const QString&
   auto* model = qobject_cast<QStandardItemModel*>(viewChoice_->model());
   for (int i = 1; i < viewChoice_->count(); ++i) model->item(i)->setEnabled(!strings_.empty());
   string_.reset();
+  map_->setString(nullptr);
   stale_ = false;
   if (strings_.empty()) {
     const QString why = set_.loggerCount() > 0 && set_.tkCount(0) > 0 ? DepthString(set_, 0, 0).problem()
@@ -350,7 +272,7 @@ QCustomPlot* DepthViews::currentPlot() const {
     case View::Trumpet:
       return trumpetPlot_;
     case View::Map:
-      return mapPlot_;
+      return map_;
     case View::Indicators:
       return indicators_->plot();
     case View::Graphs:
@@ -366,6 +288,7 @@ void DepthViews::chooseString(int index) {
   if (string_->measurementCount() == 0) {
     showProblem(QStringLiteral("В термокосе нет замеров."));
     string_.reset();
+    map_->setString(nullptr);
     return;
   }
   refreshAll();
@@ -392,7 +315,7 @@ void DepthViews::refreshAll() {
   }
   // Colours keep their meaning while zooming: the scale spans the whole record, centred on 0.
   const double reach = std::max({std::abs(lo), std::abs(hi), 0.5});
-  map_->setDataRange(QCPRange(-reach, reach));
+  map_->setValueReach(reach);
 
   clearPinned();
   {
@@ -412,7 +335,8 @@ void DepthViews::refreshAll() {
   refreshTrumpet();
   refreshSeasons();
   refreshIndicators();
-  fitMapRanges();
+  map_->setString(string_.get());
+  map_->setShown(view() == View::Map);
   const int page = static_cast<int>(view()) - 1;
   pages_->setCurrentIndex(page >= 0 ? page : 0);
 }
@@ -572,42 +496,10 @@ void DepthViews::refreshIndicators() {
   if (string_) indicators_->setIndicators(PermafrostIndicators::of(*string_, indicators_->seasonStart()));
 }
 
-void DepthViews::fitMapRanges() {
-  const DepthString& s = *string_;
-  {
-    const QSignalBlocker block(mapPlot_->xAxis);
-    mapPlot_->xAxis->setRange(toAxisSeconds(s.time(0)), toAxisSeconds(s.time(s.measurementCount() - 1)));
-  }
-  mapPlot_->yAxis->setRange(s.depth(0), s.depth(s.sensorCount() - 1));
-  mapTimer_.start();
-}
+QCustomPlot* DepthViews::mapPlot() const { return map_; }
+
+QCPColorMap* DepthViews::colorMap() const { return map_->colorMap(); }
 
 void DepthViews::rebuildMap() {
-  mapTimer_.stop();
-  if (!string_ || view() != View::Map) return;
-  const QRect area = mapPlot_->axisRect()->rect();
-  const int width = std::max(area.width(), 1);
-  const int height = std::max(area.height(), 1);
-  const QCPRange x = mapPlot_->xAxis->range();
-  const QCPRange y = mapPlot_->yAxis->range();
-  const DepthTimeGrid grid =
-      DepthTimeGrid::build(*string_, toDays(x.lower), toDays(x.upper), y.lower, y.upper, width, height);
-  QCPColorMapData* cells = map_->data();
-  cells->setSize(width, height);
-  cells->setRange(QCPRange(toAxisSeconds(grid.timeAt(0)), toAxisSeconds(grid.timeAt(width - 1))),
-                  QCPRange(grid.depthAt(0), grid.depthAt(height - 1)));
-  for (int r = 0; r < height; ++r)
-    for (int c = 0; c < width; ++c) cells->setCell(c, r, grid.at(c, r));
-  isotherm_->setSegments(grid.isotherm(0));
-  // As many date labels as fit side by side: a narrow map would run them into each other.
-  // The ticker rounds its step to whole days or months, at worst to two thirds of the step
-  // asked for; the half label of room more keeps them apart after that.
-  const int labelWidth = QFontMetrics(mapPlot_->xAxis->tickLabelFont()).horizontalAdvance(QStringLiteral("00.00.00"));
-  mapPlot_->xAxis->ticker()->setTickCount(std::max(1, width * 2 / (labelWidth * 3 + 36)));
-  mapPlot_->replot(QCustomPlot::rpQueuedReplot);
-}
-
-void DepthViews::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  if (string_ && view() == View::Map) mapTimer_.start();
+  if (string_ && view() == View::Map) map_->rebuild();
 }

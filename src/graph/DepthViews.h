@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -8,10 +7,10 @@
 
 #include "data/MeasurementSet.h"
 
+class DepthMapView;
 class DepthString;
 class IndicatorsView;
 class QCPColorMap;
-class QCPColorScale;
 class QCPGraph;
 class QComboBox;
 class QCustomPlot;
@@ -52,10 +51,10 @@ class DepthViews : public QWidget {
   // For tests and tools.
   QCustomPlot* profilePlot() const { return profilePlot_; }
   QCustomPlot* trumpetPlot() const { return trumpetPlot_; }
-  QCustomPlot* mapPlot() const { return mapPlot_; }
+  QCustomPlot* mapPlot() const;
   QSlider* profileSlider() const { return slider_; }
   QTableWidget* seasonTable() const { return seasons_; }
-  QCPColorMap* colorMap() const { return map_; }
+  QCPColorMap* colorMap() const;
   IndicatorsView* indicatorsView() const { return indicators_; }
   /// Rebuilds the map's picture now while the map is shown (it follows zoom and size on its
   /// own, a moment later).
@@ -77,14 +76,10 @@ class DepthViews : public QWidget {
   /// The view choice moved between the graphs and a depth view.
   void depthViewChosen(bool depth);
 
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-
  private:
   void buildUi();
   QWidget* buildProfilePage();
   QWidget* buildTrumpetPage();
-  QWidget* buildMapPage();
   void chooseString(int index);
   /// Computes the chosen string's figures if a new source left them waiting.
   void takeStaleString();
@@ -98,7 +93,6 @@ class DepthViews : public QWidget {
   void refreshTrumpet();
   void refreshSeasons();
   void refreshIndicators();
-  void fitMapRanges();
 
   QWidget* bar_ = nullptr;
   QComboBox* viewChoice_ = nullptr;
@@ -125,11 +119,7 @@ class DepthViews : public QWidget {
   QDateEdit* toEdit_ = nullptr;
   QLabel* trumpetCount_ = nullptr;
 
-  QCustomPlot* mapPlot_ = nullptr;
-  QCPColorMap* map_ = nullptr;
-  QCPColorScale* mapScale_ = nullptr;
-  class IsothermLayer* isotherm_ = nullptr;
-  QTimer mapTimer_;
+  DepthMapView* map_ = nullptr;
 
   IndicatorsView* indicators_ = nullptr;
 

@@ -18,6 +18,7 @@ enum class GraphKind { Other, Time, Sensor };
 /// Axis titles. The last letter of "°С" is the Cyrillic capital Es; titles are compared
 /// exactly.
 inline const QString TimeAxisTitle = QStringLiteral("Время");
+inline const QString DepthAxisTitle = QStringLiteral("Глубина, м");
 inline const QString TemperatureAxisTitle = QStringLiteral("Температура, °\u0421");
 inline const QString SensorAxisTitle = QStringLiteral("Датчик, №");
 /// The sensor axis of a string whose sensors sit at their positions (see SensorLabels).
