@@ -19,6 +19,7 @@
 #include "cli/CliDataFile.h"
 #include "cli/CliDate.h"
 #include "cli/CliNumber.h"
+#include "cli/CliSubcommandTable.h"
 #include "data/DataFileMerge.h"
 #include "graph/CsvExport.h"
 #include "graph/DepthString.h"
@@ -101,51 +102,21 @@ bool openArchive(Archive& archive, const QString& url) {
   return true;
 }
 
-template <typename Options>
-int runParsed(const CliParsed<Options>& parsed, int (*run)(const Options&), const char* usage) {
-  return parsed.options ? run(*parsed.options) : CliUsageError(parsed.problem, std::string(usage) + kArchiveNotes);
-}
+using Table = CliSubcommandTable;
 
-struct Subcommand {
-  const char* name;
-  const char* usage;
-  std::function<int(const QStringList&)> run;
-};
-
-const Subcommand kSubcommands[] = {
-    {"import", kImportUsage,
-     [](const QStringList& a) { return runParsed(parseArchiveImportArguments(a), runArchiveImport, kImportUsage); }},
-    {"list", kListUsage,
-     [](const QStringList& a) { return runParsed(parseArchiveListArguments(a), runArchiveList, kListUsage); }},
-    {"export", kExportUsage,
-     [](const QStringList& a) { return runParsed(parseArchiveExportArguments(a), runArchiveExport, kExportUsage); }},
-    {"indicators", kIndicatorsUsage,
-     [](const QStringList& a) {
-       return runParsed(parseArchiveIndicatorsArguments(a), runArchiveIndicators, kIndicatorsUsage);
-     }},
-};
-
-std::string archiveUsage() {
-  std::string all;
-  for (const Subcommand& s : kSubcommands) {
-    std::string usage = s.usage;
-    if (!all.empty()) usage.replace(0, usage.find("tundrabase-cli"), "       ");
-    all += usage;
-  }
-  return all + kArchiveNotes;
-}
-
-std::vector<CliCommand::Subcommand> subcommandHelp() {
-  std::vector<CliCommand::Subcommand> out;
-  for (const Subcommand& s : kSubcommands) out.push_back({s.name, std::string(s.usage) + kArchiveNotes});
-  return out;
-}
-
-int runArchive(const QStringList& args) {
-  if (args.isEmpty()) return CliUsageError(QStringLiteral("не задана команда archive"), archiveCommand().help);
-  for (const Subcommand& s : kSubcommands)
-    if (args.first() == QLatin1String(s.name)) return s.run(args.mid(1));
-  return CliUsageError(QStringLiteral("неизвестная команда archive: ") + args.first(), archiveCommand().help);
+const Table& subcommands() {
+  static const Table table(
+      {
+          {"import", kImportUsage,
+           Table::runner(parseArchiveImportArguments, runArchiveImport, kImportUsage, kArchiveNotes)},
+          {"list", kListUsage, Table::runner(parseArchiveListArguments, runArchiveList, kListUsage, kArchiveNotes)},
+          {"export", kExportUsage,
+           Table::runner(parseArchiveExportArguments, runArchiveExport, kExportUsage, kArchiveNotes)},
+          {"indicators", kIndicatorsUsage,
+           Table::runner(parseArchiveIndicatorsArguments, runArchiveIndicators, kIndicatorsUsage, kArchiveNotes)},
+      },
+      kArchiveNotes);
+  return table;
 }
 
 }  // namespace
@@ -389,9 +360,10 @@ const CliCommand& archiveCommand() {
       "  archive list [--db URL] [--json]\n"
       "  archive export [--db URL] --logger ID [--string SERIAL] [--from DATE --to DATE] OUT.(tmd|csv|xlsx|nc)\n"
       "  archive indicators [--db URL] --logger ID [--string SERIAL] [--season calendar|july] [--json]",
-      archiveUsage(), runArchive,
+      subcommands().usage(),
+      [](const QStringList& args) { return subcommands().run(args, QStringLiteral("archive"), archiveCommand().help); },
       "архив скважин: импорт файлов данных (каждый замер один раз), список логгеров и термокос,\n"
       "      выгрузка в файл, годовые показатели мерзлоты",
-      CliCommand::Application::Core, subcommandHelp());
+      CliCommand::Application::Core, subcommands().help());
   return command;
 }
