@@ -6,7 +6,6 @@
 #include <QJsonObject>
 
 #include <cstdio>
-#include <functional>
 #include <string>
 
 #include "archive/Archive.h"

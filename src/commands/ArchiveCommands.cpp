@@ -50,7 +50,8 @@ bool ArchiveCommands::import(const std::vector<ArchiveImport::Logger>& loggers, 
   }
   // The import is known by the digest of the file these data make: saving the same data
   // twice is recognisable as such, as importing one file twice is.
-  QBuffer buffer(const_cast<QByteArray*>(&asFile));
+  QBuffer buffer;
+  buffer.setData(asFile);  // shared, not copied
   buffer.open(QIODevice::ReadOnly);
   ArchiveImport::Source source;
   source.name = shownAs;
